@@ -1,0 +1,65 @@
+#include "command_line.h"
+
+#include <charconv>
+
+namespace brawlnova {
+
+namespace {
+template <typename T>
+bool ParseNumber(const std::string& text, T& value) {
+  const char* end = text.data() + text.size();
+  auto result = std::from_chars(text.data(), end, value);
+  return result.ec == std::errc() && result.ptr == end;
+}
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> const std::string* {
+      if (i + 1 >= args.size()) {
+        line.error = arg + " needs a value";
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      line.help = true;
+    } else if (arg == "--data-dir") {
+      if (const std::string* v = value()) line.game.dataFolder = *v;
+    } else if (arg == "--config") {
+      if (const std::string* v = value()) line.game.configFolder = *v;
+    } else if (arg == "--seed") {
+      std::uint64_t seed = 0;
+      if (const std::string* v = value()) {
+        if (ParseNumber(*v, seed)) line.game.seed = seed;
+        else line.error = "--seed expects a whole number, not \"" + *v + "\"";
+      }
+    } else if (arg == "--fps") {
+      float fps = 0;
+      if (const std::string* v = value()) {
+        if (ParseNumber(*v, fps) && fps > 0) line.game.fps = fps;
+        else line.error = "--fps expects a positive number, not \"" + *v + "\"";
+      }
+    } else if (arg == "--autoplay") {
+      if (const std::string* v = value()) line.autoplay = *v;
+    } else {
+      line.error = "unknown option \"" + arg + "\"";
+    }
+    if (!line.error.empty()) break;
+  }
+  return line;
+}
+
+const char* UsageText() {
+  return "Usage: brawlnova [options]\n"
+         "  --data-dir DIR   keep the stored state in DIR\n"
+         "                   (default $XDG_DATA_HOME/brawlnova or ~/.local/share/brawlnova)\n"
+         "  --config DIR     load the configuration asset from DIR instead of the built-in one\n"
+         "  --seed N         seed the random generator\n"
+         "  --fps N          simulation steps per second\n"
+         "  --help           show this text\n";
+}
+
+}  // namespace brawlnova

@@ -1,0 +1,20 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/game.h"
+
+namespace brawlnova {
+
+struct CommandLine {
+  GameOptions game;
+  bool help = false;
+  std::optional<std::string> autoplay;  // --autoplay MODE
+  std::string error;                    // set when the arguments cannot be used
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+const char* UsageText();
+
+}  // namespace brawlnova

@@ -1,0 +1,67 @@
+#include "framework/game.h"
+
+#include "framework/config_loader.h"
+#include "framework/fight_hub.h"
+#include "platform/data_folder.h"
+
+namespace brawlnova {
+
+namespace {
+Game* current = nullptr;
+}
+
+std::unique_ptr<Game> Game::Boot(const GameOptions& options, std::string& error) {
+  if (current) {
+    error = "a game is already running";
+    return nullptr;
+  }
+  std::unique_ptr<Game> game(new Game());
+  game->log.SetCapture(options.captureLog);
+  game->log.SetEcho(options.echoLog);
+  if (options.seed) game->random.Seed(*options.seed);
+
+  AssetFiles files;
+  if (options.configFolder) {
+    auto loaded = AssetFiles::FromFolder(*options.configFolder, error);
+    if (!loaded) return nullptr;
+    files = std::move(*loaded);
+  } else {
+    files = AssetFiles::Embedded();
+  }
+  if (!LoadConfig(files, game->config, error)) return nullptr;
+  if (options.fps) game->config.fps = *options.fps;
+
+  game->dataFolder = ResolveDataFolder(options.dataFolder);
+  std::error_code folderError;
+  std::filesystem::create_directories(game->dataFolder, folderError);
+  if (folderError) {
+    error = "cannot create the data folder " + game->dataFolder.string() + ": " + folderError.message();
+    return nullptr;
+  }
+  game->log.OpenFile(game->dataFolder / kLogFileName);
+  game->storage = Storage::Open(game->dataFolder, game->log, game->config.startingCoins);
+  if (!game->storage) {
+    error = "cannot open the stored state in " + game->dataFolder.string();
+    return nullptr;
+  }
+  current = game.get();
+  game->StartHub();
+  return game;
+}
+
+Game::~Game() {
+  if (storage) storage->Commit();
+  if (current == this) current = nullptr;
+}
+
+Game& Game::Current() { return *current; }
+bool Game::HasCurrent() { return current != nullptr; }
+
+void Game::EndFrame() { storage->Commit(); }
+
+void Game::StartHub() {
+  hub.totalWinsEver = storage->prefs().GetInt(FightHub::kTotalWinsKey);
+  config.comboShopManager.playerExperience = &config.playerExperience;
+}
+
+}  // namespace brawlnova

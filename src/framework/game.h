@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/global_info.h"
+#include "framework/hub_state.h"
+#include "platform/asset_files.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/storage.h"
+
+namespace brawlnova {
+
+struct GameOptions {
+  std::optional<std::filesystem::path> dataFolder;    // --data-dir
+  std::optional<std::filesystem::path> configFolder;  // --config; the embedded asset when absent
+  std::optional<std::uint64_t> seed;                  // --seed
+  std::optional<float> fps;                           // --fps
+  bool captureLog = false;                            // keep log lines in memory (tests)
+  bool echoLog = false;                               // copy log lines to stderr
+};
+
+// Everything that lives for one run: platform services, the configuration and
+// the hub's fields. Only one exists at a time; FightHub reaches it as Current().
+class Game {
+ public:
+  static constexpr const char* kLogFileName = "brawlnova.log";
+
+  // Loads and validates the asset and opens the stored state; null with a
+  // message naming the bad file and value when the game cannot start.
+  static std::unique_ptr<Game> Boot(const GameOptions& options, std::string& error);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  static Game& Current();
+  static bool HasCurrent();
+
+  // Ends a frame: commits everything stored during it in one transaction.
+  void EndFrame();
+
+  std::filesystem::path dataFolder;
+  Log log;
+  Random random;
+  std::unique_ptr<Storage> storage;
+  GlobalInfo config;
+  HubState hub;
+
+ private:
+  Game() = default;
+  void StartHub();
+};
+
+}  // namespace brawlnova

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+namespace brawlnova {
+
+// One fighting stage of the configuration.
+struct StageOptions {
+  std::string stageName;
+  std::string music;
+  float width = 12.0f;  // arena width in arena units
+};
+
+}  // namespace brawlnova

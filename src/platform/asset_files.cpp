@@ -1,0 +1,52 @@
+#include "platform/asset_files.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace brawlnova {
+
+AssetFiles AssetFiles::Embedded() {
+  AssetFiles files;
+  for (const EmbeddedAsset& asset : EmbeddedAssetFiles()) files.Add(std::string(asset.path), std::string(asset.text));
+  return files;
+}
+
+std::optional<AssetFiles> AssetFiles::FromFolder(const std::filesystem::path& folder, std::string& error) {
+  std::error_code code;
+  if (!std::filesystem::is_directory(folder, code)) {
+    error = folder.string() + ": not a folder";
+    return std::nullopt;
+  }
+  AssetFiles files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, code)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+      error = entry.path().string() + ": cannot be read";
+      return std::nullopt;
+    }
+    files.Add(entry.path().lexically_relative(folder).generic_string(), text.str());
+  }
+  if (code) {
+    error = folder.string() + ": " + code.message();
+    return std::nullopt;
+  }
+  return files;
+}
+
+const std::string* AssetFiles::Find(std::string_view path) const {
+  auto it = files_.find(path);
+  return it == files_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> AssetFiles::PathsUnder(std::string_view prefix) const {
+  std::vector<std::string> paths;
+  for (const auto& [path, text] : files_) {
+    if (path.starts_with(prefix)) paths.push_back(path);
+  }
+  return paths;
+}
+
+}  // namespace brawlnova

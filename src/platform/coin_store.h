@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+namespace brawlnova {
+
+class SaveDatabase;
+
+// The stored coin balance of the one currency "coins". Changes are visible at
+// once and reach the database with the frame's commit (see Storage).
+class CoinStore {
+ public:
+  static constexpr const char* kCurrency = "coins";
+
+  CoinStore(SaveDatabase& db, int startingBalance);
+
+  int GetCoins() const { return balance_; }
+  void SetCoins(int amount);
+  void AddCoins(int amount) { SetCoins(balance_ + amount); }
+  // Forgets the stored balance: it returns to the starting balance.
+  void ClearAll();
+  bool IsReady() const { return true; }
+
+  bool HasPendingWrites() const { return dirty_; }
+  bool WritePending(SaveDatabase& db);
+  void MarkWritten() { dirty_ = false; }
+
+ private:
+  int balance_;
+  int startingBalance_;
+  bool stored_ = false;  // whether the balance should have a row
+  bool dirty_ = false;
+};
+
+}  // namespace brawlnova

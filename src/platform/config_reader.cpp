@@ -1,0 +1,89 @@
+#include "platform/config_reader.h"
+
+#include <cmath>
+#include <limits>
+
+namespace brawlnova {
+
+bool ConfigNode::Has(const std::string& key) const { return json_->is_object() && json_->contains(key); }
+
+ConfigNode ConfigNode::operator[](const std::string& key) const {
+  if (!json_->is_object()) Fail("expected an object");
+  auto it = json_->find(key);
+  std::string childPath = path_.empty() ? key : path_ + "." + key;
+  if (it == json_->end()) ConfigNode(*json_, file_, childPath).Fail("missing");
+  return ConfigNode(*it, file_, childPath);
+}
+
+std::vector<ConfigNode> ConfigNode::Items() const {
+  if (!json_->is_array()) Fail("expected a list");
+  std::vector<ConfigNode> items;
+  items.reserve(json_->size());
+  for (size_t i = 0; i < json_->size(); ++i) {
+    items.emplace_back((*json_)[i], file_, path_ + "[" + std::to_string(i) + "]");
+  }
+  return items;
+}
+
+int ConfigNode::AsInt() const {
+  if (json_->is_number_integer()) {
+    const auto value = json_->get<long long>();
+    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
+      return static_cast<int>(value);
+    }
+  }
+  Fail("expected a whole number");
+}
+
+double ConfigNode::AsDouble() const {
+  if (!json_->is_number()) Fail("expected a number");
+  return json_->get<double>();
+}
+
+float ConfigNode::AsFloat() const {
+  const double value = AsDouble();
+  if (!std::isfinite(static_cast<float>(value))) Fail("number out of range");
+  return static_cast<float>(value);
+}
+
+bool ConfigNode::AsBool() const {
+  if (!json_->is_boolean()) Fail("expected true or false");
+  return json_->get<bool>();
+}
+
+std::string ConfigNode::AsString() const {
+  if (!json_->is_string()) Fail("expected a text");
+  return json_->get<std::string>();
+}
+
+std::vector<int> ConfigNode::AsInts() const {
+  std::vector<int> values;
+  for (const ConfigNode& item : Items()) values.push_back(item.AsInt());
+  return values;
+}
+
+std::vector<float> ConfigNode::AsFloats() const {
+  std::vector<float> values;
+  for (const ConfigNode& item : Items()) values.push_back(item.AsFloat());
+  return values;
+}
+
+std::vector<std::string> ConfigNode::AsStrings() const {
+  std::vector<std::string> values;
+  for (const ConfigNode& item : Items()) values.push_back(item.AsString());
+  return values;
+}
+
+void ConfigNode::Fail(const std::string& message) const {
+  throw ConfigError(file_ + ": " + (path_.empty() ? "(top)" : path_) + ": " + message);
+}
+
+nlohmann::json ParseConfigFile(const std::string& file, const std::string& text) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& error) {
+    throw ConfigError(file + ": not valid JSON at byte " + std::to_string(error.byte));
+  }
+}
+
+}  // namespace brawlnova
