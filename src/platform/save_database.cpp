@@ -17,7 +17,7 @@ sqlite3* TryOpen(const std::filesystem::path& file, std::string& error) {
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) {
     // WAL keeps each frame's commit cheap while staying atomic.
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, 200);
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
