@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <fstream>
+
+#include "framework/config_loader.h"
+#include "framework/global_info.h"
+#include "platform/asset_files.h"
+#include "support/test_game.h"
+
+namespace brawlnova {
+namespace {
+
+using nlohmann::json;
+
+// The default asset with one file changed.
+AssetFiles Edited(const std::string& file, const std::function<void(json&)>& edit) {
+  AssetFiles files = AssetFiles::Embedded();
+  json value = json::parse(*files.Find(file));
+  edit(value);
+  files.Add(file, value.dump());
+  return files;
+}
+
+TEST(ConfigLoader, DefaultAssetLoadsWithWhatTheGameNeeds) {
+  GlobalInfo config;
+  std::string error;
+  ASSERT_TRUE(LoadConfig(AssetFiles::Embedded(), config, error)) << error;
+  ASSERT_GE(config.characters.size(), 12u);
+  std::set<std::string> names;
+  for (size_t i = 0; i < config.characters.size(); ++i) {
+    const CharacterInfo& c = *config.characters[i];
+    names.insert(c.characterName);
+    EXPECT_EQ(config.storyMode.selectableCharactersInVersusMode[i], static_cast<int>(i));
+    ASSERT_EQ(c.conversations.size(), 2u);
+    EXPECT_EQ(c.conversations[1].languageName, "Spanish");
+    EXPECT_FALSE(c.clothCollection.headItems.empty());
+    EXPECT_FALSE(c.clothCollection.bodyItems.empty());
+    EXPECT_FALSE(c.clothCollection.footItems.empty());
+    // Ladders rise, so every upgrade is worth its price.
+    for (const UpgradingStat* stat : {&c.upgradingStrength, &c.upgradingSpeed, &c.upgradingTechnique}) {
+      EXPECT_TRUE(std::is_sorted(stat->statValues.begin(), stat->statValues.end())) << c.characterName;
+    }
+    EXPECT_GE(c.upgradingStrength.statValues[0], 500) << "strength is life points";
+    EXPECT_LT(c.upgradingSpeed.statValues[0], 20) << "speed is a walking speed";
+  }
+  EXPECT_EQ(names.size(), config.characters.size());
+  EXPECT_GE(config.comboShopManager.combos1.size(), 4u);
+  EXPECT_GE(config.comboShopManager.combos2.size(), 4u);
+  for (int level = 0; level <= 5; ++level) {
+    bool found = false;
+    for (const auto& record : config.aiOptions.difficultySettings) {
+      found |= record.difficultyLevel == static_cast<AIDifficultyLevel>(level);
+    }
+    EXPECT_TRUE(found) << ToString(static_cast<AIDifficultyLevel>(level));
+  }
+}
+
+struct BrokenAsset {
+  const char* name;
+  const char* file;
+  std::function<void(json&)> edit;
+  const char* error;
+};
+
+class BrokenAssetTest : public ::testing::TestWithParam<BrokenAsset> {};
+
+TEST_P(BrokenAssetTest, IsRefusedWithTheFileAndThePath) {
+  const BrokenAsset& broken = GetParam();
+  GlobalInfo config;
+  std::string error;
+  EXPECT_FALSE(LoadConfig(Edited(broken.file, broken.edit), config, error));
+  EXPECT_EQ(error, broken.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenAssetTest,
+    ::testing::Values(
+        BrokenAsset{"StatValuesShorterThanPrices", "characters.json",
+                    [](json& j) { j["characters"][3]["upgradingSpeed"]["statValues"] = {1, 2, 3, 4}; },
+                    "characters.json: characters[3].upgradingSpeed.statValues: expected 5 numbers like "
+                    "expForEachLevel"},
+        BrokenAsset{"LadderOfTwoLevels", "characters.json",
+                    [](json& j) { j["characters"][0]["upgradingStrength"]["expForEachLevel"] = {0, 1}; },
+                    "characters.json: characters[0].upgradingStrength.expForEachLevel: expected at least 3 levels"},
+        BrokenAsset{"PriceAsText", "combos.json", [](json& j) { j["combos1"][1]["coinPrice"] = "sixty"; },
+                    "combos.json: combos1[1].coinPrice: expected a whole number"},
+        BrokenAsset{"ComboOfAnUnknownMove", "combos.json", [](json& j) { j["combos2"][0]["move"] = "Moonwalk"; },
+                    "combos.json: combos2[0].move: no move named \"Moonwalk\" in moves.json"},
+        BrokenAsset{"MissingName", "characters.json", [](json& j) { j["characters"][2].erase("characterName"); },
+                    "characters.json: characters[2].characterName: missing"},
+        BrokenAsset{"DuplicateName", "characters.json",
+                    [](json& j) { j["characters"][5]["characterName"] = j["characters"][1]["characterName"]; },
+                    "characters.json: characters[5].characterName: another fighter already has this name"},
+        BrokenAsset{"VersusListOutOfOrder", "story.json",
+                    [](json& j) { j["selectableCharactersInVersusMode"] = {0, 2, 1}; },
+                    "story.json: selectableCharactersInVersusMode[1]: expected 1: the list holds 0, 1, 2, … in order"},
+        BrokenAsset{"VersusListPastTheFighters", "story.json",
+                    [](json& j) { j["selectableCharactersInVersusMode"].push_back(99); },
+                    "story.json: selectableCharactersInVersusMode[14]: no fighter at this position"},
+        BrokenAsset{"UnknownDifficulty", "ai.json",
+                    [](json& j) { j["difficultySettings"][0]["difficultyLevel"] = "Legendary"; },
+                    "ai.json: difficultySettings[0].difficultyLevel: expected one of VeryEasy, Easy, Normal, Hard, "
+                    "VeryHard, Impossible"},
+        BrokenAsset{"NoHardRecord", "ai.json", [](json& j) { j["difficultySettings"].erase(3); },
+                    "ai.json: difficultySettings: expected a record for Hard"},
+        BrokenAsset{"BonusForTwoLevels", "economy.json",
+                    [](json& j) { j["expAndCoinConfigs"]["bonusExp"] = {0, 10}; },
+                    "economy.json: expAndCoinConfigs.bonusExp: expected 3 numbers, for Easy, Normal and Hard"},
+        BrokenAsset{"ZeroFps", "game.json", [](json& j) { j["fps"] = 0; },
+                    "game.json: fps: expected a positive number"},
+        BrokenAsset{"FightersNotAList", "characters.json", [](json& j) { j["characters"] = "all of them"; },
+                    "characters.json: characters: expected a list"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConfigLoader, BadJsonAndMissingFilesAreNamed) {
+  GlobalInfo config;
+  std::string error;
+  AssetFiles files = AssetFiles::Embedded();
+  files.Add("moves.json", "{\"moves\": [");
+  EXPECT_FALSE(LoadConfig(files, config, error));
+  EXPECT_EQ(error.rfind("moves.json: not valid JSON at byte", 0), 0u) << error;
+
+  AssetFiles partial;
+  partial.Add("game.json", "{}");
+  GlobalInfo other;
+  EXPECT_FALSE(LoadConfig(partial, other, error));
+  EXPECT_EQ(error, "economy.json: missing from the configuration asset");
+}
+
+TEST(GameBoot, RefusesABrokenAssetFolderAndStartsFromTheShippedOne) {
+  testing::TempFolder data, asset;
+  for (const EmbeddedAsset& file : EmbeddedAssetFiles()) {
+    std::filesystem::create_directories((asset.path() / std::string(file.path)).parent_path());
+    std::ofstream(asset.path() / std::string(file.path)) << file.text;
+  }
+  GameOptions options;
+  options.dataFolder = data.path();
+  options.configFolder = asset.path();
+  std::string error;
+  {
+    auto game = Game::Boot(options, error);
+    ASSERT_TRUE(game) << error;
+    EXPECT_GE(game->config.characters.size(), 12u);
+  }
+  std::ofstream(asset.path() / "ai.json", std::ios::trunc) << "{\"difficultySettings\": []}";
+  testing::TempFolder fresh;
+  options.dataFolder = fresh.path() / "brawlnova";
+  EXPECT_FALSE(Game::Boot(options, error));
+  EXPECT_EQ(error, "ai.json: difficultySettings: expected a record for Easy");
+  EXPECT_FALSE(std::filesystem::exists(*options.dataFolder)) << "a refused start stores nothing";
+}
+
+}  // namespace
+}  // namespace brawlnova
