@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     std::cerr << "brawlnova: cannot start: " << error << "\n";
     return 1;
   }
+  if (!game->storage->notice().empty()) std::cerr << "brawlnova: " << game->storage->notice() << "\n";
   game->config.InitData();
   game->EndFrame();
   PrintStatus(*game, std::cout);

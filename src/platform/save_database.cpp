@@ -35,7 +35,7 @@ sqlite3* TryOpen(const std::filesystem::path& file, std::string& error) {
 }  // namespace
 
 std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::filesystem::path& file, Log& log) {
-  std::string error;
+  std::string error, notice;
   sqlite3* db = TryOpen(file, error);
   if (!db && std::filesystem::exists(file)) {
     // Keep the player's file for support: move it aside, never delete it.
@@ -45,17 +45,21 @@ std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::filesystem::path& fi
       if (std::filesystem::exists(side)) MoveAsideDamaged(side);
     }
     std::filesystem::path moved = MoveAsideDamaged(file);
-    log.Write("The saved preferences " + file.string() + " could not be opened (" + error + "); kept as " +
-              moved.string() + " and starting from a fresh store.");
+    notice = "The saved preferences " + file.string() + " could not be opened (" + error + "); kept as " +
+             moved.string() + " and starting from a fresh store.";
+    log.Write(notice);
     db = TryOpen(file, error);
   }
   if (!db) {
-    log.Write("The saved preferences " + file.string() + " could not be created (" + error +
-              "); progress of this run is kept in memory only.");
+    notice = "The saved preferences " + file.string() + " could not be created (" + error +
+             "); progress of this run is kept in memory only.";
+    log.Write(notice);
     db = TryOpen(":memory:", error);
     if (!db) return nullptr;
   }
-  return std::unique_ptr<SaveDatabase>(new SaveDatabase(db, file, log));
+  auto opened = std::unique_ptr<SaveDatabase>(new SaveDatabase(db, file, log));
+  opened->notice_ = std::move(notice);
+  return opened;
 }
 
 SaveDatabase::~SaveDatabase() { sqlite3_close(db_); }

@@ -20,6 +20,8 @@ class SaveDatabase {
 
   sqlite3* handle() const { return db_; }
   const std::filesystem::path& file() const { return file_; }
+  // What the player should be told about opening the file (a damaged file kept aside), or "".
+  const std::string& notice() const { return notice_; }
 
   // Runs statements that return no rows; false (and a log line) on error.
   bool Exec(const char* sql);
@@ -29,6 +31,7 @@ class SaveDatabase {
   sqlite3* db_;
   std::filesystem::path file_;
   Log& log_;
+  std::string notice_;
 };
 
 // A prepared statement that finalizes itself.

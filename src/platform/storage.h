@@ -22,6 +22,7 @@ class Storage {
   PreferencesStore& prefs() { return prefs_; }
   CoinStore& coins() { return coins_; }
   const std::filesystem::path& file() const { return db_->file(); }
+  const std::string& notice() const { return db_->notice(); }
 
   // Writes everything changed since the last commit in one transaction. On
   // failure nothing is written and the changes stay pending for the next try.

@@ -173,6 +173,7 @@ TEST(Storage, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
   EXPECT_EQ(kept, "this is not a database, it is a player's precious save");
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_NE(log.Lines()[0].find(moved.string()), std::string::npos) << log.Lines()[0];
+  EXPECT_EQ(storage->notice(), log.Lines()[0]);
 
   // A second damage never overwrites the first kept copy.
   storage.reset();
