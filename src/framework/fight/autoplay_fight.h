@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+
+namespace brawlnova {
+
+class Game;
+
+// Plays one computer-against-computer fight at full speed on a booted game:
+// runs the data start-up, picks two fighters of the versus list by the seed,
+// applies their computer stats at game begin, and prints one line per round
+// and a result line to `out`. The same seed prints the same lines. Returns the
+// process exit code: 0 after a fight, 1 when no fight can be set up.
+int RunFightAutoplay(Game& game, std::uint64_t seed, std::ostream& out);
+
+}  // namespace brawlnova
