@@ -6,6 +6,7 @@
 #include "framework/global_info.h"
 #include "platform/asset_files.h"
 #include "platform/config_reader.h"
+#include "services/notification_settings.h"
 
 namespace brawlnova {
 
@@ -248,6 +249,7 @@ bool LoadConfig(const AssetFiles& files, GlobalInfo& config, std::string& error)
     ReadCharacters(Open(files, "characters.json").root(), moves, config);
     ReadStory(Open(files, "story.json").root(), config);
     ReadAI(Open(files, "ai.json").root(), config.aiOptions);
+    ReadNotificationSettings(Open(files, "notifications.json").root(), config.notificationSettings);
     return true;
   } catch (const ConfigError& failure) {
     error = failure.what();

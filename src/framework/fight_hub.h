@@ -48,6 +48,12 @@ class FightHub {
 
   static int GetCoin();
 
+  // The championship's computer difficulty for a round (0 Easy, 1 Normal, 2 and later Hard).
+  static void SetAIDifficultyForChampionshipMode(int roundNo);
+  // Builds and logs the league reminders in the selected language.
+  static void SetLeagueModeNotificationAndroid();
+  static void SetLeagueModeNotificationIOS();
+
   // Keys of the hub's stored settings.
   static constexpr const char* kTotalWinsKey = "TotalWins";
   static constexpr const char* kDifficultyLevelKey = "DifficultyLevel";

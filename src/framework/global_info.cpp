@@ -12,6 +12,7 @@ void GlobalInfo::InitData() {
   }
   comboShopManager.Init();
   aiOptions.Init();
+  leagueMode.LoadProgressData();
 }
 
 const StageOptions* GlobalInfo::GetRandomStage() {

@@ -10,6 +10,9 @@
 #include "progression/combo_shop_manager.h"
 #include "progression/exp_and_coin_configs.h"
 #include "progression/player_experience.h"
+#include "modes/championship_mode.h"
+#include "modes/league_mode.h"
+#include "services/notification_settings.h"
 
 namespace brawlnova {
 
@@ -38,6 +41,9 @@ class GlobalInfo {
   AdsAndSharingConfig adsAndSharingConfig;
   ComboShopManager comboShopManager;
   ClothShopManager clothShopManager;
+  NotificationSettings notificationSettings;
+  LeagueMode leagueMode;
+  ChampionshipMode championshipMode;
 
   // Start-up of the game's data, run at every showing of the main menu.
   void InitData();

@@ -1,0 +1,380 @@
+#include "modes/league_mode.h"
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/stringpiece.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "framework/character_info.h"
+#include "framework/fight_hub.h"
+#include "framework/game.h"
+#include "framework/global_info.h"
+#include "framework/services.h"
+#include "modes/league_file.h"
+#include "platform/text_format.h"
+
+namespace brawlnova {
+
+namespace league {
+
+LeagueModePlayer::LeagueModePlayer(const CharacterInfo& fighter) : playerName(fighter.characterName) {}
+
+void LeagueModePlayer::UpdateMatchPosition(int newPosition) {
+  if (newPosition == previousPosition) {
+    matchStatus = MatchStatus::SAME;
+  } else if (newPosition < previousPosition) {
+    matchStatus = MatchStatus::UP;
+  } else {
+    matchStatus = MatchStatus::DOWN;
+  }
+  previousPosition = newPosition;
+}
+
+CharacterInfo* MatchHistory::GetOpponent() const {
+  if (p1 && p1->isPlayer) return p2 ? FightHub::GetCharacterByName(p2->playerName) : nullptr;
+  if (p2 && p2->isPlayer) return p1 ? FightHub::GetCharacterByName(p1->playerName) : nullptr;
+  return p2 ? FightHub::GetCharacterByName(p2->playerName) : nullptr;
+}
+
+void MatchHistory::PickWinner() {
+  if (RandomRange(2) != 0) {
+    AssignWinToPlayers(p2, p1);
+  } else {
+    AssignWinToPlayers(p1, p2);
+  }
+}
+
+void MatchHistory::AssignWinOrLoseToPlayer(bool win) {
+  if (p1 && p1->isPlayer) {
+    win ? AssignWinToPlayers(p1, p2) : AssignWinToPlayers(p2, p1);
+  } else if (p2 && p2->isPlayer) {
+    win ? AssignWinToPlayers(p2, p1) : AssignWinToPlayers(p1, p2);
+  }
+  WriteLog(std::string("assign win:") + FormatBool(win));
+  WriteLog("P1: " + (p1 ? p1->playerName : std::string()));
+  WriteLog("P2: " + (p2 ? p2->playerName : std::string()));
+}
+
+void MatchHistory::AssignWinToPlayers(const PlayerPtr& won, const PlayerPtr& lost) {
+  winner = won;
+  loser = lost;
+  if (won) won->totalWin += 1;
+  if (lost) lost->totalLose += 1;
+}
+
+}  // namespace league
+
+namespace {
+
+using league::PlayerPtr;
+
+// Name ties in the standings follow ICU's root collation: a fixed,
+// dictionary-like order ("Émile" sorts with "Emile", before "Fabio").
+const icu::Collator* NameCollator() {
+  static const std::unique_ptr<icu::Collator> collator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) made.reset();
+    return made;
+  }();
+  return collator.get();
+}
+
+bool NameBefore(const std::string& a, const std::string& b) {
+  if (const icu::Collator* collator = NameCollator()) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result = collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                                                          icu::StringPiece(b.data(), static_cast<int32_t>(b.size())),
+                                                          status);
+    if (U_SUCCESS(status) && result != UCOL_EQUAL) return result == UCOL_LESS;
+  }
+  return a < b;  // identical under collation: byte order keeps the order fixed
+}
+
+bool SameName(const PlayerPtr& a, const PlayerPtr& b) { return a == b || a->playerName == b->playerName; }
+
+}  // namespace
+
+bool LeagueMode::StartNewLeague(const std::function<void()>& startLeagueCallback) {
+  const int savedMatchNo = matchNo;
+  const bool savedStart = startLeague;
+  matchNo = 0;
+  startLeague = true;
+  if (!InitPlayers()) {
+    matchNo = savedMatchNo;
+    startLeague = savedStart;
+    return false;
+  }
+  do {
+    historyList = GenerateLeague();
+  } while (historyList.empty() && totalMatch > 0);
+  SaveProgressData();
+  if (startLeagueCallback) startLeagueCallback();
+  return true;
+}
+
+bool LeagueMode::InitPlayers() {
+  refusal_.clear();
+  CharacterInfo* mine = FightHub::config().player1Character;
+  if (!mine) {
+    refusal_ = "league not started: no fighter chosen for player 1";
+    WriteLog(refusal_);
+    return false;
+  }
+  std::vector<CharacterInfo*> candidates = FightHub::GetVersusModeSelectableCharacters();
+  std::erase_if(candidates, [mine](CharacterInfo* c) { return c->characterName == mine->characterName; });
+  if (static_cast<int>(candidates.size()) < totalPlayer) {
+    refusal_ = "league not started: it needs " + std::to_string(FightersNeeded()) + " versus fighters, there are " +
+               std::to_string(candidates.size() + 1);
+    WriteLog(refusal_);
+    return false;
+  }
+  players.clear();
+  auto me = std::make_shared<LeagueModePlayer>(*mine);
+  me->previousPosition = 0;
+  players.push_back(me);
+  for (int i = 1; i <= totalPlayer; ++i) {
+    const int k = RandomRange(static_cast<int>(candidates.size()));
+    auto member = std::make_shared<LeagueModePlayer>(*candidates[k]);
+    member->previousPosition = i;
+    players.push_back(std::move(member));
+    candidates.erase(candidates.begin() + k);
+  }
+  players.front()->isPlayer = true;
+  totalMatch = static_cast<int>(players.size()) - 1;
+  WriteLog("total match: " + std::to_string(totalMatch));
+  OrderPlayers();
+  return true;
+}
+
+league::Schedule LeagueMode::GenerateLeague() {
+  league::Schedule schedule;
+  schedule.reserve(static_cast<size_t>(std::max(totalMatch, 0)));
+  const int half = static_cast<int>(players.size()) / 2;
+  league::PlayerList pool;
+  for (int i = 0; i < totalMatch; ++i) {
+    league::Round round;
+    round.reserve(static_cast<size_t>(half));
+    pool = players;
+    int j = 0;
+    while (j < half) {
+      int a = 0, b = 0;
+      do {
+        a = RandomRange(static_cast<int>(pool.size()));
+        b = RandomRange(static_cast<int>(pool.size()));
+      } while (a == b);
+      MatchHistory candidate(i, pool[a], pool[b]);
+      if (checkDuplicateFight(schedule, candidate)) {
+        pool = players;
+        round.clear();
+        j = 0;
+      } else {
+        candidate.p1->foughtOpponents.push_back(candidate.p2.get());
+        candidate.p2->foughtOpponents.push_back(candidate.p1.get());
+        const PlayerPtr first = candidate.p1, second = candidate.p2;
+        round.push_back(std::make_shared<MatchHistory>(std::move(candidate)));
+        std::erase(pool, first);
+        std::erase(pool, second);
+        ++j;
+      }
+      if (checkDuplicateCount > 10000) {
+        WriteLog("break random match\n");
+        schedule.clear();
+        checkDuplicateCount = 0;
+        return schedule;
+      }
+    }
+    schedule.push_back(std::move(round));
+  }
+  return schedule;
+}
+
+bool LeagueMode::checkDuplicateFight(const league::Schedule& schedule, const MatchHistory& candidate) {
+  for (const league::Round& round : schedule) {
+    for (const league::MatchPtr& m : round) {
+      if ((SameName(m->p1, candidate.p1) && SameName(m->p2, candidate.p2)) ||
+          (SameName(m->p1, candidate.p2) && SameName(m->p2, candidate.p1))) {
+        checkDuplicateCount += 1;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void LeagueMode::PrintHistory(const league::Schedule&) const {}
+
+CharacterInfo* LeagueMode::GetOpponetOfCurrentMatch() const {
+  if (matchNo < 0 || matchNo >= static_cast<int>(historyList.size())) return nullptr;
+  for (const league::MatchPtr& m : historyList[matchNo]) {
+    if (m->HasPlayer()) return m->GetOpponent();
+  }
+  return nullptr;
+}
+
+void LeagueMode::GoToNextMatch(bool win) {
+  if (matchNo >= totalMatch || matchNo >= static_cast<int>(historyList.size())) return;
+  for (const league::MatchPtr& m : historyList[matchNo]) {
+    if (m->HasPlayer()) {
+      m->AssignWinOrLoseToPlayer(win);
+      playerMatch = m;
+    } else {
+      m->PickWinner();
+    }
+  }
+  WriteLog("Go to next match.");
+  matchNo += 1;
+  UpdatePlayerPosition();
+  SaveProgressData();
+}
+
+void LeagueMode::OrderPlayers() {
+  league::PlayerList byName = players;
+  std::stable_sort(byName.begin(), byName.end(), [](const PlayerPtr& a, const PlayerPtr& b) {
+    if (a->totalWin != b->totalWin) return a->totalWin > b->totalWin;
+    return NameBefore(a->playerName, b->playerName);
+  });
+  league::PlayerList ordered = byName;
+  std::stable_sort(ordered.begin(), ordered.end(), [](const PlayerPtr& a, const PlayerPtr& b) {
+    if (a->totalWin != b->totalWin) return a->totalWin > b->totalWin;
+    return a->isPlayer && !b->isPlayer;
+  });
+  players = std::move(ordered);
+}
+
+void LeagueMode::UpdatePlayerPosition() {
+  OrderPlayers();
+  for (size_t p = 0; p < players.size(); ++p) players[p]->UpdateMatchPosition(static_cast<int>(p));
+}
+
+bool LeagueMode::IsLeagueFinished() const {
+  WriteLog("match no: " + std::to_string(matchNo) + " total match: " + std::to_string(totalMatch));
+  return matchNo == totalMatch;
+}
+
+CharacterInfo* LeagueMode::GetPlayer() const {
+  if (players.empty()) return nullptr;
+  auto it = std::find_if(players.begin(), players.end(), [](const PlayerPtr& p) { return p->isPlayer; });
+  const PlayerPtr& member = it == players.end() ? players.front() : *it;
+  return FightHub::GetCharacterByName(member->playerName);
+}
+
+std::vector<CharacterInfo*> LeagueMode::GetFirstThreeWinner() const {
+  std::vector<CharacterInfo*> result(3, nullptr);
+  for (size_t i = 0; i < 3 && i < players.size(); ++i) result[i] = FightHub::GetCharacterByName(players[i]->playerName);
+  return result;
+}
+
+bool LeagueMode::PlayerWon() const {
+  for (size_t i = 0; i < 3 && i < players.size(); ++i) {
+    if (players[i]->isPlayer) return true;
+  }
+  return false;
+}
+
+void LeagueMode::InitProgress() {
+  if (!progress) progress = std::make_unique<LeagueModeProgress>();
+  progress->matchNo = matchNo;
+  progress->startLeague = startLeague;
+  progress->totalMatch = totalMatch;
+  progress->players = players;
+  progress->historyList = historyList;
+  if (IsLeagueFinished()) {
+    WriteLog("league is  finished........");
+  } else {
+    WriteLog("league is not finished");
+    progress->recievedReward = false;
+  }
+}
+
+std::string LeagueMode::ProgressFilePath() const { return Game::Current().dataFolder.string() + progressFileName; }
+
+bool LeagueMode::SaveProgressData() {
+  InitProgress();
+  const std::string path = ProgressFilePath();
+  std::string error;
+  if (!league_file::WriteAtomically(path, league_file::Encode(*progress), error)) {
+    WriteLog("cannot save league progress: " + error);
+    return false;
+  }
+  hasProgress = true;
+  WriteLog("save progress: " + path);
+  WriteLog(std::string("reward: ") + FormatBool(progress->recievedReward));
+  return true;
+}
+
+void LeagueMode::LoadProgressData() {
+  const std::string path = ProgressFilePath();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    WriteLog("no league progress");
+    hasProgress = false;
+    return;
+  }
+  std::string bytes, error;
+  const auto size = std::filesystem::file_size(path, ec);
+  bool damaged = false;
+  if (!ec && size > league_file::kMaxFileSize) {
+    error = "file of " + std::to_string(size) + " bytes is too large for a league";
+    damaged = true;
+  } else if (!league_file::ReadFile(path, bytes, error)) {
+    // Unreadable but not known to be damaged (permissions, I/O): leave it be.
+    WriteLog("cannot read league progress: " + error);
+    hasProgress = false;
+    return;
+  }
+  auto loaded = std::make_unique<LeagueModeProgress>();
+  if (!damaged && !league_file::Decode(bytes, *loaded, error)) damaged = true;
+  if (damaged) {
+    // Keep the player's file for support rather than overwriting it later.
+    const std::string aside = path + ".damaged";
+    std::filesystem::rename(path, aside, ec);
+    WriteLog("league progress is damaged (" + error + "); " +
+             (ec ? "could not move it aside: " + ec.message() : "moved aside as " + aside));
+    hasProgress = false;
+    return;
+  }
+  progress = std::move(loaded);
+  WriteLog("load progress");
+  WriteLog(std::string("reward: ") + FormatBool(progress->recievedReward));
+  matchNo = progress->matchNo;
+  players = progress->players;
+  historyList = progress->historyList;
+  totalMatch = progress->totalMatch;
+  if (CharacterInfo* fighter = GetPlayer()) {
+    FightHub::config().player1Character = fighter;
+  } else {
+    WriteLog("league player's fighter is not a versus fighter; player 1 unchanged");
+  }
+  hasProgress = true;
+}
+
+void LeagueMode::ResetProgressData() {
+  hasProgress = false;
+  const std::string path = ProgressFilePath();
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    WriteLog("delete data");
+    std::filesystem::remove(path, ec);
+  } else {
+    WriteLog("no need to delete data");
+  }
+}
+
+void LeagueMode::PrintProgress() const {
+  WriteLog("progress");
+  if (!progress) return;
+  WriteLog(std::string("Start league: ") + FormatBool(progress->startLeague));
+  WriteLog("Current match: " + std::to_string(progress->matchNo));
+  for (const PlayerPtr& p : progress->players) {
+    WriteLog("Player name: " + p->playerName);
+    WriteLog(std::string("Is player: ") + FormatBool(p->isPlayer));
+    WriteLog("Total win: " + std::to_string(p->totalWin));
+    WriteLog("total lose: " + std::to_string(p->totalLose));
+  }
+}
+
+}  // namespace brawlnova
