@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "fight/fight_support.h"
+#include "framework/fight_hub.h"
+#include "framework/global_info.h"
+#include "support/test_game.h"
+
+namespace brawlnova {
+namespace {
+
+using namespace testing;
+
+AIDifficultySettings Skill(float reaction, float attack, float block, float special) {
+  AIDifficultySettings settings;
+  settings.reactionSeconds = reaction;
+  settings.attackChance = attack;
+  settings.blockChance = block;
+  settings.specialMoveChance = special;
+  return settings;
+}
+
+TEST(ComputerOpponentTest, ReactionAndDecisionPaceFollowTheRecordAndTheRate) {
+  struct Case {
+    float seconds, fps;
+    int reaction, decision;
+  };
+  for (const Case c : {Case{0.3f, 60, 18, 6}, Case{0.7f, 60, 42, 14}, Case{0.3f, 30, 9, 3}, Case{0, 60, 0, 1},
+                       Case{-1, 60, 0, 1}, Case{100, 60, ComputerOpponent::kMaxReactionSteps, 80}}) {
+    SCOPED_TRACE(c.seconds);
+    ComputerOpponent ai(Skill(c.seconds, 0.5f, 0.5f, 0.5f), c.fps);
+    EXPECT_EQ(ai.ReactionSteps(), c.reaction);
+    EXPECT_EQ(ai.DecisionSteps(), c.decision);
+  }
+}
+
+TEST(ComputerOpponentTest, DecidesFromWhatItSeesWithItsOwnMovesOnly) {
+  const std::vector<MoveInfo> moves = {MakeMove("Jab", 40, 5, 3, 8, 1.1f, 12, 4),
+                                       MakeMove("Special", 200, 5, 3, 8, 1.5f, 20, 0, 50)};
+  const std::vector<BoundMove> bound = {{ButtonPress::Button1, &moves[0]}, {ButtonPress::Button6, &moves[1]}};
+  struct Case {
+    const char* name;
+    AIDifficultySettings skill;
+    float distance, gauge;
+    bool opponentAttacking;
+    FightDirection direction;
+    std::optional<ButtonPress> press;
+  };
+  const Case cases[] = {
+      {"out of reach walks in", Skill(0, 1, 1, 1), 3.0f, 100, false, FightDirection::Forward, std::nullopt},
+      {"never attacks at chance 0", Skill(0, 0, 0, 0), 1.0f, 100, false, FightDirection::Neutral, std::nullopt},
+      {"in reach attacks", Skill(0, 1, 0, 0), 1.0f, 0, false, FightDirection::Neutral, ButtonPress::Button1},
+      {"special when the gauge pays", Skill(0, 1, 0, 1), 1.0f, 50, false, FightDirection::Neutral,
+       ButtonPress::Button6},
+      {"no special on a short gauge", Skill(0, 1, 0, 1), 1.0f, 49, false, FightDirection::Neutral,
+       ButtonPress::Button1},
+      {"special has the longer reach", Skill(0, 1, 0, 1), 1.3f, 50, false, FightDirection::Neutral,
+       ButtonPress::Button6},
+      {"guards an attack it sees", Skill(0, 1, 1, 1), 1.0f, 50, true, FightDirection::Guard, std::nullopt},
+      {"braces in reach", Skill(0, 0, 1, 0), 1.0f, 0, false, FightDirection::Guard, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ComputerOpponent ai(c.skill, 60);
+    Random random(3);
+    ComputerView view;
+    view.x = 2;
+    view.gauge = c.gauge;
+    view.moves = &bound;
+    view.opponent.x = 2 + c.distance;
+    if (c.opponentAttacking) {
+      view.opponent.action = FighterAction::Attacking;
+      view.opponent.movePhase = MovePhase::StartUp;
+      view.opponent.moveRange = 1.2f;
+    }
+    const FighterIntent intent = ai.Decide(view, random);
+    if (c.direction != FightDirection::Neutral || c.press) {
+      EXPECT_EQ(intent.direction, c.direction);
+    } else {
+      EXPECT_NE(intent.direction, FightDirection::Guard);
+      EXPECT_NE(intent.direction, FightDirection::Forward);
+    }
+    EXPECT_EQ(intent.press, c.press);
+  }
+}
+
+TEST(ComputerOpponentTest, HoldsItsDecisionUntilTheNextOneAndWaitsWhileBusy) {
+  const std::vector<MoveInfo> moves = {MakeMove("Jab", 40, 5, 3, 8, 1.1f, 12, 4)};
+  const std::vector<BoundMove> bound = {{ButtonPress::Button1, &moves[0]}};
+  ComputerOpponent ai(Skill(0.3f, 1, 0, 0), 60);
+  Random random(1);
+  ComputerView view;
+  view.moves = &bound;
+  view.opponent.x = 3;  // out of reach: it walks in
+  EXPECT_EQ(ai.Decide(view, random).direction, FightDirection::Forward);
+  view.opponent.x = 1;  // in reach now, but the next decision is 6 steps away
+  for (view.step = 1; view.step < ai.DecisionSteps(); ++view.step) {
+    const FighterIntent held = ai.Decide(view, random);
+    EXPECT_EQ(held.direction, FightDirection::Forward);
+    EXPECT_FALSE(held.press);
+  }
+  view.free = false;
+  EXPECT_FALSE(ai.Decide(view, random).press) << "no press while busy";
+  view.free = true;
+  EXPECT_EQ(ai.Decide(view, random).press, ButtonPress::Button1);
+}
+
+class ComputerSkillTest : public GameTest {};
+
+// The same fighter on both sides, the configured Hard record against the Easy
+// one, Hard on each side in turn. Hard wins most fights by far in practice; the
+// bound of 65 % of 200 fights is many standard deviations below that, so the
+// test holds for any generator change that keeps the skill levels meaningful.
+TEST_F(ComputerSkillTest, HardBeatsEasyMoreOftenThanNot) {
+  game->config.InitData();
+  const AIDifficultySettings* hard = FightHub::GetAIDifficulty(AIDifficultyLevel::Hard);
+  const AIDifficultySettings* easy = FightHub::GetAIDifficulty(AIDifficultyLevel::Easy);
+  ASSERT_TRUE(hard && easy);
+  const CharacterInfo& model = *game->config.characters[0];
+  CharacterInfo first(model), second(model);
+  first.ApplyStats(true);
+  second.ApplyStats(true);
+
+  constexpr int kFights = 200;
+  int hardWins = 0, easyWins = 0;
+  for (int seed = 0; seed < kFights; ++seed) {
+    const int hardSide = seed % 2;
+    FightSetup setup = HumanSetup(first, second);
+    setup.fps = game->config.fps;
+    setup.roundsToWin = game->config.roundsToWin;
+    setup.roundTime = game->config.roundTime;
+    setup.seed = static_cast<std::uint64_t>(seed);
+    for (FighterSetup& player : setup.players) player.isCpu = true;
+    setup.players[hardSide].difficulty = *hard;
+    setup.players[1 - hardSide].difficulty = *easy;
+    auto fight = MakeFight(setup);
+    while (!fight->IsOver()) fight->Step();
+    if (fight->Winner() == hardSide + 1) ++hardWins;
+    if (fight->Winner() == 2 - hardSide) ++easyWins;
+  }
+  EXPECT_GT(hardWins, easyWins);
+  EXPECT_GE(hardWins, kFights * 65 / 100) << "Easy won " << easyWins;
+}
+
+}  // namespace
+}  // namespace brawlnova
