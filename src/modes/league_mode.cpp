@@ -14,6 +14,7 @@
 #include "framework/global_info.h"
 #include "framework/services.h"
 #include "modes/league_file.h"
+#include "platform/random.h"
 #include "platform/text_format.h"
 
 namespace brawlnova {
@@ -151,33 +152,54 @@ bool LeagueMode::InitPlayers() {
 }
 
 league::Schedule LeagueMode::GenerateLeague() {
+  // Works on member indices with a table of the pairs met in completed rounds,
+  // keyed by name (members with equal names share a key), which answers exactly
+  // what checkDuplicateFight would and counts the same duplicates.
+  Random& random = Game::Current().random;
+  const int count = static_cast<int>(players.size());
+  std::vector<int> nameKey(static_cast<size_t>(count));
+  for (int m = 0; m < count; ++m) {
+    nameKey[m] = m;
+    for (int earlier = 0; earlier < m; ++earlier) {
+      if (players[earlier]->playerName == players[m]->playerName) {
+        nameKey[m] = nameKey[earlier];
+        break;
+      }
+    }
+  }
+  std::vector<char> met(static_cast<size_t>(count) * static_cast<size_t>(count), 0);
+  auto seen = [&](int a, int b) -> char& { return met[static_cast<size_t>(nameKey[a]) * count + nameKey[b]]; };
+
   league::Schedule schedule;
   schedule.reserve(static_cast<size_t>(std::max(totalMatch, 0)));
-  const int half = static_cast<int>(players.size()) / 2;
-  league::PlayerList pool;
+  const int half = count / 2;
+  std::vector<int> all(static_cast<size_t>(count));
+  for (int m = 0; m < count; ++m) all[m] = m;
+  std::vector<int> pool;
+  std::vector<std::pair<int, int>> round;
+  round.reserve(static_cast<size_t>(half));
   for (int i = 0; i < totalMatch; ++i) {
-    league::Round round;
-    round.reserve(static_cast<size_t>(half));
-    pool = players;
+    round.clear();
+    pool = all;
     int j = 0;
     while (j < half) {
       int a = 0, b = 0;
       do {
-        a = RandomRange(static_cast<int>(pool.size()));
-        b = RandomRange(static_cast<int>(pool.size()));
+        a = random.Range(static_cast<int>(pool.size()));
+        b = random.Range(static_cast<int>(pool.size()));
       } while (a == b);
-      MatchHistory candidate(i, pool[a], pool[b]);
-      if (checkDuplicateFight(schedule, candidate)) {
-        pool = players;
+      const int first = pool[a], second = pool[b];
+      if (seen(first, second)) {
+        checkDuplicateCount += 1;
+        pool = all;
         round.clear();
         j = 0;
       } else {
-        candidate.p1->foughtOpponents.push_back(candidate.p2.get());
-        candidate.p2->foughtOpponents.push_back(candidate.p1.get());
-        const PlayerPtr first = candidate.p1, second = candidate.p2;
-        round.push_back(std::make_shared<MatchHistory>(std::move(candidate)));
-        std::erase(pool, first);
-        std::erase(pool, second);
+        players[first]->foughtOpponents.push_back(players[second].get());
+        players[second]->foughtOpponents.push_back(players[first].get());
+        round.emplace_back(first, second);
+        pool.erase(pool.begin() + std::max(a, b));
+        pool.erase(pool.begin() + std::min(a, b));
         ++j;
       }
       if (checkDuplicateCount > 10000) {
@@ -187,7 +209,13 @@ league::Schedule LeagueMode::GenerateLeague() {
         return schedule;
       }
     }
-    schedule.push_back(std::move(round));
+    league::Round matches;
+    matches.reserve(round.size());
+    for (const auto& [first, second] : round) {
+      seen(first, second) = seen(second, first) = 1;
+      matches.push_back(std::make_shared<MatchHistory>(i, players[first], players[second]));
+    }
+    schedule.push_back(std::move(matches));
   }
   return schedule;
 }

@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "framework/fight_hub.h"
+#include "framework/game.h"
+#include "modes/league_file.h"
+#include "support/test_game.h"
+
+namespace brawlnova {
+namespace {
+
+using league::MatchStatus;
+using league::PlayerPtr;
+using testing::GameTest;
+
+class LeagueTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    game->config.player1Character = game->config.characters[0].get();
+  }
+  LeagueMode& league() { return game->config.leagueMode; }
+  std::string FilePath() { return data.path().string() + "/leagueModeProgress.prog"; }
+  PlayerPtr Member(const std::string& name) {
+    for (const PlayerPtr& p : league().players) {
+      if (p->playerName == name) return p;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(LeagueTest, EveryNewLeagueMeetsTheScheduleInvariants) {
+  for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+    game->random.Seed(seed);
+    bool called = false;
+    ASSERT_TRUE(league().StartNewLeague([&] { called = true; }));
+    EXPECT_TRUE(called);
+    const auto& players = league().players;
+    ASSERT_EQ(players.size(), 10u);
+    std::set<std::string> names;
+    for (const PlayerPtr& p : players) names.insert(p->playerName);
+    EXPECT_EQ(names.size(), 10u) << "seed " << seed;
+    ASSERT_EQ(league().historyList.size(), 9u);
+    std::set<std::pair<std::string, std::string>> pairs;
+    for (size_t r = 0; r < 9; ++r) {
+      const auto& round = league().historyList[r];
+      ASSERT_EQ(round.size(), 5u);
+      std::set<const league::LeagueModePlayer*> seen;
+      bool player = false;
+      for (const auto& m : round) {
+        EXPECT_EQ(m->number, static_cast<int>(r));
+        EXPECT_TRUE(seen.insert(m->p1.get()).second && seen.insert(m->p2.get()).second) << "twice in a round";
+        player = player || m->HasPlayer();
+        pairs.insert(std::minmax(m->p1->playerName, m->p2->playerName));
+        EXPECT_NE(std::find(players.begin(), players.end(), m->p1), players.end());
+        EXPECT_NE(std::find(players.begin(), players.end(), m->p2), players.end());
+      }
+      EXPECT_TRUE(player) << "seed " << seed << " round " << r;
+    }
+    EXPECT_EQ(pairs.size(), 45u) << "seed " << seed;  // all 45 pairs, so each exactly once
+    EXPECT_TRUE(league().hasProgress);
+  }
+  EXPECT_TRUE(std::filesystem::exists(FilePath()));
+}
+
+TEST_F(LeagueTest, NewStandingsShowThePlayerFirstThenNamesAllUnchanged) {
+  // The asset's fighters in dictionary order; byte order would put "Émile" last.
+  const std::vector<std::string> dictionary = {
+      "Bram Oosterlinde", "Caio Mendrasso", "Dário Fenwick",  "Émile Dartigue", "Ilya Vorontsin",
+      "Joaquín Brisamar", "Kofi Brandvold", "Lenny Okontaye", "Marco Pellavini", "Niall Carraway",
+      "Rasmus Quellberg", "Sami Alroudha",  "Tiago Lumaro",   "Yusuf Tarkanel"};
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    game->random.Seed(seed);
+    game->config.player1Character = game->config.characters[seed % 14].get();
+    ASSERT_TRUE(league().StartNewLeague(nullptr));
+    const auto& players = league().players;
+    EXPECT_TRUE(players[0]->isPlayer);
+    EXPECT_EQ(players[0]->playerName, game->config.player1Character->characterName);
+    EXPECT_EQ(players[0]->previousPosition, 0);
+    std::set<int> draws;
+    long last = -1;
+    for (size_t i = 0; i < players.size(); ++i) {
+      EXPECT_EQ(players[i]->matchStatus, MatchStatus::SAME);
+      draws.insert(players[i]->previousPosition);
+      if (i == 0) continue;
+      EXPECT_FALSE(players[i]->isPlayer);
+      const long at = std::find(dictionary.begin(), dictionary.end(), players[i]->playerName) - dictionary.begin();
+      EXPECT_GT(at, last) << players[i]->playerName;
+      last = at;
+    }
+    // previousPosition keeps the draw order: the player 0, the others 1 to 9.
+    EXPECT_EQ(draws, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  }
+}
+
+TEST_F(LeagueTest, StandingsOrderByWinsThenPlayerThenCollatedName) {
+  struct Row {
+    const char* name;
+    int wins;
+    bool player;
+  };
+  const std::vector<Row> rows = {{"Zed", 1, false},   {"émile", 2, false}, {"Emile", 2, false}, {"Ábel", 2, false},
+                                 {"Bram", 2, false},  {"Yann", 2, true},   {"abel", 3, false}};
+  league().players.clear();
+  for (const Row& r : rows) {
+    auto p = std::make_shared<league::LeagueModePlayer>(r.name);
+    p->totalWin = r.wins;
+    p->isPlayer = r.player;
+    p->totalLose = 10 - r.wins * 3;  // losses are no key
+    league().players.push_back(p);
+  }
+  league().OrderPlayers();
+  std::vector<std::string> order;
+  for (const PlayerPtr& p : league().players) order.push_back(p->playerName);
+  EXPECT_EQ(order, (std::vector<std::string>{"abel", "Yann", "Ábel", "Bram", "Emile", "émile", "Zed"}));
+}
+
+TEST_F(LeagueTest, MarkersAfterTheFirstRoundCompareAgainstTheDrawOrder) {
+  int ups = 0, downs = 0;
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    game->random.Seed(seed);
+    ASSERT_TRUE(league().StartNewLeague(nullptr));
+    std::map<const league::LeagueModePlayer*, int> drawn;
+    for (const PlayerPtr& p : league().players) drawn[p.get()] = p->previousPosition;
+    league().GoToNextMatch(seed % 2 == 0);
+    for (size_t place = 0; place < league().players.size(); ++place) {
+      const PlayerPtr& p = league().players[place];
+      const int was = drawn[p.get()];
+      const int now = static_cast<int>(place);
+      const MatchStatus expected = now == was ? MatchStatus::SAME : (now < was ? MatchStatus::UP : MatchStatus::DOWN);
+      EXPECT_EQ(p->matchStatus, expected) << p->playerName;
+      EXPECT_EQ(p->previousPosition, now);
+      ups += expected == MatchStatus::UP;
+      downs += expected == MatchStatus::DOWN;
+    }
+  }
+  EXPECT_GT(ups, 0);
+  EXPECT_GT(downs, 0);
+}
+
+TEST_F(LeagueTest, RoundsAreRecordedUntilTheLeagueIsFinished) {
+  ASSERT_TRUE(league().StartNewLeague(nullptr));
+  const std::string me = league().players[0]->playerName;
+  for (int round = 0; round < 9; ++round) {
+    ASSERT_FALSE(league().IsLeagueFinished());
+    CharacterInfo* opponent = league().GetOpponetOfCurrentMatch();
+    ASSERT_NE(opponent, nullptr);
+    EXPECT_NE(opponent->characterName, me);
+    league().GoToNextMatch(round % 3 != 0);
+    ASSERT_TRUE(league().playerMatch);
+    EXPECT_EQ(league().playerMatch->winner->isPlayer, round % 3 != 0);
+    EXPECT_EQ(league().playerMatch->GetOpponent(), opponent);
+    int wins = 0, losses = 0;
+    for (const PlayerPtr& p : league().players) {
+      wins += p->totalWin;
+      losses += p->totalLose;
+    }
+    EXPECT_EQ(wins, 5 * (round + 1));
+    EXPECT_EQ(losses, 5 * (round + 1));
+  }
+  EXPECT_TRUE(league().IsLeagueFinished());
+  EXPECT_EQ(Member(me)->totalWin, 6);
+  const std::string before = league_file::Dump(*league().progress);
+  league().GoToNextMatch(true);
+  EXPECT_EQ(league().matchNo, 9);
+  EXPECT_EQ(league_file::Dump(*league().progress), before);
+  EXPECT_EQ(league().GetOpponetOfCurrentMatch(), nullptr);
+  EXPECT_TRUE(Logged("league is  finished........"));
+  // PlayerWon follows the player's place exactly.
+  const auto& players = league().players;
+  const bool top3 = players[0]->isPlayer || players[1]->isPlayer || players[2]->isPlayer;
+  EXPECT_EQ(league().PlayerWon(), top3);
+}
+
+TEST_F(LeagueTest, ComputerMatchesAreFairCoinFlips) {
+  int p1Wins = 0, total = 0;
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    game->random.Seed(seed);
+    ASSERT_TRUE(league().StartNewLeague(nullptr));
+    for (int round = 0; round < 9; ++round) league().GoToNextMatch(true);
+    for (const auto& round : league().historyList) {
+      for (const auto& m : round) {
+        if (m->HasPlayer()) continue;
+        p1Wins += m->winner == m->p1;
+        ++total;
+      }
+    }
+  }
+  ASSERT_EQ(total, 40 * 9 * 4);
+  EXPECT_NEAR(static_cast<double>(p1Wins) / total, 0.5, 0.06);
+}
+
+TEST_F(LeagueTest, TheGeneratorGivesUpPastTenThousandDuplicatesAndKeepsNoCount) {
+  game->random.Seed(3);
+  ASSERT_TRUE(league().InitPlayers());
+  league().checkDuplicateCount = 10000;
+  ClearLog();
+  const auto schedule = league().GenerateLeague();  // round 0 has no duplicates, round 1 soon does
+  EXPECT_TRUE(schedule.empty());
+  EXPECT_EQ(league().checkDuplicateCount, 0);
+  EXPECT_TRUE(Logged("break random match\n"));
+  // Late rounds often have no pairing left, so attempts give up routinely;
+  // the new-league loop simply tries again.
+  league::Schedule next;
+  for (int attempt = 0; attempt < 100 && next.empty(); ++attempt) next = league().GenerateLeague();
+  EXPECT_EQ(next.size(), 9u);
+  EXPECT_GT(league().checkDuplicateCount, 0);  // not cleared by a success
+}
+
+TEST_F(LeagueTest, SavedLeagueComesBackWholeInANewRun) {
+  ASSERT_TRUE(league().StartNewLeague(nullptr));
+  for (int round = 0; round < 4; ++round) league().GoToNextMatch(round != 2);
+  const std::string expected = league_file::Dump(*league().progress);
+  const std::string fighter = game->config.characters[0]->characterName;
+  Restart();
+  game->config.player1Character = nullptr;
+  league().LoadProgressData();
+  ASSERT_TRUE(league().hasProgress);
+  EXPECT_TRUE(Logged("load progress"));
+  EXPECT_TRUE(Logged("reward: False"));
+  ASSERT_TRUE(league().progress);
+  EXPECT_EQ(league_file::Dump(*league().progress), expected);
+  EXPECT_EQ(league().matchNo, 4);
+  EXPECT_EQ(league().totalMatch, 9);
+  ASSERT_NE(game->config.player1Character, nullptr);
+  EXPECT_EQ(game->config.player1Character->characterName, fighter);
+  // The loaded matches share the standings' members: recording a round moves them.
+  league().GoToNextMatch(true);
+  int wins = 0;
+  for (const PlayerPtr& p : league().players) wins += p->totalWin;
+  EXPECT_EQ(wins, 25);
+}
+
+TEST_F(LeagueTest, TheRewardFlagSurvivesOnlyOnAFinishedLeague) {
+  ASSERT_TRUE(league().StartNewLeague(nullptr));
+  league().progress->recievedReward = true;
+  league().SaveProgressData();
+  EXPECT_FALSE(league().progress->recievedReward);
+  for (int round = 0; round < 9; ++round) league().GoToNextMatch(true);
+  league().progress->recievedReward = true;
+  league().SaveProgressData();
+  EXPECT_TRUE(Logged("reward: True"));
+  Restart();
+  league().LoadProgressData();
+  ASSERT_TRUE(league().hasProgress);
+  EXPECT_TRUE(league().progress->recievedReward);
+}
+
+TEST_F(LeagueTest, MissingAndDeletedFiles) {
+  league().LoadProgressData();
+  EXPECT_FALSE(league().hasProgress);
+  EXPECT_TRUE(Logged("no league progress"));
+  league().ResetProgressData();
+  EXPECT_TRUE(Logged("no need to delete data"));
+  ASSERT_TRUE(league().StartNewLeague(nullptr));
+  EXPECT_TRUE(Logged("save progress: " + FilePath()));
+  EXPECT_EQ(league().ProgressFilePath(), game->dataFolder.string() + "/leagueModeProgress.prog");
+  league().ResetProgressData();
+  EXPECT_TRUE(Logged("delete data"));
+  EXPECT_FALSE(league().hasProgress);
+  EXPECT_FALSE(std::filesystem::exists(FilePath()));
+}
+
+TEST_F(LeagueTest, ADamagedFileLoadsAsNoLeagueAndIsKeptAside) {
+  ASSERT_TRUE(league().StartNewLeague(nullptr));
+  std::string bytes;
+  std::string error;
+  ASSERT_TRUE(league_file::ReadFile(FilePath(), bytes, error));
+  bytes.resize(bytes.size() / 2);
+  {
+    std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  Restart();
+  league().LoadProgressData();
+  EXPECT_FALSE(league().hasProgress);
+  EXPECT_FALSE(std::filesystem::exists(FilePath()));
+  std::string kept;
+  ASSERT_TRUE(league_file::ReadFile(FilePath() + ".damaged", kept, error));
+  EXPECT_EQ(kept, bytes);
+  bool logged = false;
+  for (const std::string& line : LogLines()) logged = logged || line.rfind("league progress is damaged (", 0) == 0;
+  EXPECT_TRUE(logged);
+  // A new league is written beside the kept copy, never over it.
+  game->config.player1Character = game->config.characters[1].get();
+  ASSERT_TRUE(league().StartNewLeague(nullptr));
+  ASSERT_TRUE(league_file::ReadFile(FilePath() + ".damaged", kept, error));
+  EXPECT_EQ(kept, bytes);
+  EXPECT_FALSE(std::filesystem::exists(FilePath() + ".tmp"));
+}
+
+TEST_F(LeagueTest, TooFewFightersRefuseTheLeagueAndStoreNothing) {
+  game->config.storyMode.selectableCharactersInVersusMode.resize(9);
+  bool called = false;
+  EXPECT_FALSE(league().StartNewLeague([&] { called = true; }));
+  EXPECT_FALSE(called);
+  EXPECT_EQ(league().refusal(), "league not started: it needs 10 versus fighters, there are 9");
+  EXPECT_TRUE(Logged(league().refusal()));
+  EXPECT_FALSE(league().hasProgress);
+  EXPECT_TRUE(league().players.empty());
+  EXPECT_FALSE(std::filesystem::exists(FilePath()));
+  game->config.storyMode.selectableCharactersInVersusMode.push_back(9);
+  EXPECT_TRUE(league().StartNewLeague(nullptr));
+  EXPECT_TRUE(league().refusal().empty());
+}
+
+TEST_F(LeagueTest, TheStartUpStepLoadsTheLeague) {
+  ASSERT_TRUE(league().StartNewLeague(nullptr));
+  Restart();
+  game->config.InitData();
+  EXPECT_TRUE(league().hasProgress);
+  EXPECT_EQ(league().players.size(), 10u);
+}
+
+}  // namespace
+}  // namespace brawlnova
