@@ -6,6 +6,8 @@
 #include "framework/global_info.h"
 #include "platform/asset_files.h"
 #include "platform/config_reader.h"
+#include "screens/template_loader.h"
+#include "ui/language_loader.h"
 #include "services/notification_settings.h"
 
 namespace brawlnova {
@@ -249,6 +251,9 @@ bool LoadConfig(const AssetFiles& files, GlobalInfo& config, std::string& error)
     ReadCharacters(Open(files, "characters.json").root(), moves, config);
     ReadStory(Open(files, "story.json").root(), config);
     ReadAI(Open(files, "ai.json").root(), config.aiOptions);
+    ReadScreenTemplates(files, config.gameGUI);
+    config.languages = ReadLanguages(files, config.gameGUI);
+    config.selectedLanguage = &config.languages[0];
     ReadNotificationSettings(Open(files, "notifications.json").root(), config.notificationSettings);
     return true;
   } catch (const ConfigError& failure) {

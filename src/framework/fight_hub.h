@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 namespace brawlnova {
 
 class CharacterInfo;
+class GameScreen;
+class Node;
+struct ScreenTemplate;
 class GlobalInfo;
 struct StageOptions;
 
@@ -53,6 +57,58 @@ class FightHub {
   // Builds and logs the league reminders in the selected language.
   static void SetLeagueModeNotificationAndroid();
   static void SetLeagueModeNotificationIOS();
+
+  // Screens: the current one, the canvas screens go under, showing and hiding.
+  static GameScreen*& currentScreen();
+  static Node*& canvas();
+  static void ShowScreen(const ScreenTemplate* screenTemplate, std::function<void()> nextScreenAction = {});
+  static void HideScreen(GameScreen* screen);
+  // Stock starts: fade out over half the time, end the fight, replace the screen,
+  // fade in over the other half. Without an argument: gameGUI.defaultFadeDuration.
+  static void StartIntroScreen();
+  static void StartIntroScreen(float fadeTime);
+  static void StartMainMenuScreen();
+  static void StartMainMenuScreen(float fadeTime);
+  static void StartCreditsScreen();
+  static void StartCreditsScreen(float fadeTime);
+  static void StartOptionsScreen();
+  static void StartOptionsScreen(float fadeTime);
+  static void StartCharacterSelectionScreen();
+  static void StartCharacterSelectionScreen(float fadeTime);
+  static void StartStageSelectionScreen();
+  static void StartStageSelectionScreen(float fadeTime);
+  static void StartLoadingBattleScreen();
+  static void StartLoadingBattleScreen(float fadeTime);
+  static void StartNetworkGameScreen();
+  static void StartNetworkGameScreen(float fadeTime);
+  // The stock sequence for any template (`what` names it in the error of an empty one).
+  static void StartScreen(const ScreenTemplate* screenTemplate, const std::string& what, float fadeTime);
+  // The game's direct switch: replace at once while fading in from black over
+  // fadeInTime (0: no fade); the fight is ended unless kept.
+  static void SwitchScreen(const ScreenTemplate* screenTemplate, float fadeInTime, bool keepFight = false,
+                           std::function<void()> nextScreenAction = {});
+
+  // The fight scene.
+  static void StartGame(float fadeTime);
+  static void EndGame();
+  static void PauseGame(bool pause);
+  static bool IsGamePaused();
+
+  // Actions run after a delay, counted in simulation steps.
+  static void DelayLocalAction(std::function<void()> action, float seconds);
+  static void DelaySynchronizedAction(std::function<void()> action, float seconds);
+
+  // Sound and music (clips by name; empty does nothing).
+  static void PlaySound(const std::string& clip);
+  static void PlayMusic(const std::string& clip);
+  static void StopSounds();
+
+  // Languages.
+  static void SetLanguage();
+  static void SetLanguage(int index);
+  static void SetLanguage(const std::string& languageName);
+
+  static void Quit();
 
   // Keys of the hub's stored settings.
   static constexpr const char* kTotalWinsKey = "TotalWins";

@@ -2,6 +2,7 @@
 
 #include "framework/config_loader.h"
 #include "framework/fight_hub.h"
+#include "framework/screen_hub.h"
 #include "platform/data_folder.h"
 
 namespace brawlnova {
@@ -46,10 +47,12 @@ std::unique_ptr<Game> Game::Boot(const GameOptions& options, std::string& error)
   }
   current = game.get();
   game->StartHub();
+  StartScreens(*game);
   return game;
 }
 
 Game::~Game() {
+  if (current == this) engine.Shutdown();  // components are told while the game still exists
   if (storage) storage->Commit();
   if (current == this) current = nullptr;
 }

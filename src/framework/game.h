@@ -7,7 +7,9 @@
 
 #include "framework/global_info.h"
 #include "framework/hub_state.h"
+#include "framework/screen_hub.h"
 #include "platform/asset_files.h"
+#include "platform/engine/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/storage.h"
@@ -48,6 +50,10 @@ class Game {
   std::unique_ptr<Storage> storage;
   GlobalInfo config;
   HubState hub;
+  // The scene, clocks and frame loop; engine.RunFrame(seconds) runs one frame and
+  // ends it with EndFrame().
+  Engine engine{&log};
+  ScreenHub screens;
 
  private:
   Game() = default;

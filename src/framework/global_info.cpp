@@ -12,6 +12,7 @@ void GlobalInfo::InitData() {
   }
   comboShopManager.Init();
   aiOptions.Init();
+  if (!languages.empty()) languages[0].GetAllTexts();
   leagueMode.LoadProgressData();
 }
 

@@ -10,6 +10,8 @@
 #include "progression/combo_shop_manager.h"
 #include "progression/exp_and_coin_configs.h"
 #include "progression/player_experience.h"
+#include "screens/game_gui.h"
+#include "ui/language_options.h"
 #include "modes/championship_mode.h"
 #include "modes/league_mode.h"
 #include "services/notification_settings.h"
@@ -33,6 +35,10 @@ class GlobalInfo {
   CharacterInfo* player2Character = nullptr;
   const StageOptions* selectedStage = nullptr;
   StoryModeInfo storyMode;
+  // Languages in picker order (at least one), and the one in force.
+  std::vector<LanguageOptions> languages;
+  LanguageOptions* selectedLanguage = nullptr;
+  GameGUI gameGUI;
   AIOptions aiOptions;
 
   // The game's data objects.

@@ -1,0 +1,342 @@
+#include "framework/screen_hub.h"
+
+#include <cmath>
+
+#include "framework/fight_hub.h"
+#include "framework/game.h"
+#include "screens/game_screen.h"
+#include "screens/game_gui.h"
+#include "screens/screen_registry.h"
+#include "ui/language_options.h"
+
+namespace brawlnova {
+
+namespace {
+
+constexpr const char* kMainScene = "Pellarium";
+constexpr double kFadeEpsilon = 1e-9;
+
+Game& TheGame() { return Game::Current(); }
+ScreenHub& Hub() { return TheGame().screens; }
+void WriteLogLine(const std::string& line) { TheGame().log.Write(line); }
+
+void SetFade(float alpha) {
+  if (Image* fade = Hub().fade) fade->color.a = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha);
+}
+
+void BuildMainScene(Game& game, Node& root) {
+  ScreenHub& hub = game.screens;
+  const CanvasScalerSettings& scaler = game.config.gameGUI.canvasScaler;
+
+  Node* hubNode = root.AddChild("FightHub");
+  hub.runner = hubNode->AddComponent<HubRunner>();
+
+  Node* canvasNode = root.AddChild("Canvas");
+  canvasNode->AddComponent<RectTransform>();
+  auto* canvas = canvasNode->AddComponent<Canvas>();
+  canvas->useScaler = game.config.gameGUI.useCanvasScaler;
+  canvas->referenceWidth = scaler.referenceWidth;
+  canvas->referenceHeight = scaler.referenceHeight;
+  hub.canvas = canvasNode;
+
+  Node* fadeCanvasNode = root.AddChild("FadeCanvas");
+  fadeCanvasNode->AddComponent<RectTransform>();
+  auto* fadeCanvas = fadeCanvasNode->AddComponent<Canvas>();
+  fadeCanvas->sortingOrder = 1000;
+  fadeCanvas->useScaler = canvas->useScaler;
+  fadeCanvas->referenceWidth = canvas->referenceWidth;
+  fadeCanvas->referenceHeight = canvas->referenceHeight;
+  Node* fadeNode = fadeCanvasNode->AddChild("Fade");
+  fadeNode->AddComponent<RectTransform>();
+  hub.fade = fadeNode->AddComponent<Image>();
+  hub.fade->color = Color{0, 0, 0, 0};
+
+  FightHub::SetLanguage();
+  FightHub::StartIntroScreen(0);
+}
+
+}  // namespace
+
+int DelaySteps(float seconds, float fps, double fixedStep) {
+  if (fixedStep <= 0) return 1;
+  const float product = seconds * fps;  // in float, as the configuration's numbers are
+  return static_cast<int>(std::floor(product));
+}
+
+LinkOpener& Links() { return Hub().links; }
+AudioRequests& Audio() { return Hub().audio; }
+
+Routine HubRunner::Transition(float fadeOut, float fadeIn, std::function<void()> change) {
+  Engine* e = engine();
+  if (fadeOut > 0) {
+    const double start = e->realTime();
+    while (e->realTime() - start + kFadeEpsilon < fadeOut) {
+      SetFade(static_cast<float>((e->realTime() - start) / fadeOut));
+      co_await NextFrame{};
+    }
+    SetFade(1);
+  }
+  change();
+  if (fadeIn > 0) {
+    const double start = e->realTime();
+    while (e->realTime() - start + kFadeEpsilon < fadeIn) {
+      SetFade(1 - static_cast<float>((e->realTime() - start) / fadeIn));
+      co_await NextFrame{};
+    }
+  }
+  SetFade(0);
+}
+
+void HubRunner::OnDestroy() {
+  if (Game::HasCurrent() && Hub().runner == this) Hub().runner = nullptr;
+}
+
+void HubTick(Game& game, bool paused) {
+  ScreenHub& hub = game.screens;
+  if (hub.currentScreen && !hub.currentScreen->destroying()) hub.currentScreen->DoFixedUpdate();
+  if (paused) return;
+  for (auto* list : {&hub.localActions, &hub.synchronizedActions}) {
+    // Actions added while running wait for the next step.
+    std::vector<ScreenHub::DelayedAction> due;
+    for (auto it = list->begin(); it != list->end();) {
+      if (--it->steps <= 0) {
+        due.push_back(std::move(*it));
+        it = list->erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto& action : due) {
+      if (action.action) action.action();
+    }
+  }
+}
+
+void StartScreens(Game& game) {
+  Engine& engine = game.engine;
+  engine.SetFixedDeltaTime(game.config.fps > 0 ? 1.0 / game.config.fps : 0);
+  engine.SetTimeScale(game.config.gameSpeed);
+  game.screens.events = std::make_unique<EventSystem>(engine);
+  game.screens.links.SetLog(&game.log);
+  engine.stepHandler = [&game](bool paused) { HubTick(game, paused); };
+  EventSystem* events = game.screens.events.get();
+  engine.renderers.push_back([events] { events->Layout(); });
+  engine.endFrameHandler = [&game] { game.EndFrame(); };
+  engine.RegisterScene(kMainScene, [&game](Node& root) { BuildMainScene(game, root); });
+  engine.LoadSceneNow(kMainScene);
+  events->Layout();
+}
+
+// ---- FightHub: screens ----
+
+GameScreen*& FightHub::currentScreen() { return Hub().currentScreen; }
+Node*& FightHub::canvas() { return Hub().canvas; }
+
+void FightHub::ShowScreen(const ScreenTemplate* screenTemplate, std::function<void()> nextScreenAction) {
+  if (!screenTemplate) return;
+  Game& game = TheGame();
+  ScreenHub& hub = game.screens;
+  for (auto& listener : std::vector(hub.screenChanged)) {
+    if (listener) listener(hub.currentScreen, screenTemplate);
+  }
+  Component* component = nullptr;
+  std::unique_ptr<Node> node =
+      GameTemplateRegistry().Instantiate(*screenTemplate, game.config.gameGUI.fonts, &component);
+  auto* screen = dynamic_cast<GameScreen*>(component);
+  hub.currentScreen = screen;
+  Node* parent = hub.canvas && !hub.canvas->destroying() ? hub.canvas : &game.engine.sceneRoot();
+  parent->Adopt(std::move(node));
+  if (!screen) {
+    game.log.Write("template " + screenTemplate->name + " has no screen class");
+    return;
+  }
+  if (nextScreenAction) screen->TakeScreenAction(std::move(nextScreenAction));
+  screen->OnShow();
+}
+
+void FightHub::HideScreen(GameScreen* screen) {
+  if (!screen) return;
+  screen->OnHide();
+  screen->node().Destroy();
+  if (Hub().currentScreen == screen) Hub().currentScreen = nullptr;
+}
+
+void FightHub::StartScreen(const ScreenTemplate* screenTemplate, const std::string& what, float fadeTime) {
+  ScreenHub& hub = Hub();
+  auto change = [screenTemplate, what] {
+    EndGame();
+    HideScreen(currentScreen());
+    if (!screenTemplate) {
+      WriteLogLine("screen template not set: " + what);
+      return;
+    }
+    ShowScreen(screenTemplate);
+  };
+  if (hub.runner && hub.transition) hub.runner->StopRoutine(hub.transition);
+  hub.transition = 0;
+  if (fadeTime <= 0 || !hub.runner || !hub.runner->isActiveAndEnabled()) {
+    SetFade(0);
+    change();
+    return;
+  }
+  hub.transition = hub.runner->StartRoutine(hub.runner->Transition(fadeTime / 2, fadeTime / 2, change));
+}
+
+void FightHub::SwitchScreen(const ScreenTemplate* screenTemplate, float fadeInTime, bool keepFight,
+                            std::function<void()> nextScreenAction) {
+  ScreenHub& hub = Hub();
+  if (hub.runner && hub.transition) hub.runner->StopRoutine(hub.transition);
+  hub.transition = 0;
+  if (!keepFight) EndGame();
+  HideScreen(currentScreen());
+  ShowScreen(screenTemplate, std::move(nextScreenAction));
+  if (fadeInTime > 0 && hub.runner && hub.runner->isActiveAndEnabled()) {
+    SetFade(1);
+    hub.transition = hub.runner->StartRoutine(hub.runner->Transition(0, fadeInTime, [] {}));
+  } else {
+    SetFade(0);
+  }
+}
+
+#define BRAWLNOVA_STOCK_START(Operation, slot)                                                  \
+  void FightHub::Operation() { Operation(config().gameGUI.defaultFadeDuration); }              \
+  void FightHub::Operation(float fadeTime) { StartScreen(config().gameGUI.slot, #slot, fadeTime); }
+
+BRAWLNOVA_STOCK_START(StartIntroScreen, introScreen)
+BRAWLNOVA_STOCK_START(StartCreditsScreen, creditsScreen)
+BRAWLNOVA_STOCK_START(StartOptionsScreen, optionsScreen)
+BRAWLNOVA_STOCK_START(StartCharacterSelectionScreen, characterSelectionScreen)
+BRAWLNOVA_STOCK_START(StartStageSelectionScreen, stageSelectionScreen)
+BRAWLNOVA_STOCK_START(StartNetworkGameScreen, networkGameScreen)
+#undef BRAWLNOVA_STOCK_START
+
+void FightHub::StartMainMenuScreen() { StartMainMenuScreen(config().gameGUI.defaultFadeDuration); }
+void FightHub::StartMainMenuScreen(float fadeTime) {
+  config().expAndCoinConfigs.ResetStoryMoveVariables();
+  StartScreen(config().gameGUI.mainMenuScreen, "mainMenuScreen", fadeTime);
+}
+
+void FightHub::StartLoadingBattleScreen() { StartLoadingBattleScreen(config().gameGUI.defaultFadeDuration); }
+void FightHub::StartLoadingBattleScreen(float fadeTime) {
+  if (!config().gameGUI.loadingBattleScreen) {
+    StartGame(fadeTime);  // no pre-battle screen: straight into the fight
+    return;
+  }
+  StartScreen(config().gameGUI.loadingBattleScreen, "loadingBattleScreen", fadeTime);
+}
+
+// ---- FightHub: the fight ----
+
+void FightHub::StartGame(float fadeTime) {
+  ScreenHub& hub = Hub();
+  auto begin = [] {
+    ScreenHub& h = Hub();
+    HideScreen(currentScreen());
+    Game& game = TheGame();
+    game.engine.SetTimeScale(game.config.gameSpeed);
+    h.fightRunning = true;
+    h.fightPaused = false;
+    if (h.startFight) {
+      h.startFight();
+    } else {
+      WriteLogLine("start game: no fight is available in this build");
+    }
+  };
+  if (hub.runner && hub.transition) hub.runner->StopRoutine(hub.transition);
+  hub.transition = 0;
+  if (fadeTime <= 0 || !hub.runner || !hub.runner->isActiveAndEnabled()) {
+    SetFade(0);
+    begin();
+    return;
+  }
+  hub.transition = hub.runner->StartRoutine(hub.runner->Transition(fadeTime / 2, fadeTime / 2, begin));
+}
+
+void FightHub::EndGame() {
+  ScreenHub& hub = Hub();
+  Game& game = TheGame();
+  game.engine.SetTimeScale(game.config.gameSpeed);
+  if (!hub.fightRunning) return;
+  hub.fightRunning = false;
+  hub.fightPaused = false;
+  if (hub.endFight) hub.endFight();
+}
+
+void FightHub::PauseGame(bool pause) {
+  ScreenHub& hub = Hub();
+  if (!hub.fightRunning) return;
+  hub.fightPaused = pause;
+  Game& game = TheGame();
+  game.engine.SetTimeScale(pause ? 0 : game.config.gameSpeed);
+}
+
+bool FightHub::IsGamePaused() { return Hub().fightPaused; }
+
+// ---- FightHub: delays, sound ----
+
+void FightHub::DelayLocalAction(std::function<void()> action, float seconds) {
+  Game& game = TheGame();
+  Hub().localActions.push_back({std::move(action), DelaySteps(seconds, game.config.fps, game.engine.fixedDeltaTime())});
+}
+
+void FightHub::DelaySynchronizedAction(std::function<void()> action, float seconds) {
+  Game& game = TheGame();
+  Hub().synchronizedActions.push_back(
+      {std::move(action), DelaySteps(seconds, game.config.fps, game.engine.fixedDeltaTime())});
+}
+
+void FightHub::PlaySound(const std::string& clip) {
+  if (clip.empty()) return;
+  auto& sounds = Hub().audio.sounds;
+  if (sounds.size() == 64) sounds.erase(sounds.begin());
+  sounds.push_back(clip);
+}
+
+void FightHub::PlayMusic(const std::string& clip) {
+  if (!clip.empty()) Hub().audio.music = clip;
+}
+
+void FightHub::StopSounds() {
+  Hub().audio.sounds.clear();
+  ++Hub().audio.stopCount;
+}
+
+// ---- FightHub: languages ----
+
+void FightHub::SetLanguage() {
+  GlobalInfo& c = config();
+  for (LanguageOptions& language : c.languages) {
+    if (language.defaultSelection) {
+      c.selectedLanguage = &language;
+      return;
+    }
+  }
+}
+
+void FightHub::SetLanguage(int index) {
+  GlobalInfo& c = config();
+  if (index < 0 || static_cast<size_t>(index) >= c.languages.size()) {
+    WriteLogLine("SetLanguage: no language at index " + std::to_string(index));
+    return;
+  }
+  c.selectedLanguageIndex = index;
+  c.selectedLanguage = &c.languages[static_cast<size_t>(index)];
+  for (size_t i = 0; i < c.languages.size(); ++i) c.languages[i].defaultSelection = i == static_cast<size_t>(index);
+}
+
+void FightHub::SetLanguage(const std::string& languageName) {
+  const auto& languages = config().languages;
+  for (size_t i = 0; i < languages.size(); ++i) {
+    if (languages[i].languageName == languageName) {
+      SetLanguage(static_cast<int>(i));
+      return;
+    }
+  }
+}
+
+void FightHub::Quit() {
+  WriteLogLine("quit");
+  TheGame().engine.quitRequested = true;
+}
+
+}  // namespace brawlnova

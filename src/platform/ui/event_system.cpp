@@ -1,0 +1,182 @@
+#include "platform/ui/event_system.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/engine/engine.h"
+
+namespace brawlnova {
+
+namespace {
+
+void LayoutNode(Node& node, const Rect& parentRect, bool placedByParent) {
+  auto* rt = node.GetComponent<RectTransform>();
+  Rect own = parentRect;
+  if (rt) {
+    if (!placedByParent) rt->Place(parentRect);
+    own = rt->rect;
+  }
+  if (!node.activeSelf()) return;
+  auto* grid = node.GetComponent<GridLayoutGroup>();
+  if (grid) grid->Arrange(own);
+  auto* scroll = node.GetComponent<ScrollRect>();
+  for (const auto& child : node.children()) {
+    if (child->destroying()) continue;
+    if (scroll && child.get() == scroll->content) {
+      auto* crt = child->GetComponent<RectTransform>();
+      if (crt) {
+        crt->Place(own);
+        const float overX = std::max(0.0f, crt->rect.width - own.width);
+        const float overY = std::max(0.0f, crt->rect.height - own.height);
+        if (scroll->horizontal) crt->rect.x = own.x - overX * scroll->horizontalNormalizedPosition;
+        if (scroll->vertical) crt->rect.y = own.y - overY * scroll->verticalNormalizedPosition;
+        LayoutNode(*child, own, true);
+        continue;
+      }
+    }
+    LayoutNode(*child, own, grid != nullptr && child->GetComponent<RectTransform>() != nullptr && child->activeSelf());
+  }
+}
+
+void CollectCanvases(const Node& node, std::vector<Canvas*>& out, bool insideCanvas) {
+  if (!node.activeSelf() || node.destroying()) return;
+  auto* canvas = node.GetComponent<Canvas>();
+  if (canvas && !insideCanvas) out.push_back(canvas);
+  for (const auto& child : node.children()) CollectCanvases(*child, out, insideCanvas || canvas);
+}
+
+void CollectSelectables(const Node& node, std::vector<Selectable*>& out) {
+  if (!node.activeSelf() || node.destroying()) return;
+  for (const auto& c : node.components()) {
+    if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->IsSelectable()) out.push_back(s);
+  }
+  for (const auto& child : node.children()) CollectSelectables(*child, out);
+}
+
+Rect RectOf(const Selectable& s) {
+  auto* rt = s.node().GetComponent<RectTransform>();
+  return rt ? rt->rect : Rect{};
+}
+
+// Whether a point is inside every scroll viewport above the node (clipped away otherwise).
+bool VisibleThroughViewports(const Node& node, float x, float y) {
+  for (const Node* p = node.parent(); p; p = p->parent()) {
+    if (p->GetComponent<ScrollRect>()) {
+      auto* rt = p->GetComponent<RectTransform>();
+      if (rt && !rt->rect.Contains(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<Canvas*> CanvasesInDrawOrder(const Node& root) {
+  std::vector<Canvas*> canvases;
+  CollectCanvases(root, canvases, false);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return canvases;
+}
+
+void LayoutCanvas(Canvas& canvas, float screenWidth, float screenHeight) {
+  canvas.Fit(screenWidth, screenHeight);
+  Node& node = canvas.node();
+  if (auto* rt = node.GetComponent<RectTransform>()) rt->rect = canvas.rect;
+  LayoutNode(node, canvas.rect, true);
+}
+
+EventSystem::EventSystem(Engine& engine) : engine_(engine) {
+  engine_.eventSystem = this;
+  engine_.inputHandler = [this](const std::vector<InputEvent>& events) { HandleInput(events); };
+}
+
+EventSystem::~EventSystem() {
+  if (engine_.eventSystem == this) engine_.eventSystem = nullptr;
+}
+
+void EventSystem::Layout() {
+  for (Canvas* canvas : CanvasesInDrawOrder(engine_.sceneRoot())) {
+    LayoutCanvas(*canvas, engine_.screenWidth, engine_.screenHeight);
+  }
+  for (Canvas* canvas : CanvasesInDrawOrder(engine_.persistentRoot())) {
+    LayoutCanvas(*canvas, engine_.screenWidth, engine_.screenHeight);
+  }
+}
+
+void EventSystem::HandleInput(const std::vector<InputEvent>& events) {
+  MenuInput& input = engine_.menuInput();
+  for (const InputEvent& event : events) {
+    switch (event.kind) {
+      case InputEvent::Kind::Key: input.Press(event.key); break;
+      case InputEvent::Kind::PointerDown: {
+        input.Tap(event.x, event.y);
+        Layout();  // hit-test against the layout the player sees now
+        if (Selectable* target = HitTest(event.x, event.y)) {
+          selected_ = target;
+          target->Submit();
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+Selectable* EventSystem::HitTest(float screenX, float screenY) const {
+  std::vector<Canvas*> canvases = CanvasesInDrawOrder(engine_.sceneRoot());
+  for (Canvas* c : CanvasesInDrawOrder(engine_.persistentRoot())) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Later canvases and later controls are drawn on top.
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    Canvas* canvas = *it;
+    const float x = canvas->scale > 0 ? screenX / canvas->scale : screenX;
+    const float y = canvas->scale > 0 ? screenY / canvas->scale : screenY;
+    std::vector<Selectable*> controls = SelectablesUnder(canvas->node());
+    for (auto c = controls.rbegin(); c != controls.rend(); ++c) {
+      if (RectOf(**c).Contains(x, y) && VisibleThroughViewports((*c)->node(), x, y)) return *c;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<Selectable*> EventSystem::SelectablesUnder(const Node& root) {
+  std::vector<Selectable*> out;
+  CollectSelectables(root, out);
+  return out;
+}
+
+Selectable* EventSystem::FindFirst(const Node& root) {
+  Selectable* best = nullptr;
+  for (Selectable* s : SelectablesUnder(root)) {
+    if (!best) {
+      best = s;
+      continue;
+    }
+    const Rect a = RectOf(*s), b = RectOf(*best);
+    if (a.centerY() < b.centerY() || (a.centerY() == b.centerY() && a.centerX() < b.centerX())) best = s;
+  }
+  return best;
+}
+
+Selectable* EventSystem::FindInDirection(const Node& root, const Selectable& from, float dx, float dy) {
+  const Rect origin = RectOf(from);
+  Selectable* best = nullptr;
+  float bestScore = -std::numeric_limits<float>::infinity();
+  for (Selectable* s : SelectablesUnder(root)) {
+    if (s == &from) continue;
+    const Rect r = RectOf(*s);
+    const float ox = r.centerX() - origin.centerX(), oy = r.centerY() - origin.centerY();
+    const float along = ox * dx + oy * dy;
+    if (along <= 0) continue;
+    const float score = along / (ox * ox + oy * oy);
+    if (score > bestScore) {
+      bestScore = score;
+      best = s;
+    }
+  }
+  return best;
+}
+
+}  // namespace brawlnova

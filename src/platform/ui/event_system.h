@@ -1,0 +1,57 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/input.h"
+#include "platform/ui/widgets.h"
+
+namespace brawlnova {
+
+class Engine;
+
+// Selection and pointer handling of the UI: which control is highlighted, where a
+// tap lands, and the geometry of moving the highlight between controls.
+class EventSystem {
+ public:
+  explicit EventSystem(Engine& engine);
+  ~EventSystem();
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+
+  Selectable* selected() const { return selected_; }
+  void SetSelected(Selectable* control) { selected_ = control; }
+  void Forget(Selectable* control) {
+    if (selected_ == control) selected_ = nullptr;
+  }
+
+  // Input phase: keys become presses of the frame; a pointer press taps the topmost
+  // selectable control under it (highlighting it, then submitting it).
+  void HandleInput(const std::vector<InputEvent>& events);
+
+  // The topmost selectable control under a point in screen pixels, or null.
+  Selectable* HitTest(float screenX, float screenY) const;
+
+  // Selectable controls under a node (active ones only).
+  static std::vector<Selectable*> SelectablesUnder(const Node& root);
+  // The topmost control; on equal height the leftmost. Null when there is none.
+  static Selectable* FindFirst(const Node& root);
+  // The nearest control from `from` in a direction (dx, dy with y down): among the
+  // controls whose centre lies ahead (positive projection), the best by projection
+  // over squared distance. Null when nothing lies that way.
+  static Selectable* FindInDirection(const Node& root, const Selectable& from, float dx, float dy);
+
+  // Computes every canvas's layout for the current screen size.
+  void Layout();
+
+  Engine& engine() const { return engine_; }
+
+ private:
+  Engine& engine_;
+  Selectable* selected_ = nullptr;
+};
+
+// The canvases under a node in drawing order (sorting order, then tree order).
+std::vector<Canvas*> CanvasesInDrawOrder(const Node& root);
+// Lays out one canvas tree for a screen size in pixels.
+void LayoutCanvas(Canvas& canvas, float screenWidth, float screenHeight);
+
+}  // namespace brawlnova

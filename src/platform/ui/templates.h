@@ -1,0 +1,268 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/config_reader.h"
+#include "platform/engine/node.h"
+#include "platform/ui/widgets.h"
+
+namespace brawlnova {
+
+class Log;
+
+// Fonts by name; labels hold pointers into it.
+using FontLibrary = std::map<std::string, std::unique_ptr<Font>, std::less<>>;
+
+// The argument a bound handler receives: fixed in the template, or the new value
+// of the toggle or slider that calls it.
+struct HandlerArg {
+  enum class Kind { None, Int, String, Bool, Float };
+  Kind kind = Kind::None;
+  int intValue = 0;
+  std::string stringValue;
+  bool boolValue = false;
+  float floatValue = 0;
+};
+const char* ToString(HandlerArg::Kind kind);
+
+// A template: a tree of nodes with components, as data. Paths inside a template are
+// relative to its root node ("Panel/StartButton").
+struct ComponentSpec {
+  std::string type;
+  nlohmann::json props;  // the component's settings as written in the asset
+};
+struct NodeSpec {
+  std::string name;
+  bool active = true;
+  nlohmann::json rect;  // RectTransform settings; every template node has one
+  std::vector<ComponentSpec> components;
+  std::vector<NodeSpec> children;
+  const NodeSpec* Find(const std::string& path) const;
+  bool HasComponent(const std::string& type) const;
+};
+struct ScreenTemplate {
+  std::string name;         // the template's name (its slot in the screen table)
+  std::string screenClass;  // the screen component placed on the root
+  NodeSpec root;
+  nlohmann::json properties = nlohmann::json::object();  // screen settings by field name
+  nlohmann::json fields = nlohmann::json::object();      // screen field -> node path (or list of paths)
+};
+
+class TemplateRegistry;
+
+// What a component type sees while a template is checked at load.
+struct TemplateCheck {
+  const TemplateRegistry& registry;
+  const ScreenTemplate& screen;
+  const FontLibrary& fonts;
+  // Fails unless the path names a node of the template.
+  void RequireNode(const ConfigNode& path) const;
+  // Fails unless the handler binding (object with "handler", optional "target" and
+  // a fixed "int"/"string"/"bool"/"float") names an existing handler whose argument
+  // matches, or takes the control's own value (`dynamicArg`).
+  void RequireHandler(const ConfigNode& binding, HandlerArg::Kind dynamicArg) const;
+};
+
+// What a component type sees while a template is instantiated.
+class TemplateBuild {
+ public:
+  TemplateBuild(const TemplateRegistry& registry, const ScreenTemplate& screen, const FontLibrary& fonts, Node& root)
+      : registry_(registry), screen_(screen), fonts_(fonts), root_(root) {}
+  Node& root() const { return root_; }
+  Component* screen() const { return screenComponent_; }
+  void SetScreen(Component* screen) { screenComponent_ = screen; }
+  const FontLibrary& fonts() const { return fonts_; }
+  const Font* FindFont(const std::string& name) const;
+  Node* FindNode(const std::string& path) const { return root_.Find(path); }
+  // Runs once every node and component exists (references between nodes).
+  void Later(std::function<void()> step) { later_.push_back(std::move(step)); }
+  // A callable for a handler binding; the control's own value is passed when the
+  // binding has no fixed argument.
+  std::function<void(const HandlerArg&)> BindHandler(const nlohmann::json& binding, Node& from) const;
+  void RunLater();
+
+ private:
+  const TemplateRegistry& registry_;
+  const ScreenTemplate& screen_;
+  const FontLibrary& fonts_;
+  Node& root_;
+  Component* screenComponent_ = nullptr;
+  std::vector<std::function<void()>> later_;
+};
+
+// A kind of component that templates can place on nodes.
+struct ComponentType {
+  std::string name;
+  std::string base;  // a field that wants `base` accepts this type too
+  std::function<void(const ConfigNode& props, const TemplateCheck& check)> validate;
+  std::function<void(Node& node, const nlohmann::json& props, TemplateBuild& build)> create;
+  // Operations of the component that controls can be bound to.
+  std::map<std::string, std::pair<HandlerArg::Kind, std::function<void(Component&, const HandlerArg&)>>> handlers;
+  std::function<Component*(Node&)> find;  // the component of this type on a node
+};
+
+// A screen class: how to create it, and its fields, settings and handlers by name.
+struct ScreenClass {
+  struct Field {
+    std::string componentType;  // empty: the field is a node
+    bool list = false;
+    std::function<void(Component& screen, const std::vector<Node*>& nodes)> bind;
+  };
+  enum class PropertyKind { Int, Float, Bool, String, Strings };
+  struct Property {
+    PropertyKind kind;
+    std::function<void(Component& screen, const nlohmann::json& value)> set;
+  };
+  struct Handler {
+    HandlerArg::Kind arg;
+    std::function<void(Component& screen, const HandlerArg& value)> call;
+  };
+  std::string name;
+  std::string base;
+  std::function<Component*(Node&)> create;
+  std::map<std::string, Field> fields;
+  std::map<std::string, Property> properties;
+  std::map<std::string, Handler> handlers;
+};
+
+// Registers screen classes with typed member bindings.
+template <class S>
+class ScreenClassBinder {
+ public:
+  explicit ScreenClassBinder(ScreenClass& c) : c_(c) {}
+  ScreenClassBinder& NodeField(const std::string& name, Node* S::*member) {
+    c_.fields[name] = {"", false, [member](Component& s, const std::vector<Node*>& n) {
+                         static_cast<S&>(s).*member = n.empty() ? nullptr : n[0];
+                       }};
+    return *this;
+  }
+  ScreenClassBinder& NodeListField(const std::string& name, std::vector<Node*> S::*member) {
+    c_.fields[name] = {"", true, [member](Component& s, const std::vector<Node*>& n) { static_cast<S&>(s).*member = n; }};
+    return *this;
+  }
+  template <class C>
+  ScreenClassBinder& ComponentField(const std::string& name, const std::string& type, C* S::*member) {
+    c_.fields[name] = {type, false, [member](Component& s, const std::vector<Node*>& n) {
+                         static_cast<S&>(s).*member = n.empty() ? nullptr : n[0]->GetComponent<C>();
+                       }};
+    return *this;
+  }
+  template <class C>
+  ScreenClassBinder& ComponentListField(const std::string& name, const std::string& type, std::vector<C*> S::*member) {
+    c_.fields[name] = {type, true, [member](Component& s, const std::vector<Node*>& nodes) {
+                         auto& list = static_cast<S&>(s).*member;
+                         list.clear();
+                         for (Node* n : nodes) list.push_back(n->GetComponent<C>());
+                       }};
+    return *this;
+  }
+  ScreenClassBinder& Setting(const std::string& name, int S::*member) {
+    c_.properties[name] = {ScreenClass::PropertyKind::Int,
+                           [member](Component& s, const nlohmann::json& v) { static_cast<S&>(s).*member = v.get<int>(); }};
+    return *this;
+  }
+  ScreenClassBinder& Setting(const std::string& name, float S::*member) {
+    c_.properties[name] = {ScreenClass::PropertyKind::Float,
+                           [member](Component& s, const nlohmann::json& v) { static_cast<S&>(s).*member = v.get<float>(); }};
+    return *this;
+  }
+  ScreenClassBinder& Setting(const std::string& name, bool S::*member) {
+    c_.properties[name] = {ScreenClass::PropertyKind::Bool,
+                           [member](Component& s, const nlohmann::json& v) { static_cast<S&>(s).*member = v.get<bool>(); }};
+    return *this;
+  }
+  ScreenClassBinder& Setting(const std::string& name, std::string S::*member) {
+    c_.properties[name] = {ScreenClass::PropertyKind::String, [member](Component& s, const nlohmann::json& v) {
+                             static_cast<S&>(s).*member = v.get<std::string>();
+                           }};
+    return *this;
+  }
+  ScreenClassBinder& Setting(const std::string& name, std::vector<std::string> S::*member) {
+    c_.properties[name] = {ScreenClass::PropertyKind::Strings, [member](Component& s, const nlohmann::json& v) {
+                             static_cast<S&>(s).*member = v.get<std::vector<std::string>>();
+                           }};
+    return *this;
+  }
+  ScreenClassBinder& Handler(const std::string& name, void (S::*fn)()) {
+    c_.handlers[name] = {HandlerArg::Kind::None, [fn](Component& s, const HandlerArg&) { (static_cast<S&>(s).*fn)(); }};
+    return *this;
+  }
+  ScreenClassBinder& Handler(const std::string& name, void (S::*fn)(int)) {
+    c_.handlers[name] = {HandlerArg::Kind::Int,
+                         [fn](Component& s, const HandlerArg& a) { (static_cast<S&>(s).*fn)(a.intValue); }};
+    return *this;
+  }
+  ScreenClassBinder& Handler(const std::string& name, void (S::*fn)(const std::string&)) {
+    c_.handlers[name] = {HandlerArg::Kind::String,
+                         [fn](Component& s, const HandlerArg& a) { (static_cast<S&>(s).*fn)(a.stringValue); }};
+    return *this;
+  }
+  ScreenClassBinder& Handler(const std::string& name, void (S::*fn)(bool)) {
+    c_.handlers[name] = {HandlerArg::Kind::Bool,
+                         [fn](Component& s, const HandlerArg& a) { (static_cast<S&>(s).*fn)(a.boolValue); }};
+    return *this;
+  }
+  ScreenClassBinder& Handler(const std::string& name, void (S::*fn)(float)) {
+    c_.handlers[name] = {HandlerArg::Kind::Float,
+                         [fn](Component& s, const HandlerArg& a) { (static_cast<S&>(s).*fn)(a.floatValue); }};
+    return *this;
+  }
+
+ private:
+  ScreenClass& c_;
+};
+
+// Component types and screen classes that templates may name.
+class TemplateRegistry {
+ public:
+  ComponentType& AddComponentType(ComponentType type);
+  template <class S>
+  ScreenClassBinder<S> AddScreenClass(const std::string& name, const std::string& base = "") {
+    ScreenClass& c = classes_[name];
+    c.name = name;
+    c.base = base;
+    c.create = [](Node& node) -> Component* { return node.AddComponent<S>(); };
+    return ScreenClassBinder<S>(c);
+  }
+  // Binds an existing class's entries to another (a derived class reached by name).
+  const ComponentType* FindComponentType(const std::string& name) const;
+  const ScreenClass* FindClass(const std::string& name) const;
+  // Looked up along the class and its bases.
+  const ScreenClass::Field* FindField(const std::string& cls, const std::string& name) const;
+  const ScreenClass::Property* FindProperty(const std::string& cls, const std::string& name) const;
+  const ScreenClass::Handler* FindHandler(const std::string& cls, const std::string& name) const;
+  // Whether a component of type `type` satisfies a field that wants `wanted`.
+  bool IsA(const std::string& type, const std::string& wanted) const;
+
+  // Reads a template from the asset and checks it: every component type, screen
+  // class, field, setting, handler and node path it names must exist. Throws
+  // ConfigError naming the file, the path and the name.
+  ScreenTemplate Parse(const ConfigNode& node, const FontLibrary& fonts) const;
+  // Builds a detached node tree from a template; `screen` receives the screen
+  // component on its root (null for a template without a screen class).
+  std::unique_ptr<Node> Instantiate(const ScreenTemplate& tmpl, const FontLibrary& fonts, Component** screen) const;
+
+ private:
+  NodeSpec ParseNode(const ConfigNode& node) const;
+  void CheckNode(const NodeSpec& spec, const ConfigNode& where, const TemplateCheck& check) const;
+  std::unique_ptr<Node> BuildNode(const NodeSpec& spec, TemplateBuild& build, Node* into) const;
+
+  std::map<std::string, ComponentType> types_;
+  std::map<std::string, ScreenClass> classes_;
+};
+
+// Registers the toolkit's own widgets: Canvas, Text, Image, Button, Toggle,
+// Slider, GridLayoutGroup, ScrollRect, Animator.
+void RegisterUiComponents(TemplateRegistry& registry);
+
+// Applies RectTransform settings ({"anchorMin":[x,y], "anchorMax", "pivot",
+// "position", "size"}) to a transform.
+void ApplyRect(RectTransform& rt, const nlohmann::json& rect);
+Color ParseColor(const nlohmann::json& value);
+
+}  // namespace brawlnova

@@ -1,0 +1,54 @@
+#include "platform/ui/unicode_text.h"
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace brawlnova {
+
+std::string ToUpperCase(std::string_view utf8) {
+  icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  text.toUpper(icu::Locale::getRoot());
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+void SortCultureAware(std::vector<std::string>& strings) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getEnglish(), status));
+  if (U_FAILURE(status) || !collator) {
+    std::sort(strings.begin(), strings.end());
+    return;
+  }
+  std::stable_sort(strings.begin(), strings.end(), [&](const std::string& a, const std::string& b) {
+    UErrorCode s = U_ZERO_ERROR;
+    return collator->compareUTF8(a, b, s) == UCOL_LESS;
+  });
+}
+
+int DisplayWidth(std::string_view utf8) {
+  int width = 0;
+  int32_t i = 0;
+  const int32_t length = static_cast<int32_t>(utf8.size());
+  while (i < length) {
+    UChar32 c;
+    U8_NEXT(utf8.data(), i, length, c);
+    if (c < 0) {
+      ++width;
+      continue;
+    }
+    const int8_t type = u_charType(c);
+    if (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || c == 0x200B) continue;
+    const int ea = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+    width += (ea == U_EA_WIDE || ea == U_EA_FULLWIDTH) ? 2 : 1;
+  }
+  return width;
+}
+
+}  // namespace brawlnova

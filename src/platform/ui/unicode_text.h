@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brawlnova {
+
+// Capitals by the Unicode rules ("Émile" -> "ÉMILE").
+std::string ToUpperCase(std::string_view utf8);
+// Sorts strings by the culture-aware comparison (root locale collation).
+void SortCultureAware(std::vector<std::string>& strings);
+// Number of terminal columns a UTF-8 string takes (combining marks take none).
+int DisplayWidth(std::string_view utf8);
+
+}  // namespace brawlnova

@@ -1,0 +1,17 @@
+#include "screens/screen_registry.h"
+
+namespace brawlnova {
+
+const TemplateRegistry& GameTemplateRegistry() {
+  static const TemplateRegistry registry = [] {
+    TemplateRegistry r;
+    RegisterUiComponents(r);
+    RegisterGameUiComponents(r);
+    RegisterStockScreens(r);
+    RegisterMainMenuScreens(r);
+    return r;
+  }();
+  return registry;
+}
+
+}  // namespace brawlnova

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/ui/templates.h"
+
+namespace brawlnova {
+
+// Every component type and screen class the game's templates may name. Built once;
+// each family of screens adds its classes in its own Register… function, listed in
+// screen_registry.cpp.
+const TemplateRegistry& GameTemplateRegistry();
+
+void RegisterStockScreens(TemplateRegistry& registry);   // base, intro, credits, loading battle
+void RegisterMainMenuScreens(TemplateRegistry& registry);
+void RegisterGameUiComponents(TemplateRegistry& registry);  // localization, counters, small components
+
+}  // namespace brawlnova

@@ -1,0 +1,13 @@
+#pragma once
+#include "screens/game_gui.h"
+
+namespace brawlnova {
+
+class AssetFiles;
+
+// Reads templates/gui.json (the table's settings and the fonts) and every other
+// templates/*.json file, each a screen template for the slot it names. Every
+// template is checked against the game's screen classes as it loads (ConfigError).
+void ReadScreenTemplates(const AssetFiles& files, GameGUI& gui);
+
+}  // namespace brawlnova

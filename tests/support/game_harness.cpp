@@ -1,0 +1,122 @@
+#include "support/game_harness.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/event_system.h"
+#include "platform/ui/widgets.h"
+
+namespace brawlnova::testing {
+
+GameHarness::GameHarness(GameOptions options) : options_(std::move(options)) {
+  if (!options_.dataFolder) options_.dataFolder = data_.path();
+  options_.captureLog = true;
+  if (!options_.seed) options_.seed = 12345;
+  Boot();
+}
+
+GameHarness::~GameHarness() = default;
+
+void GameHarness::Boot() {
+  std::string error;
+  game_ = Game::Boot(options_, error);
+  if (!game_) {
+    ADD_FAILURE() << "the game did not boot: " << error;
+    throw std::runtime_error(error);
+  }
+}
+
+void GameHarness::Restart() {
+  game_.reset();
+  Boot();
+}
+
+void GameHarness::Frame(double seconds) {
+  if (seconds < 0) seconds = 1.0 / game_->config.fps;
+  game_->engine.RunFrame(seconds);
+}
+
+void GameHarness::Frames(int count, double seconds) {
+  for (int i = 0; i < count; ++i) Frame(seconds);
+}
+
+void GameHarness::RunFor(double seconds) {
+  const double step = 1.0 / game_->config.fps;
+  const double end = game_->engine.realTime() + seconds - 1e-9;
+  while (game_->engine.realTime() < end) Frame(step);
+}
+
+Node* GameHarness::Find(const std::string& path) const {
+  if (Node* canvas = game_->screens.canvas) {
+    if (Node* n = canvas->Find(path)) return n;
+  }
+  return game_->engine.sceneRoot().Find(path);
+}
+
+bool GameHarness::Click(const std::string& path) {
+  Node* node = Find(path);
+  if (!node) {
+    ADD_FAILURE() << "no node " << path << " (screen: " << ScreenName() << ")";
+    return false;
+  }
+  auto* button = node->GetComponent<Button>();
+  if (!button || !button->IsSelectable()) {
+    ADD_FAILURE() << path << " is not a clickable button";
+    return false;
+  }
+  button->Click();
+  return true;
+}
+
+std::string GameHarness::Label(const std::string& path) const {
+  Node* node = Find(path);
+  if (!node) {
+    ADD_FAILURE() << "no node " << path;
+    return "";
+  }
+  Text* text = node->GetComponent<Text>();
+  if (!text) text = node->GetComponentInChildren<Text>(true);
+  if (!text) {
+    ADD_FAILURE() << path << " has no label";
+    return "";
+  }
+  return text->text;
+}
+
+bool GameHarness::IsActive(const std::string& path) const {
+  Node* node = Find(path);
+  return node && node->activeInHierarchy();
+}
+
+void GameHarness::Press(MenuKey key) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::Key;
+  event.key = key;
+  game_->engine.PushInput(event);
+}
+
+void GameHarness::Tap(const std::string& path) {
+  Node* node = Find(path);
+  if (!node) {
+    ADD_FAILURE() << "no node " << path;
+    return;
+  }
+  game_->screens.events->Layout();
+  auto* rt = node->GetComponent<RectTransform>();
+  Canvas* canvas = nullptr;
+  for (Node* n = node; n && !canvas; n = n->parent()) canvas = n->GetComponent<Canvas>();
+  const float scale = canvas ? canvas->scale : 1;
+  InputEvent event;
+  event.kind = InputEvent::Kind::PointerDown;
+  event.x = rt ? rt->rect.centerX() * scale : 0;
+  event.y = rt ? rt->rect.centerY() * scale : 0;
+  game_->engine.PushInput(event);
+}
+
+std::string GameHarness::ScreenName() const {
+  GameScreen* s = game_->screens.currentScreen;
+  return s ? s->node().name() : std::string();
+}
+
+float GameHarness::FadeAlpha() const { return game_->screens.fade ? game_->screens.fade->color.a : 0; }
+
+}  // namespace brawlnova::testing

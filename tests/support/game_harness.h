@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/game.h"
+#include "platform/engine/input.h"
+#include "screens/game_screen.h"
+#include "support/test_game.h"
+
+namespace brawlnova::testing {
+
+// Boots the whole game headless on its own temporary data folder (log kept in
+// memory, fixed seed) and drives it frame by frame: clicks by node path, key
+// presses, label reads. Paths are relative to the hub's canvas
+// ("MainMenuScreen/MainMenuPanel/CreditsButton").
+class GameHarness {
+ public:
+  explicit GameHarness(GameOptions options = {});
+  ~GameHarness();
+
+  Game& game() { return *game_; }
+  Engine& engine() { return game_->engine; }
+  const std::filesystem::path& dataFolder() const { return data_.path(); }
+  // Shuts the game down and boots a new one on the same data folder.
+  void Restart();
+
+  // One frame of the given real length (default: one simulation step).
+  void Frame(double seconds = -1);
+  void Frames(int count, double seconds = -1);
+  // Runs frames of one simulation step until `seconds` of real time have passed.
+  void RunFor(double seconds);
+
+  Node* Find(const std::string& path) const;
+  // Clicks a button as a tap would; false (and a test failure) when it is missing,
+  // hidden or not interactable.
+  bool Click(const std::string& path);
+  // The text of the label at the path (or of its first label below it).
+  std::string Label(const std::string& path) const;
+  bool IsActive(const std::string& path) const;
+  // A key or pad press, handled in the next frame.
+  void Press(MenuKey key);
+  // A tap at the centre of the node, in the next frame.
+  void Tap(const std::string& path);
+
+  GameScreen* screen() const { return FightHub_currentScreen(); }
+  // The name of the current screen's node, empty when there is none.
+  std::string ScreenName() const;
+  float FadeAlpha() const;
+
+  bool Logged(const std::string& line) const { return game_->log.Contains(line); }
+  const std::vector<std::string>& LogLines() const { return game_->log.Lines(); }
+  void ClearLog() { game_->log.ClearLines(); }
+
+ private:
+  GameScreen* FightHub_currentScreen() const { return game_->screens.currentScreen; }
+  void Boot();
+  TempFolder data_;
+  GameOptions options_;
+  std::unique_ptr<Game> game_;
+};
+
+}  // namespace brawlnova::testing
