@@ -108,30 +108,31 @@ TEST(FightFlowTest, HitTakesDamageStunsAndFillsBothGauges) {
   auto fight = MakeFight(HumanSetup(*a, *b), &log);
   StepUntilFighting(*fight);
   CloseTo(*fight, 1.0f);
-  const MoveInfo jab = BasicMoves()[0];
+  const MoveInfo sweep = BasicMoves()[2];
 
-  fight->PushInput(1, FightInput::Press(ButtonPress::Button1));
+  fight->PushInput(1, FightInput::Press(ButtonPress::Button3));
   fight->Step();
   const std::int64_t started = fight->State().step;
-  EXPECT_EQ(log.entries.back().what, "move 1 Jab");
+  EXPECT_EQ(log.entries.back().what, "move 1 Sweep");
   EXPECT_EQ(log.entries.back().step, started);
   EXPECT_EQ(fight->State().fighters[0].movePhase, MovePhase::StartUp);
 
-  StepTimes(*fight, jab.startUpFrames - 1);
+  StepTimes(*fight, sweep.startUpFrames - 1);
   EXPECT_EQ(b->currentLifePoints, 1000) << "no damage during start-up";
   fight->Step();  // the first active frame
-  EXPECT_EQ(b->currentLifePoints, 1000 - jab.damage);
-  EXPECT_FLOAT_EQ(a->currentGaugePoints, jab.gaugeGain);
-  EXPECT_FLOAT_EQ(b->currentGaugePoints, jab.gaugeGain / 2);
+  EXPECT_EQ(b->currentLifePoints, 1000 - sweep.damage);
+  EXPECT_FLOAT_EQ(a->currentGaugePoints, sweep.gaugeGain);
+  EXPECT_FLOAT_EQ(b->currentGaugePoints, sweep.gaugeGain / 2);
   EXPECT_EQ(fight->State().fighters[1].action, FighterAction::HitStun);
 
-  // One hit per move, however many active frames are left.
-  StepTimes(*fight, jab.activeFrames);
-  EXPECT_EQ(b->currentLifePoints, 1000 - jab.damage);
+  // One hit per move, however many active frames are left while still in reach.
+  StepTimes(*fight, sweep.activeFrames);
+  EXPECT_LT(Gap(fight->State()), sweep.range);
+  EXPECT_EQ(b->currentLifePoints, 1000 - sweep.damage);
 
   // The stunned fighter cannot act until the stun is over.
-  const std::int64_t hitStep = started + jab.startUpFrames;
-  while (fight->State().step < hitStep + jab.hitStunFrames) {
+  const std::int64_t hitStep = started + sweep.startUpFrames;
+  while (fight->State().step < hitStep + sweep.hitStunFrames) {
     fight->PushInput(2, FightInput::Press(ButtonPress::Button1));
     fight->Step();
   }

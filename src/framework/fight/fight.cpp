@@ -161,15 +161,14 @@ void Fight::Step() {
 }
 
 void Fight::FightingStep() {
-  // A knock-out the game caused between steps (a life set to 0) ends the round now.
-  if (fighters_[0].character->currentLifePoints <= 0 || fighters_[1].character->currentLifePoints <= 0) {
-    EndRound(RoundEnding::KnockOut);
-    return;
-  }
   for (Fighter& f : fighters_) AdvanceTimers(f);
   const std::array<FighterIntent, 2> intents{fighters_[0].isCpu ? ComputerIntent(0) : HumanIntent(fighters_[0]),
                                              fighters_[1].isCpu ? ComputerIntent(1) : HumanIntent(fighters_[1])};
   for (int i = 0; i < 2; ++i) Act(i, intents[i]);
+  // A stun of N steps keeps the fighter from acting in the N steps after the hit.
+  for (Fighter& f : fighters_) {
+    if (f.stun > 0 && --f.stun == 0) f.action = FighterAction::Idle;
+  }
 
   for (int i = 0; i < 2; ++i) {
     Fighter& f = fighters_[i];
@@ -186,6 +185,7 @@ void Fight::FightingStep() {
   if (firstHit) ApplyHit(0, 1, *firstHit);
   if (secondHit) ApplyHit(1, 0, *secondHit);
 
+  // Life read here, so a life the game set to 0 between steps also knocks out.
   --remainingSteps_;
   if (fighters_[0].character->currentLifePoints <= 0 || fighters_[1].character->currentLifePoints <= 0) {
     EndRound(RoundEnding::KnockOut);
@@ -195,9 +195,6 @@ void Fight::FightingStep() {
 }
 
 void Fight::AdvanceTimers(Fighter& f) {
-  if (f.stun > 0) {
-    if (--f.stun == 0) f.action = FighterAction::Idle;
-  }
   if (f.action == FighterAction::Attacking && ++f.moveFrame > TotalFrames(f.moves[f.move])) {
     f.action = FighterAction::Idle;
     f.move = -1;
