@@ -1,0 +1,95 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "framework/fight/fight.h"
+#include "framework/fight_hub.h"
+#include "framework/game.h"
+
+namespace brawlnova {
+namespace {
+
+// A booted game with two fighters of the default asset, their computer stats
+// applied; both at Normal, so fights often go the full three rounds.
+struct FightBench {
+  std::filesystem::path folder;
+  std::unique_ptr<Game> game;
+  std::unique_ptr<CharacterInfo> first, second;
+  std::string error;
+
+  FightBench() {
+    folder = std::filesystem::temp_directory_path() / ("brawlnova-bench-" + std::to_string(::getpid()) + "-fight");
+    std::filesystem::remove_all(folder);
+    GameOptions options;
+    options.dataFolder = folder;
+    game = Game::Boot(options, error);
+    if (!game) return;
+    game->config.InitData();
+    first = std::make_unique<CharacterInfo>(*game->config.characters[0]);
+    second = std::make_unique<CharacterInfo>(*game->config.characters[1]);
+    first->ApplyStats(true);
+    second->ApplyStats(true);
+  }
+  ~FightBench() {
+    game.reset();
+    std::filesystem::remove_all(folder);
+  }
+
+  FightSetup Setup(std::uint64_t seed) const {
+    FightSetup setup;
+    setup.players[0] = {first.get(), true, *FightHub::GetAIDifficulty(AIDifficultyLevel::Normal)};
+    setup.players[1] = {second.get(), true, *FightHub::GetAIDifficulty(AIDifficultyLevel::Normal)};
+    setup.fps = game->config.fps;
+    setup.roundsToWin = game->config.roundsToWin;
+    setup.roundTime = game->config.roundTime;
+    setup.seed = seed;
+    return setup;
+  }
+};
+
+// One simulation step of a running fight between two computers.
+void Step(benchmark::State& state) {
+  FightBench bench;
+  if (!bench.game) {
+    state.SkipWithError(bench.error.c_str());
+    return;
+  }
+  std::uint64_t seed = 0;
+  auto fight = Fight::Create(bench.Setup(seed), {}, bench.error);
+  for (auto _ : state) {
+    if (fight->IsOver()) {
+      state.PauseTiming();
+      fight = Fight::Create(bench.Setup(++seed), {}, bench.error);
+      state.ResumeTiming();
+    }
+    fight->Step();
+    benchmark::DoNotOptimize(fight->State().step);
+  }
+  state.counters["fights"] = static_cast<double>(seed + 1);
+}
+BENCHMARK(Step)->Name("Fight/Step")->Unit(benchmark::kMicrosecond);
+
+// A whole computer-against-computer fight at full speed, from creation to the result.
+void WholeCpuFight(benchmark::State& state) {
+  FightBench bench;
+  if (!bench.game) {
+    state.SkipWithError(bench.error.c_str());
+    return;
+  }
+  std::uint64_t seed = 0;
+  std::int64_t steps = 0, rounds = 0;
+  for (auto _ : state) {
+    auto fight = Fight::Create(bench.Setup(seed++), {}, bench.error);
+    while (!fight->IsOver()) fight->Step();
+    steps += fight->State().step;
+    rounds += static_cast<std::int64_t>(fight->Rounds().size());
+    benchmark::DoNotOptimize(fight->Winner());
+  }
+  state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
+  state.counters["rounds"] = benchmark::Counter(static_cast<double>(rounds), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(WholeCpuFight)->Name("Fight/WholeCpuFight")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace brawlnova
