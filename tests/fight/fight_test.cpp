@@ -294,6 +294,33 @@ TEST(FightRoundsTest, KnockOutsEndRoundsAndTheLastOneEndsTheGameAtTheSameStep) {
   EXPECT_EQ(log.entries.size(), 6u);
 }
 
+// The game leaves the fight screen, and so destroys the fight, from inside its handlers.
+TEST(FightRoundsTest, AListenerMayDestroyTheFightFromAnyEvent) {
+  const std::vector<std::string> all = {"move", "round", "end"};
+  for (size_t stopAt = 0; stopAt < all.size(); ++stopAt) {
+    SCOPED_TRACE(all[stopAt]);
+    auto a = MakeFighter("A"), b = MakeFighter("B");
+    std::unique_ptr<Fight> fight;
+    std::vector<std::string> seen;
+    auto note = [&](const std::string& what) {
+      seen.push_back(what);
+      if (what == all[stopAt]) fight.reset();
+    };
+    FightEvents events;
+    events.onMoveStart = [&](int, const MoveInfo&) { note("move"); };
+    events.onRoundEnd = [&](CharacterInfo*, CharacterInfo*) { note("round"); };
+    events.onGameEnd = [&](CharacterInfo*, CharacterInfo*) { note("end"); };
+    std::string error;
+    fight = Fight::Create(HumanSetup(*a, *b, 60, 1), events, error);
+    StepUntilFighting(*fight);
+    fight->PushInput(1, FightInput::Press(ButtonPress::Button1));
+    b->currentLifePoints = 0;  // a move, the round and the game all in one step
+    fight->Step();
+    EXPECT_FALSE(fight);
+    EXPECT_EQ(seen, std::vector<std::string>(all.begin(), all.begin() + stopAt + 1));
+  }
+}
+
 TEST(FightRoundsTest, LifeSetToZeroBetweenStepsKnocksOutAtTheNextStep) {
   auto a = MakeFighter("A"), b = MakeFighter("B");
   EventLog log;

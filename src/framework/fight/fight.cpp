@@ -93,10 +93,12 @@ void Fight::PushInput(int player, const FightInput& input) {
   if (!f.isCpu) f.queue.push_back(input);
 }
 
-void Fight::Begin() {
-  Fighter& a = fighters_[0];
-  Fighter& b = fighters_[1];
-  if (events_.onGameBegin) events_.onGameBegin(*a.character, *b.character, setup_.stage);
+Fight::~Fight() { *alive_ = false; }
+
+bool Fight::Begin() {
+  const std::shared_ptr<bool> alive = alive_;
+  if (const auto hook = events_.onGameBegin) hook(*fighters_[0].character, *fighters_[1].character, setup_.stage);
+  if (!*alive) return false;
   // The values the game wrote at game begin are the ones this fight uses.
   for (Fighter& f : fighters_) {
     CharacterInfo& c = *f.character;
@@ -108,6 +110,7 @@ void Fight::Begin() {
     f.roundsWon = 0;
   }
   StartRound();
+  return true;
 }
 
 void Fight::StartRound() {
@@ -134,7 +137,7 @@ void Fight::StartRound() {
 
 void Fight::Step() {
   if (phase_ == FightPhase::GameOver) return;
-  if (phase_ == FightPhase::NotStarted) Begin();
+  if (phase_ == FightPhase::NotStarted && !Begin()) return;
   ++step_;
   switch (phase_) {
     case FightPhase::RoundIntro:
@@ -158,6 +161,30 @@ void Fight::Step() {
     default: break;
   }
   for (int i = 0; i < 2; ++i) history_[step_ % kHistory][i] = Perceive(fighters_[i]);
+  Dispatch();
+}
+
+void Fight::Dispatch() {
+  if (pending_.empty()) return;
+  std::vector<PendingEvent> events;
+  events.swap(pending_);
+  // A listener may end the fight (the game leaves the fight screen at game end):
+  // each hook is copied before it runs and nothing of the fight is touched once it is gone.
+  const std::shared_ptr<bool> alive = alive_;
+  for (const PendingEvent& e : events) {
+    if (!*alive) return;
+    switch (e.kind) {
+      case PendingEvent::Kind::MoveStart:
+        if (const auto hook = events_.onMoveStart) hook(e.player, *e.move);
+        break;
+      case PendingEvent::Kind::RoundEnd:
+        if (const auto hook = events_.onRoundEnd) hook(e.winner, e.loser);
+        break;
+      case PendingEvent::Kind::GameEnd:
+        if (const auto hook = events_.onGameEnd) hook(e.winner, e.loser);
+        break;
+    }
+  }
 }
 
 void Fight::FightingStep() {
@@ -269,7 +296,7 @@ void Fight::StartMove(int index, int move) {
   f.move = move;
   f.moveFrame = 1;
   f.moveHit = false;
-  if (events_.onMoveStart) events_.onMoveStart(index + 1, info);
+  pending_.push_back({PendingEvent::Kind::MoveStart, index + 1, &info, nullptr, nullptr});
 }
 
 void Fight::Move(Fighter& f, float dx) {
@@ -359,7 +386,7 @@ void Fight::EndRound(RoundEnding ending) {
   pauseSteps_ = StepsOf(kRoundOverSeconds, setup_.fps);
   CharacterInfo* winner = result.winner ? fighters_[result.winner - 1].character : nullptr;
   CharacterInfo* loser = result.winner ? fighters_[2 - result.winner].character : nullptr;
-  if (events_.onRoundEnd) events_.onRoundEnd(winner, loser);
+  pending_.push_back({PendingEvent::Kind::RoundEnd, 0, nullptr, winner, loser});
 
   const bool decided = std::any_of(fighters_.begin(), fighters_.end(),
                                    [this](const Fighter& f) { return f.roundsWon >= setup_.roundsToWin; });
@@ -372,7 +399,7 @@ void Fight::EndFight() {
   phase_ = FightPhase::GameOver;
   CharacterInfo* winner = winner_ ? fighters_[winner_ - 1].character : nullptr;
   CharacterInfo* loser = winner_ ? fighters_[2 - winner_].character : nullptr;
-  if (events_.onGameEnd) events_.onGameEnd(winner, loser);
+  pending_.push_back({PendingEvent::Kind::GameEnd, 0, nullptr, winner, loser});
 }
 
 FighterPerception Fight::Perceive(const Fighter& f) const {

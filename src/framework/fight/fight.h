@@ -114,6 +114,7 @@ class Fight {
   // Null, with the reason in `error`, for a setup no fight can run with.
   static std::unique_ptr<Fight> Create(const FightSetup& setup, FightEvents events, std::string& error);
 
+  ~Fight();
   Fight(const Fight&) = delete;
   Fight& operator=(const Fight&) = delete;
 
@@ -122,7 +123,8 @@ class Fight {
   void PushInput(int player, const FightInput& input);
 
   // Advances one simulation step. The first step raises the game-begin event
-  // and then reads the fighters' values.
+  // and then reads the fighters' values. The step's other events are raised
+  // at its end, in the order they happened; a listener may destroy the fight.
   void Step();
 
   bool IsOver() const { return phase_ == FightPhase::GameOver; }
@@ -159,8 +161,18 @@ class Fight {
     int roundsWon = 0;
   };
 
+  struct PendingEvent {
+    enum class Kind { MoveStart, RoundEnd, GameEnd };
+    Kind kind;
+    int player;
+    const MoveInfo* move;
+    CharacterInfo* winner;
+    CharacterInfo* loser;
+  };
+
   explicit Fight(const FightSetup& setup, FightEvents events);
-  void Begin();
+  bool Begin();
+  void Dispatch();
   void StartRound();
   void FightingStep();
   void AdvanceTimers(Fighter& f);
@@ -192,6 +204,8 @@ class Fight {
   std::int64_t roundStartStep_ = 0;
   int winner_ = 0;
   std::vector<RoundResult> rounds_;
+  std::vector<PendingEvent> pending_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   // What each fighter looked like at every recent step, for the computer's delayed view.
   static constexpr int kHistory = 256;
   std::array<std::array<FighterPerception, 2>, kHistory> history_{};
