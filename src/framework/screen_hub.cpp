@@ -14,7 +14,7 @@ namespace brawlnova {
 namespace {
 
 constexpr const char* kMainScene = "Pellarium";
-constexpr double kFadeEpsilon = 1e-9;
+constexpr double kFadeEpsilon = 1e-6;
 
 Game& TheGame() { return Game::Current(); }
 ScreenHub& Hub() { return TheGame().screens; }

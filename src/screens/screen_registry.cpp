@@ -2,8 +2,8 @@
 
 namespace brawlnova {
 
-const TemplateRegistry& GameTemplateRegistry() {
-  static const TemplateRegistry registry = [] {
+TemplateRegistry& GameTemplateRegistry() {
+  static TemplateRegistry registry = [] {
     TemplateRegistry r;
     RegisterUiComponents(r);
     RegisterGameUiComponents(r);

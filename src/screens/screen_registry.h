@@ -5,8 +5,8 @@ namespace brawlnova {
 
 // Every component type and screen class the game's templates may name. Built once;
 // each family of screens adds its classes in its own Register… function, listed in
-// screen_registry.cpp.
-const TemplateRegistry& GameTemplateRegistry();
+// screen_registry.cpp. (Tests may add classes of their own before loading templates.)
+TemplateRegistry& GameTemplateRegistry();
 
 void RegisterStockScreens(TemplateRegistry& registry);   // base, intro, credits, loading battle
 void RegisterMainMenuScreens(TemplateRegistry& registry);

@@ -7,8 +7,9 @@
 namespace brawlnova {
 
 namespace {
-// Clocks are sums of frame lengths; a wait of exactly N frames must not miss by rounding.
-constexpr double kTimeEpsilon = 1e-9;
+// Clocks are sums of frame lengths and waits often come from floats; a wait of
+// exactly N frames must not miss its frame by rounding.
+constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 namespace routine_detail {

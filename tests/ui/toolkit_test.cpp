@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/widgets.h"
+
+namespace brawlnova {
+namespace {
+
+struct PlaceCase {
+  const char* what;
+  Vec2 anchorMin, anchorMax, pivot, position, size;
+  Rect expected;
+};
+
+class RectPlacement : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(RectPlacement, PlacesFromAnchorsPivotPositionAndSize) {
+  const PlaceCase c = GetParam();
+  RectTransform rt;
+  rt.anchorMin = c.anchorMin;
+  rt.anchorMax = c.anchorMax;
+  rt.pivot = c.pivot;
+  rt.anchoredPosition = c.position;
+  rt.sizeDelta = c.size;
+  rt.Place(Rect{100, 50, 400, 200});
+  EXPECT_FLOAT_EQ(rt.rect.x, c.expected.x) << c.what;
+  EXPECT_FLOAT_EQ(rt.rect.y, c.expected.y) << c.what;
+  EXPECT_FLOAT_EQ(rt.rect.width, c.expected.width) << c.what;
+  EXPECT_FLOAT_EQ(rt.rect.height, c.expected.height) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, RectPlacement,
+    ::testing::Values(PlaceCase{"stretch", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {100, 50, 400, 200}},
+                      PlaceCase{"stretch with margins", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -10}, {110, 55, 380, 190}},
+                      PlaceCase{"centred box", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 40}, {250, 130, 100, 40}},
+                      PlaceCase{"top-left box moved", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 30}, {110, 70, 50, 30}},
+                      PlaceCase{"bottom-right pivot", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {60, 20}, {440, 230, 60, 20}},
+                      PlaceCase{"horizontal band", {0, .25f}, {1, .25f}, {.5f, .5f}, {0, 0}, {0, 40}, {100, 80, 400, 40}}));
+
+TEST(Toolkit, CanvasMatchesTheHeightAndGridAndScrollPlaceTheirChildren) {
+  Engine engine;
+  EventSystem events(engine);
+  Node* canvasNode = engine.sceneRoot().AddChild("Canvas");
+  canvasNode->AddComponent<RectTransform>();
+  auto* canvas = canvasNode->AddComponent<Canvas>();
+  Node* grid = canvasNode->AddChild("Grid");
+  auto* gridRt = grid->AddComponent<RectTransform>();
+  gridRt->anchorMin = {0, 0};
+  gridRt->anchorMax = {0, 0};
+  gridRt->pivot = {0, 0};
+  gridRt->sizeDelta = {330, 400};
+  auto* layout = grid->AddComponent<GridLayoutGroup>();
+  layout->cellSize = {100, 50};
+  layout->spacing = {10, 5};
+  std::vector<RectTransform*> cells;
+  for (int i = 0; i < 5; ++i) cells.push_back(grid->AddChild("Cell" + std::to_string(i))->AddComponent<RectTransform>());
+  cells[1]->node().SetActive(false);  // inactive children take no cell
+
+  engine.screenWidth = 2560;
+  engine.screenHeight = 1440;
+  events.Layout();
+  EXPECT_FLOAT_EQ(canvas->scale, 2);
+  EXPECT_FLOAT_EQ(canvas->rect.width, 1280);
+  EXPECT_FLOAT_EQ(canvas->rect.height, 720);
+  // Three columns fit in 330 units: 0, 2, 3 on the first row, 4 on the second.
+  EXPECT_FLOAT_EQ(cells[0]->rect.x, 0);
+  EXPECT_FLOAT_EQ(cells[2]->rect.x, 110);
+  EXPECT_FLOAT_EQ(cells[3]->rect.x, 220);
+  EXPECT_FLOAT_EQ(cells[4]->rect.x, 0);
+  EXPECT_FLOAT_EQ(cells[4]->rect.y, 55);
+
+  Node* view = canvasNode->AddChild("View");
+  auto* viewRt = view->AddComponent<RectTransform>();
+  viewRt->anchorMin = viewRt->anchorMax = viewRt->pivot = {0, 0};
+  viewRt->sizeDelta = {200, 100};
+  auto* scroll = view->AddComponent<ScrollRect>();
+  Node* content = view->AddChild("Content");
+  auto* contentRt = content->AddComponent<RectTransform>();
+  contentRt->anchorMin = contentRt->anchorMax = contentRt->pivot = {0, 0};
+  contentRt->sizeDelta = {200, 500};
+  scroll->content = content;
+  scroll->horizontal = false;
+  scroll->SetNormalizedPosition(0, 0.5f);
+  events.Layout();
+  EXPECT_FLOAT_EQ(contentRt->rect.y, -200) << "halfway through 400 units of overflow";
+  scroll->SetNormalizedPosition(0, 2);
+  EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition, 1);
+}
+
+// A screen-like tree of buttons at given centres, for navigation and taps.
+class NavigationTest : public ::testing::Test {
+ protected:
+  NavigationTest() : events(engine) {
+    root = engine.sceneRoot().AddChild("Canvas");
+    root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>();
+  }
+  Button* Add(const std::string& name, float cx, float cy) {
+    Node* n = root->AddChild(name);
+    auto* rt = n->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->anchoredPosition = {cx, cy};
+    rt->sizeDelta = {80, 40};
+    auto* b = n->AddComponent<Button>();
+    b->AddListener([this, name] { clicked.push_back(name); });
+    return b;
+  }
+  Engine engine;
+  EventSystem events;
+  Node* root;
+  std::vector<std::string> clicked;
+};
+
+TEST_F(NavigationTest, FirstSelectableIsTopmostThenLeftmostAndSkipsDisabledControls) {
+  Add("Low", 100, 600);
+  Add("TopRight", 900, 100);
+  Button* topLeft = Add("TopLeft", 300, 100);
+  Button* hidden = Add("Hidden", 50, 20);
+  hidden->node().SetActive(false);
+  Button* off = Add("Off", 60, 30);
+  off->interactable = false;
+  events.Layout();
+  EXPECT_EQ(EventSystem::FindFirst(*root), topLeft);
+  topLeft->interactable = false;
+  EXPECT_EQ(EventSystem::FindFirst(*root)->node().name(), "TopRight");
+}
+
+TEST_F(NavigationTest, ADirectionLeadsToTheNearestControlThatWay) {
+  Button* centre = Add("Centre", 500, 300);
+  Add("Right", 700, 300);
+  Add("FarRight", 1100, 300);
+  Add("RightAndDown", 650, 420);
+  Add("Up", 500, 100);
+  Add("UpLeft", 300, 150);
+  events.Layout();
+  struct Case {
+    float dx, dy;
+    const char* expected;
+  };
+  for (const Case c : {Case{1, 0, "Right"}, Case{0, -1, "Up"}, Case{-1, 0, "UpLeft"}, Case{0, 1, "RightAndDown"}}) {
+    Selectable* next = EventSystem::FindInDirection(*root, *centre, c.dx, c.dy);
+    ASSERT_NE(next, nullptr) << c.expected;
+    EXPECT_EQ(next->node().name(), c.expected);
+  }
+  Selectable* farRight = root->Find("FarRight")->GetComponent<Button>();
+  EXPECT_EQ(EventSystem::FindInDirection(*root, *farRight, 1, 0), nullptr) << "nothing lies further right";
+}
+
+TEST_F(NavigationTest, ATapClicksTheTopmostControlUnderThePointerOnly) {
+  Add("Under", 200, 200);
+  Add("Over", 210, 200);  // added later: drawn on top
+  Button* off = Add("Off", 600, 200);
+  off->interactable = false;
+  engine.screenWidth = 1280;
+  engine.screenHeight = 720;
+  for (auto [x, y] : {std::pair{205.0f, 200.0f}, std::pair{600.0f, 200.0f}, std::pair{1000.0f, 700.0f}}) {
+    InputEvent tap;
+    tap.kind = InputEvent::Kind::PointerDown;
+    tap.x = x;
+    tap.y = y;
+    engine.PushInput(tap);
+  }
+  engine.RunFrame(1.0 / 60);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Over"}));
+  EXPECT_EQ(events.selected()->node().name(), "Over");
+  EXPECT_TRUE(engine.menuInput().tapped());
+}
+
+TEST(Toolkit, ControlsActOnlyWhenSelectableAndTellTheirListeners) {
+  Engine engine;
+  Node* n = engine.sceneRoot().AddChild("Controls");
+  auto* button = n->AddComponent<Button>();
+  int clicks = 0;
+  button->AddListener([&] { ++clicks; });
+  button->Click();
+  button->interactable = false;
+  button->Click();
+  button->interactable = true;
+  n->SetActive(false);
+  button->Click();
+  EXPECT_EQ(clicks, 1);
+  n->SetActive(true);
+
+  auto* toggle = n->AddComponent<Toggle>();
+  std::vector<bool> values;
+  toggle->AddListener([&](bool on) { values.push_back(on); });
+  toggle->Submit();
+  toggle->SetIsOn(true);  // unchanged: no call
+  toggle->Submit();
+  EXPECT_EQ(values, (std::vector<bool>{true, false}));
+
+  auto* slider = n->AddComponent<Slider>();
+  slider->minValue = 0;
+  slider->maxValue = 5;
+  slider->wholeNumbers = true;
+  std::vector<float> seen;
+  slider->AddListener([&](float v) { seen.push_back(v); });
+  slider->Adjust(1);
+  slider->Adjust(1);
+  slider->SetValue(9);
+  slider->Adjust(1);  // already at the top
+  slider->Adjust(-1);
+  EXPECT_EQ(seen, (std::vector<float>{1, 2, 5, 4}));
+
+  auto* animator = n->AddComponent<Animator>();
+  animator->clips = {{"In", 0.5f}};
+  EXPECT_FALSE(animator->Play("Missing"));
+  EXPECT_TRUE(animator->Play("In"));
+  for (int i = 0; i < 29; ++i) engine.RunFrame(1.0 / 60);
+  EXPECT_TRUE(animator->IsPlaying());
+  engine.RunFrame(1.0 / 60);
+  engine.RunFrame(1.0 / 60);
+  EXPECT_FALSE(animator->IsPlaying());
+  EXPECT_EQ(animator->currentClip(), "In");
+}
+
+}  // namespace
+}  // namespace brawlnova
