@@ -405,8 +405,10 @@ TEST(FightRoundsTest, TheTimerCountsDownInWholeSecondsWhileFighting) {
   fight->Step();
   EXPECT_EQ(fight->State().phase, FightPhase::RoundIntro);
   EXPECT_EQ(fight->State().timerSeconds, 10);
+  EXPECT_EQ(fight->State().pauseSteps, kIntroSteps - 1);
   StepTimes(*fight, kIntroSteps - 1);
   EXPECT_EQ(fight->State().phase, FightPhase::Fighting);
+  EXPECT_EQ(fight->State().pauseSteps, 0);
   fight->Step();
   EXPECT_EQ(fight->State().remainingSteps, 599);
   EXPECT_EQ(fight->State().timerSeconds, 10);

@@ -142,7 +142,7 @@ void Fight::Step() {
   switch (phase_) {
     case FightPhase::RoundIntro:
     case FightPhase::RoundOver:
-      // Nobody acts during the pauses; what was typed meanwhile is dropped.
+      // Nobody acts during the pauses: presses typed meanwhile are dropped, directions kept.
       for (Fighter& f : fighters_) {
         for (const FightInput& input : f.queue) {
           if (input.kind == FightInput::Kind::Direction) f.held = input.direction;
@@ -416,6 +416,7 @@ FightState Fight::State() const {
   state.phase = phase_;
   state.round = round_;
   state.remainingSteps = remainingSteps_;
+  state.pauseSteps = phase_ == FightPhase::RoundIntro || phase_ == FightPhase::RoundOver ? pauseSteps_ : 0;
   state.timerSeconds = static_cast<int>(std::ceil(static_cast<float>(remainingSteps_) / setup_.fps));
   state.step = step_;
   state.stageWidth = setup_.stageWidth;

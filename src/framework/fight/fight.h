@@ -74,6 +74,7 @@ struct FightState {
   int round = 0;             // 1-based; 0 before the first step
   int timerSeconds = 0;      // seconds left in the round, rounded up
   int remainingSteps = 0;    // simulation steps left in the round
+  int pauseSteps = 0;        // steps left of the round's intro or of the pause after it
   std::int64_t step = 0;     // steps run since the fight began
   float stageWidth = 0;
 };
