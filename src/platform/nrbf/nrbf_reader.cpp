@@ -138,7 +138,7 @@ class Parser {
     return true;
   }
 
-  bool Members(ClassInfo& info, bool withLibraries) {
+  bool Members(ClassInfo& info) {
     std::int32_t count = 0;
     if (!Count(count, "member count")) return false;
     info.memberNames.resize(static_cast<size_t>(count));
@@ -172,7 +172,6 @@ class Parser {
       } else if (type.type == BinaryType::Class) {
         std::int32_t library = 0;
         if (!Text(type.typeName) || !I32(library)) return false;
-        if (!withLibraries) return Fail("class member in a system class");
         if (!KnownLibrary(library)) return false;
       }
     }
@@ -195,7 +194,7 @@ class Parser {
       ClassInfo info;
       if (!Text(info.name)) return false;
       const bool user = kind == RecordType::ClassWithMembersAndTypes;
-      if (!Members(info, user)) return false;
+      if (!Members(info)) return false;
       if (user) {
         if (!I32(info.libraryId) || !KnownLibrary(info.libraryId)) return false;
       }
