@@ -142,7 +142,7 @@ TEST(FightFlowTest, HitTakesDamageStunsAndFillsBothGauges) {
   EXPECT_EQ(log.What().back(), "move 2 Jab");
 }
 
-TEST(FightFlowTest, GuardBlocksTheDamageAndHalvesTheGaugeGain) {
+TEST(FightFlowTest, GuardBlocksMostDamageAndHalvesTheGaugeGain) {
   auto a = MakeFighter("A"), b = MakeFighter("B");
   auto fight = MakeFight(HumanSetup(*a, *b));
   StepUntilFighting(*fight);
@@ -151,7 +151,7 @@ TEST(FightFlowTest, GuardBlocksTheDamageAndHalvesTheGaugeGain) {
   fight->PushInput(2, FightInput::Hold(FightDirection::Guard));
   fight->PushInput(1, FightInput::Press(ButtonPress::Button2));
   StepTimes(*fight, cross.startUpFrames + 1);
-  EXPECT_EQ(b->currentLifePoints, 1000);
+  EXPECT_FLOAT_EQ(b->currentLifePoints, 1000 - cross.damage * Fight::kChipShare);
   EXPECT_EQ(fight->State().fighters[1].action, FighterAction::BlockStun);
   EXPECT_FLOAT_EQ(a->currentGaugePoints, cross.gaugeGain / 2);
   EXPECT_FLOAT_EQ(b->currentGaugePoints, cross.gaugeGain / 4);
@@ -444,6 +444,22 @@ TEST(FightComputerTest, ComputerSidesIgnoreTheirQueueAndFightsRepeatFromTheSeed)
   bool anotherSeedDiffers = false;
   for (std::uint64_t seed = 43; seed < 47 && !anotherSeedDiffers; ++seed) anotherSeedDiffers = trace(seed, false) != first;
   EXPECT_TRUE(anotherSeedDiffers);
+}
+
+TEST(FightComputerTest, GuardingAllRoundLosesToAComputerOnTime) {
+  auto a = MakeFighter("A"), b = MakeFighter("B");
+  FightSetup setup = HumanSetup(*a, *b, 15, 1);
+  setup.players[0].isCpu = true;
+  setup.players[0].difficulty = AIDifficultySettings{AIDifficultyLevel::Hard, 0.3f, 0.6f, 0.45f, 0.3f};
+  auto fight = MakeFight(setup);
+  StepUntilFighting(*fight);
+  fight->PushInput(2, FightInput::Hold(FightDirection::Guard));
+  while (!fight->IsOver()) fight->Step();
+  const RoundResult& round = fight->Rounds().at(0);
+  EXPECT_EQ(round.ending, RoundEnding::TimeOver);
+  EXPECT_EQ(round.winner, 1);
+  EXPECT_LT(round.lifeLeft[1], 1000);
+  EXPECT_EQ(round.lifeLeft[0], 1000);
 }
 
 TEST(FightComputerTest, FightersStayInTheArenaAndApartWhateverTheComputersDo) {

@@ -339,16 +339,19 @@ void Fight::ApplyHit(int attackerIndex, int defenderIndex, const MoveInfo& move)
   Fighter& attacker = fighters_[attackerIndex];
   Fighter& defender = fighters_[defenderIndex];
   attacker.moveHit = true;
-  const bool blocked = defender.action == FighterAction::Guarding;
+  // A fighter still reeling from a blocked hit keeps blocking.
+  const bool blocked = defender.action == FighterAction::Guarding || defender.action == FighterAction::BlockStun;
   float attackerGain = move.gaugeGain, defenderGain = move.gaugeGain / 2;
+  // A blocked hit still chips a little, so holding guard for a whole round does not pay.
+  const float damage = static_cast<float>(std::max(0, move.damage)) * (blocked ? kChipShare : 1.0f);
+  CharacterInfo& hurt = *defender.character;
+  hurt.currentLifePoints = std::max(0.0f, hurt.currentLifePoints - damage);
   if (blocked) {
     attackerGain /= 2;
     defenderGain /= 2;
     defender.action = FighterAction::BlockStun;
     defender.stun = std::max(1, move.hitStunFrames / 2);
   } else {
-    CharacterInfo& c = *defender.character;
-    c.currentLifePoints = std::max(0.0f, c.currentLifePoints - static_cast<float>(move.damage));
     // A hit cuts short whatever the defender was doing.
     defender.action = FighterAction::HitStun;
     defender.move = -1;

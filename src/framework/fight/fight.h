@@ -110,6 +110,7 @@ class Fight {
   static constexpr float kStartDistance = 3.0f;
   static constexpr float kHitPushback = 0.3f;
   static constexpr float kBlockPushback = 0.4f;
+  static constexpr float kChipShare = 0.1f;  // share of a blocked hit's damage that still lands
   static constexpr int kInputBufferSteps = 8;  // a press made while busy waits this long
 
   // Null, with the reason in `error`, for a setup no fight can run with.
