@@ -100,7 +100,8 @@ struct FightEvents {
 // A one-on-one fight on a side-view arena, stepped at the simulation rate and
 // deterministic from its seed. The fighters' life and gauge live in their
 // CharacterInfo (currentLifePoints, currentGaugePoints), so what the game
-// writes there is what the fight uses.
+// writes there is what the fight uses. Every round starts at full life
+// (lifePoints) from the starting marks; the gauge carries over between rounds.
 class Fight {
  public:
   static constexpr float kRoundIntroSeconds = 1.0f;  // fighters wait before each round
