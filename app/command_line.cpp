@@ -26,6 +26,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     };
     if (arg == "--help" || arg == "-h") {
       line.help = true;
+    } else if (arg == "--status") {
+      line.status = true;
     } else if (arg == "--data-dir") {
       if (const std::string* v = value()) line.game.dataFolder = *v;
     } else if (arg == "--config") {
@@ -54,11 +56,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 const char* UsageText() {
   return "Usage: brawlnova [options]\n"
+         "Plays Brawlnova in the terminal: arrows move, Enter confirms, Esc goes back,\n"
+         "a mouse click taps.\n"
          "  --data-dir DIR   keep the stored state in DIR\n"
          "                   (default $XDG_DATA_HOME/brawlnova or ~/.local/share/brawlnova)\n"
          "  --config DIR     load the configuration asset from DIR instead of the built-in one\n"
          "  --seed N         seed the random generator\n"
          "  --fps N          simulation steps per second\n"
+         "  --status         print the stored state (fighters, experience, coins) and exit\n"
          "  --help           show this text\n";
 }
 

@@ -10,6 +10,7 @@ namespace brawlnova {
 struct CommandLine {
   GameOptions game;
   bool help = false;
+  bool status = false;                  // --status: print the stored state and exit
   std::optional<std::string> autoplay;  // --autoplay MODE
   std::string error;                    // set when the arguments cannot be used
 };

@@ -1,7 +1,10 @@
+#include <unistd.h>
+
 #include <iostream>
 
 #include "command_line.h"
 #include "status.h"
+#include "terminal/terminal_app.h"
 
 using namespace brawlnova;
 
@@ -15,15 +18,30 @@ int main(int argc, char** argv) {
     std::cout << UsageText();
     return 0;
   }
+  if (line.autoplay) {
+    std::cerr << "brawlnova: --autoplay is not available in this build yet\n";
+    return 2;
+  }
+  if (!line.status && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
+    std::cerr << "brawlnova: the game runs in a terminal; use --status for a report without one\n";
+    return 1;
+  }
   std::string error;
   std::unique_ptr<Game> game = Game::Boot(line.game, error);
   if (!game) {
     std::cerr << "brawlnova: cannot start: " << error << "\n";
     return 1;
   }
-  if (!game->storage->notice().empty()) std::cerr << "brawlnova: " << game->storage->notice() << "\n";
-  game->config.InitData();
-  game->EndFrame();
-  PrintStatus(*game, std::cout);
-  return 0;
+  const std::string notice = game->storage->notice();
+  if (line.status) {
+    if (!notice.empty()) std::cerr << "brawlnova: " << notice << "\n";
+    game->config.InitData();
+    game->EndFrame();
+    PrintStatus(*game, std::cout);
+    return 0;
+  }
+  const int code = RunTerminal(*game);
+  game.reset();  // stores committed before the message
+  if (!notice.empty()) std::cerr << "brawlnova: " << notice << "\n";
+  return code;
 }

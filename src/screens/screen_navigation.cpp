@@ -42,13 +42,31 @@ void ScreenNavigation::DefaultNavigationSystem(GameScreen* screen, const std::st
   Selectable* current = events.selected();
   if (current && (!current->IsSelectable() || !IsUnder(current->node(), root))) current = nullptr;
 
-  struct Direction {
-    MenuKey key;
-    float dx, dy;
-  };
-  for (const Direction d : {Direction{MenuKey::Up, 0, -1}, Direction{MenuKey::Down, 0, 1},
-                            Direction{MenuKey::Left, -1, 0}, Direction{MenuKey::Right, 1, 0}}) {
-    if (!input.Take(d.key)) continue;
+  // Presses in the order they came; a press that activates a control ends the tick
+  // (the control may have changed the screen), the rest wait for the next one.
+  while (std::optional<MenuKey> key = input.TakeNext()) {
+    if (*key == MenuKey::Confirm) {
+      if (!current) continue;
+      FightHub::PlaySound(selectSound);
+      current->Submit();
+      return;
+    }
+    if (*key == MenuKey::Cancel) {
+      FightHub::PlaySound(cancelSound);
+      if (cancelAction) {
+        cancelAction();
+        return;
+      }
+      continue;
+    }
+    float dx = 0, dy = 0;
+    switch (*key) {
+      case MenuKey::Up: dy = -1; break;
+      case MenuKey::Down: dy = 1; break;
+      case MenuKey::Left: dx = -1; break;
+      case MenuKey::Right: dx = 1; break;
+      default: continue;
+    }
     if (!current) {
       current = FindFirstSelectable(screen);
       if (current) {
@@ -57,21 +75,13 @@ void ScreenNavigation::DefaultNavigationSystem(GameScreen* screen, const std::st
       }
       continue;
     }
-    if (d.dx != 0 && current->Adjust(d.dx > 0 ? 1 : -1)) continue;
+    if (dx != 0 && current->Adjust(dx > 0 ? 1 : -1)) continue;
     events.Layout();  // distances as the player sees them
-    if (Selectable* next = EventSystem::FindInDirection(root, *current, d.dx, d.dy)) {
+    if (Selectable* next = EventSystem::FindInDirection(root, *current, dx, dy)) {
       current = next;
       HighlightOption(screen, next);
       FightHub::PlaySound(moveCursorSound);
     }
-  }
-  if (input.Take(MenuKey::Confirm) && current) {
-    FightHub::PlaySound(selectSound);
-    current->Submit();
-  }
-  if (input.Take(MenuKey::Cancel)) {
-    FightHub::PlaySound(cancelSound);
-    if (cancelAction) cancelAction();
   }
 }
 

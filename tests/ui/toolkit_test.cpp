@@ -148,6 +148,17 @@ TEST_F(NavigationTest, ADirectionLeadsToTheNearestControlThatWay) {
   EXPECT_EQ(EventSystem::FindInDirection(*root, *farRight, 1, 0), nullptr) << "nothing lies further right";
 }
 
+TEST_F(NavigationTest, AControlInTheSameRowWinsOverANearerOneBelow) {
+  // A menu's last row: Options and Credits side by side, Exit centred below them.
+  Button* options = Add("Options", 360, 500);
+  Button* credits = Add("Credits", 840, 500);
+  Add("Exit", 600, 600);
+  events.Layout();
+  EXPECT_EQ(EventSystem::FindInDirection(*root, *options, 1, 0), credits);
+  EXPECT_EQ(EventSystem::FindInDirection(*root, *credits, 0, 1)->node().name(), "Exit");
+  EXPECT_EQ(EventSystem::FindInDirection(*root, *credits, -1, 0), options);
+}
+
 TEST_F(NavigationTest, ATapClicksTheTopmostControlUnderThePointerOnly) {
   Add("Under", 200, 200);
   Add("Over", 210, 200);  // added later: drawn on top

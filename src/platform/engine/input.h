@@ -1,5 +1,6 @@
 #pragma once
-#include <array>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace brawlnova {
@@ -16,20 +17,30 @@ struct InputEvent {
   float x = 0, y = 0;
 };
 
-// The presses of the current frame, kept until the next frame's input phase.
-// Readers take a press so that a frame with several simulation steps acts on it once.
+// The presses of the current frame, in the order they came, kept until the next
+// frame's input phase. Readers take presses so that a frame with several
+// simulation steps acts on each press once.
 class MenuInput {
  public:
   void BeginFrame() {
-    pressed_.fill(false);
+    presses_.clear();
     tapped_ = false;
   }
-  void Press(MenuKey key) { pressed_[static_cast<int>(key)] = true; }
-  bool Pressed(MenuKey key) const { return pressed_[static_cast<int>(key)]; }
+  void Press(MenuKey key) { presses_.push_back(key); }
+  bool Pressed(MenuKey key) const { return std::find(presses_.begin(), presses_.end(), key) != presses_.end(); }
+  // Takes the first press of that key.
   bool Take(MenuKey key) {
-    bool was = pressed_[static_cast<int>(key)];
-    pressed_[static_cast<int>(key)] = false;
-    return was;
+    auto it = std::find(presses_.begin(), presses_.end(), key);
+    if (it == presses_.end()) return false;
+    presses_.erase(it);
+    return true;
+  }
+  // Takes the earliest press of any key.
+  std::optional<MenuKey> TakeNext() {
+    if (presses_.empty()) return std::nullopt;
+    MenuKey key = presses_.front();
+    presses_.erase(presses_.begin());
+    return key;
   }
   void Tap(float x, float y) {
     tapped_ = true;
@@ -42,7 +53,7 @@ class MenuInput {
   float tapY() const { return tapY_; }
 
  private:
-  std::array<bool, static_cast<int>(MenuKey::Count)> pressed_{};
+  std::vector<MenuKey> presses_;
   bool tapped_ = false;
   float tapX_ = 0, tapY_ = 0;
 };

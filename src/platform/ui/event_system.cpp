@@ -163,17 +163,21 @@ Selectable* EventSystem::FindFirst(const Node& root) {
 Selectable* EventSystem::FindInDirection(const Node& root, const Selectable& from, float dx, float dy) {
   const Rect origin = RectOf(from);
   Selectable* best = nullptr;
-  float bestScore = -std::numeric_limits<float>::infinity();
+  bool bestInLine = false;
+  float bestDistance = std::numeric_limits<float>::infinity();
   for (Selectable* s : SelectablesUnder(root)) {
     if (s == &from) continue;
     const Rect r = RectOf(*s);
     const float ox = r.centerX() - origin.centerX(), oy = r.centerY() - origin.centerY();
-    const float along = ox * dx + oy * dy;
-    if (along <= 0) continue;
-    const float score = along / (ox * ox + oy * oy);
-    if (score > bestScore) {
-      bestScore = score;
+    if (ox * dx + oy * dy <= 0) continue;
+    // Controls in the same row (or column) come first, then the nearest.
+    const bool inLine = dx != 0 ? (r.y < origin.y + origin.height && origin.y < r.y + r.height)
+                                : (r.x < origin.x + origin.width && origin.x < r.x + r.width);
+    const float distance = ox * ox + oy * oy;
+    if ((inLine && !bestInLine) || (inLine == bestInLine && distance < bestDistance)) {
       best = s;
+      bestInLine = inLine;
+      bestDistance = distance;
     }
   }
   return best;

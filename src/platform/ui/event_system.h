@@ -35,8 +35,9 @@ class EventSystem {
   // The topmost control; on equal height the leftmost. Null when there is none.
   static Selectable* FindFirst(const Node& root);
   // The nearest control from `from` in a direction (dx, dy with y down): among the
-  // controls whose centre lies ahead (positive projection), the best by projection
-  // over squared distance. Null when nothing lies that way.
+  // controls whose centre lies ahead, those in the same row (for left and right) or
+  // column (for up and down) first, then the nearest centre. Null when nothing lies
+  // that way.
   static Selectable* FindInDirection(const Node& root, const Selectable& from, float dx, float dy);
 
   // Computes every canvas's layout for the current screen size.

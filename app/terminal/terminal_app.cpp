@@ -1,0 +1,34 @@
+#include "terminal/terminal_app.h"
+
+#include <chrono>
+#include <thread>
+
+#include "framework/game.h"
+#include "terminal/terminal_session.h"
+#include "terminal/terminal_view.h"
+
+namespace brawlnova {
+
+int RunTerminal(Game& game) {
+  TerminalSession session;
+  TerminalView view(game.engine);
+  using Clock = std::chrono::steady_clock;
+  // Frames at the simulation rate, at most 60 a second: a terminal gains nothing from more.
+  const double frameSeconds = 1.0 / std::min(60.0, static_cast<double>(game.config.fps));
+  Clock::time_point last = Clock::now();
+  view.Draw();
+  while (!game.engine.quitRequested && !TerminalSession::Interrupted()) {
+    if (!view.PollInput()) break;
+    const Clock::time_point now = Clock::now();
+    double elapsed = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (elapsed > 0.25) elapsed = 0.25;  // after a stall, do not rush through the missed time
+    game.engine.RunFrame(elapsed);
+    view.Draw();
+    const auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
+    std::this_thread::sleep_until(next);
+  }
+  return 0;
+}
+
+}  // namespace brawlnova

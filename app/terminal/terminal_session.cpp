@@ -1,0 +1,56 @@
+#include "terminal/terminal_session.h"
+
+#include <curses.h>
+
+#include <csignal>
+#include <clocale>
+
+namespace brawlnova {
+
+namespace {
+volatile std::sig_atomic_t interrupted = 0;
+void OnSignal(int) { interrupted = 1; }
+}  // namespace
+
+TerminalSession::TerminalSession() {
+  std::setlocale(LC_ALL, "");
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGHUP, OnSignal);
+  set_escdelay(25);  // Esc is a key of its own here, not the start of a sequence
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_) set_term(screen_);
+  Configure();
+  mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
+  mouseinterval(0);
+}
+
+TerminalSession::TerminalSession(FILE* output, FILE* input, const char* terminalType, int columns, int rows) {
+  std::setlocale(LC_ALL, "");
+  screen_ = newterm(terminalType, output, input);
+  if (screen_) {
+    set_term(screen_);
+    resize_term(rows, columns);
+  }
+  Configure();
+}
+
+void TerminalSession::Configure() {
+  if (!screen_) return;
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  curs_set(0);
+}
+
+TerminalSession::~TerminalSession() {
+  if (!screen_) return;
+  endwin();
+  delscreen(screen_);
+}
+
+bool TerminalSession::Interrupted() { return interrupted != 0; }
+
+}  // namespace brawlnova

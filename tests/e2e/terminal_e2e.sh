@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Plays brawlnova in a detached tmux server: sends keys and a mouse click, reads
+# the screen back with capture-pane. The asset is the shipped one with Spanish as
+# the start-up language, so accented texts must come through.
+set -euo pipefail
+export LC_ALL=C.UTF-8  # character counts below are in characters, not bytes
+bin=$1
+assets=$2
+work=$(mktemp -d)
+sock="brawlnova-e2e-$$-$RANDOM"
+tmux() { command tmux -L "$sock" -f /dev/null "$@"; }
+cleanup() {
+  tmux kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  tmux capture-pane -p -t game >&2 || true
+  echo "--- stderr of the game ---" >&2
+  cat "$work/err" >&2 2>/dev/null || true
+  exit 1
+}
+screen() { tmux capture-pane -p -t game; }
+# Waits until the screen shows the text (fixed string), up to 10 s.
+wait_for() {
+  for _ in $(seq 100); do
+    if screen | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  fail "the screen never showed \"$1\""
+}
+# The line of the screen that holds the text.
+line_with() { screen | grep -F -- "$1" | head -1; }
+
+cp -r "$assets" "$work/config"
+cat > "$work/config/languages/languages.json" <<'JSON'
+{"languages": [{"file": "english.json"}, {"file": "spanish.json", "defaultSelection": true}]}
+JSON
+
+tmux new-session -d -s game -x 100 -y 30 \
+  "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color '$bin' --data-dir '$work/data' --config '$work/config' 2>'$work/err'; echo \$? > '$work/exit'; sleep 30"
+
+wait_for "Toca para continuar"
+wait_for "BRAWLNOVA"
+tmux send-keys -t game Enter
+wait_for "Créditos"
+wait_for "Eliminatorias"
+wait_for "Entrenamiento"
+[[ "$(line_with "Modo liga")" == *"▶"* ]] || fail "the first button is not highlighted"
+
+# Arrows move the highlight: down three rows, then right to the credits.
+tmux send-keys -t game Down Down Down Right
+for _ in $(seq 50); do
+  [[ "$(line_with "Créditos")" == *"▶"*"Créditos"* ]] && break
+  sleep 0.1
+done
+[[ "$(line_with "Créditos")" == *"▶"*"Créditos"* ]] || fail "the highlight did not reach the credits button"
+[[ "$(line_with "Modo liga")" != *"▶"* ]] || fail "the old highlight stayed"
+
+# Enter confirms: the credits fade in (2 s), with their capitalised title.
+tmux send-keys -t game Enter
+wait_for "CRÉDITOS"
+wait_for "Atrás"
+
+# Esc goes back to the menu.
+tmux send-keys -t game Escape
+wait_for "Modo liga"
+
+# The window can be resized: the layout follows the new size.
+tmux resize-window -t game -x 72 -y 24
+for _ in $(seq 50); do
+  first=$(screen | head -1 | sed 's/[[:space:]]*$//')
+  width=${#first}
+  [[ $width -eq 72 ]] && break
+  sleep 0.1
+done
+[[ $width -eq 72 ]] || fail "the frame is $width columns wide after the resize, not 72"
+wait_for "Créditos"
+
+# A mouse click taps: press and release on the credits button.
+row=$(screen | grep -nF "Créditos" | head -1 | cut -d: -f1)
+line=$(line_with "Créditos")
+prefix=${line%%Créditos*}
+x=$(( ${#prefix} + 1 ))
+# SGR mouse reports, as xterm sends them: button 0 pressed, then released.
+press=$(printf '\033[<0;%d;%dM' "$x" "$row")
+release=$(printf '\033[<0;%d;%dm' "$x" "$row")
+tmux send-keys -t game -l "$press$release"
+wait_for "CRÉDITOS"
+tmux send-keys -t game Escape
+wait_for "Modo liga"
+
+# Quitting from the menu ends the program and gives the terminal back.
+tmux send-keys -t game Down Down Down Down Down Enter
+for _ in $(seq 100); do
+  [[ -s "$work/exit" ]] && break
+  sleep 0.1
+done
+[[ -s "$work/exit" ]] || fail "the game did not quit from the exit button"
+[[ "$(cat "$work/exit")" == "0" ]] || fail "the game exited with $(cat "$work/exit")"
+sleep 0.3
+if screen | grep -qF "Modo liga"; then fail "the terminal still shows the game after quitting"; fi
+[[ ! -s "$work/err" ]] || fail "the game wrote errors"
+grep -qF "main menu" "$work/data/brawlnova.log" || fail "the log misses the main menu"
+echo "ok"
