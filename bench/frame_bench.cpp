@@ -1,0 +1,117 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+#include "framework/fight_hub.h"
+#include "framework/game.h"
+#include "platform/ui/widgets.h"
+#include "terminal/terminal_session.h"
+#include "terminal/terminal_view.h"
+
+namespace brawlnova {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+std::filesystem::path FrameBenchFolder(const char* name) {
+  auto folder = std::filesystem::temp_directory_path() /
+                ("brawlnova-frame-bench-" + std::to_string(::getpid()) + "-" + name);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+std::unique_ptr<Game> BootToMainMenu(const std::filesystem::path& folder, benchmark::State& state) {
+  GameOptions options;
+  options.dataFolder = folder;
+  std::string error;
+  auto game = Game::Boot(options, error);
+  if (!game) {
+    state.SkipWithError(error.c_str());
+    return nullptr;
+  }
+  FightHub::StartMainMenuScreen(0);
+  game->engine.RunFrame(kFrame);
+  return game;
+}
+
+// A curses screen drawing into /dev/null, 120 x 40 cells.
+struct OffscreenTerminal {
+  FILE* out = std::fopen("/dev/null", "w");
+  FILE* in = std::fopen("/dev/null", "r");
+  std::unique_ptr<TerminalSession> session;
+  OffscreenTerminal() { session = std::make_unique<TerminalSession>(out, in, "xterm-256color", 120, 40); }
+  ~OffscreenTerminal() {
+    session.reset();
+    std::fclose(out);
+    std::fclose(in);
+  }
+};
+
+// One frame of the main menu without drawing: input, the step, updates, routines,
+// layout and the end-of-frame commit.
+void MainMenuHeadless(benchmark::State& state) {
+  const auto folder = FrameBenchFolder("headless");
+  {
+    auto game = BootToMainMenu(folder, state);
+    if (!game) return;
+    for (auto _ : state) {
+      game->engine.RunFrame(kFrame);
+      benchmark::DoNotOptimize(game->engine.frameCount());
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(MainMenuHeadless)->Name("Frame/MainMenuHeadless")->Unit(benchmark::kMicrosecond);
+
+// The terminal front end drawing the main menu, the highlight moving every frame.
+void TerminalDraw(benchmark::State& state) {
+  const auto folder = FrameBenchFolder("draw");
+  {
+    auto game = BootToMainMenu(folder, state);
+    if (!game) return;
+    OffscreenTerminal terminal;
+    TerminalView view(game->engine);
+    game->engine.RunFrame(kFrame);
+    const MenuKey keys[] = {MenuKey::Right, MenuKey::Down, MenuKey::Left, MenuKey::Up};
+    size_t i = 0;
+    for (auto _ : state) {
+      state.PauseTiming();
+      InputEvent press;
+      press.key = keys[i++ % 4];
+      game->engine.PushInput(press);
+      game->engine.RunFrame(kFrame);
+      state.ResumeTiming();
+      view.Draw();
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(TerminalDraw)->Name("Frame/TerminalDraw")->Unit(benchmark::kMicrosecond);
+
+// From boot (asset, stores, scene, intro screen) to the first frame drawn.
+void FirstFrame(benchmark::State& state) {
+  const auto folder = FrameBenchFolder("first");
+  OffscreenTerminal terminal;
+  for (auto _ : state) {
+    GameOptions options;
+    options.dataFolder = folder;
+    std::string error;
+    auto game = Game::Boot(options, error);
+    if (!game) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    TerminalView view(game->engine);
+    game->engine.RunFrame(kFrame);
+    view.Draw();
+    benchmark::DoNotOptimize(game->engine.frameCount());
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(FirstFrame)->Name("Startup/FirstFrame")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace brawlnova
