@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -274,99 +275,147 @@ bool Unqualified(std::string_view name, std::string& out, int depth = 0) {
   return true;
 }
 
+// The game's type names without assembly qualifiers, as Unqualified gives them.
+struct ExpectedTypes {
+  std::string roundList = std::string(kListPrefix) + std::string(kMatchClass) + "]]";
+  std::string schedule = std::string(kListPrefix) + roundList + "]]";
+  std::string playerList = std::string(kListPrefix) + std::string(kPlayerClass) + "]]";
+};
+
+const ExpectedTypes& Expected() {
+  static const ExpectedTypes types;
+  return types;
+}
+
 // Builds the league from a parsed stream, checking every object against the
 // class its place in the graph calls for.
 class GraphReader {
  public:
-  explicit GraphReader(const nrbf::Document& doc) : doc_(doc) {
-    roundList_ = std::string(kListPrefix) + std::string(kMatchClass) + "]]";
-    schedule_ = std::string(kListPrefix) + roundList_ + "]]";
-    playerList_ = std::string(kListPrefix) + std::string(kPlayerClass) + "]]";
-  }
+  explicit GraphReader(const nrbf::Document& doc)
+      : doc_(doc),
+        types_(Expected()),
+        classes_(doc.classes.size()),
+        taken_(doc.objects.size(), 0),
+        players_(doc.objects.size()) {}
 
   bool Read(LeagueModeProgress& progress) {
     const nrbf::Object* root = doc_.Find(doc_.rootId);
     if (!root) return Fail("the root object is missing");
     if (!IsClass(*root, kProgressClass)) return Fail("the root is not a league progress record");
-    if (!HasExactly(*root, {"matchNo", "totalMatch", "startLeague", "recievedReward", "historyList", "players"})) {
-      return false;
-    }
-    if (!IntMember(*root, "matchNo", progress.matchNo) || !IntMember(*root, "totalMatch", progress.totalMatch) ||
-        !BoolMember(*root, "startLeague", progress.startLeague) ||
-        !BoolMember(*root, "recievedReward", progress.recievedReward)) {
+    const auto* slots =
+        Shape(*root, {"matchNo", "totalMatch", "startLeague", "recievedReward", "historyList", "players"});
+    if (!slots || !Int(At(*root, slots, 0), "matchNo", progress.matchNo) ||
+        !Int(At(*root, slots, 1), "totalMatch", progress.totalMatch) ||
+        !Bool(At(*root, slots, 2), "startLeague", progress.startLeague) ||
+        !Bool(At(*root, slots, 3), "recievedReward", progress.recievedReward)) {
       return false;
     }
     std::vector<std::int32_t> ids;
-    if (!List(*doc_.Member(*root, "players"), playerList_, kPlayerClass, ids)) return false;
+    if (!List(At(*root, slots, 5), types_.playerList, kPlayerClass, ids)) return false;
     progress.players.clear();
     progress.players.reserve(ids.size());
+    std::vector<char> listed(doc_.objects.size(), 0);
     for (std::int32_t id : ids) {
       PlayerPtr player;
-      if (!Player(id, player)) return false;
-      if (std::find(progress.players.begin(), progress.players.end(), player) != progress.players.end()) {
-        return Fail("a member is listed twice");
-      }
+      std::uint32_t position = 0;
+      if (!Player(id, player, position)) return false;
+      if (listed[position]) return Fail("a member is listed twice");
+      listed[position] = 1;
       progress.players.push_back(std::move(player));
     }
     std::vector<std::int32_t> rounds;
-    if (!List(*doc_.Member(*root, "historyList"), schedule_, roundList_, rounds)) return false;
+    if (!List(At(*root, slots, 4), types_.schedule, types_.roundList, rounds)) return false;
     progress.historyList.clear();
     progress.historyList.resize(rounds.size());
     for (size_t r = 0; r < rounds.size(); ++r) {
-      nrbf::Value value{nrbf::Value::Kind::Reference, rounds[r]};
-      std::vector<std::int32_t> matches;
-      if (!List(value, roundList_, kMatchClass, matches)) return false;
-      progress.historyList[r].reserve(matches.size());
-      for (std::int32_t id : matches) {
+      if (!List(nrbf::Value{nrbf::Value::Kind::Reference, rounds[r]}, types_.roundList, kMatchClass, ids)) {
+        return false;
+      }
+      progress.historyList[r].reserve(ids.size());
+      for (std::int32_t id : ids) {
         MatchPtr match;
-        if (!Match(id, match)) return false;
+        if (!Match(id, match, listed)) return false;
         progress.historyList[r].push_back(std::move(match));
       }
     }
-    return Consistent(progress);
+    if (progress.totalMatch < 0 || progress.matchNo < 0 || progress.matchNo > progress.totalMatch) {
+      return Fail("round counters out of range");
+    }
+    if (progress.historyList.size() != static_cast<size_t>(progress.totalMatch)) {
+      return Fail("the schedule does not hold totalMatch rounds");
+    }
+    return true;
   }
 
   std::string error;
 
  private:
+  static constexpr size_t kMaxMembers = 6;
+  struct ClassCache {
+    bool named = false;
+    std::string name;  // unqualified
+    bool shaped = false;
+    bool fits = false;
+    std::array<std::uint8_t, kMaxMembers> slots{};
+  };
+
   bool Fail(std::string message) {
     if (error.empty()) error = std::move(message);
     return false;
   }
 
-  const std::string& TypeOf(std::uint32_t classIndex) {
-    if (unqualified_.size() < doc_.classes.size()) unqualified_.resize(doc_.classes.size());
-    auto& cached = unqualified_[classIndex];
-    if (!cached.done) {
-      cached.done = true;
-      if (!Unqualified(doc_.classes[classIndex].name, cached.name)) cached.name.clear();
-    }
-    return cached.name;
+  std::uint32_t PositionOf(const nrbf::Object& object) const {
+    return static_cast<std::uint32_t>(&object - doc_.objects.data());
   }
 
   bool IsClass(const nrbf::Object& object, std::string_view name) {
-    return object.kind == nrbf::Object::Kind::Class && TypeOf(object.classIndex) == name;
+    if (object.kind != nrbf::Object::Kind::Class) return false;
+    ClassCache& cache = classes_[object.classIndex];
+    const std::string_view written = doc_.classes[object.classIndex].name;
+    if (written.find('[') == std::string_view::npos) return written == name;  // no generic arguments to strip
+    if (!cache.named) {
+      cache.named = true;
+      if (!Unqualified(written, cache.name)) cache.name.clear();
+    }
+    return cache.name == name;
   }
 
-  bool HasExactly(const nrbf::Object& object, std::initializer_list<std::string_view> names) {
-    const auto& members = doc_.ClassOf(object).memberNames;
-    bool ok = members.size() == names.size();
-    for (std::string_view name : names) ok = ok && std::count(members.begin(), members.end(), name) == 1;
-    if (!ok) return Fail("unexpected members in " + std::string(doc_.ClassOf(object).name));
+  // Where each expected member sits in the class's records, worked out once
+  // per class: the members must be exactly these, in any order.
+  const std::uint8_t* Shape(const nrbf::Object& object, std::initializer_list<std::string_view> names) {
+    ClassCache& cache = classes_[object.classIndex];
+    if (!cache.shaped) {
+      cache.shaped = true;
+      const auto members = doc_.MemberNames(doc_.classes[object.classIndex]);
+      cache.fits = members.size() == names.size() && names.size() <= kMaxMembers;
+      size_t k = 0;
+      for (std::string_view name : names) {
+        if (!cache.fits) break;
+        auto it = std::find(members.begin(), members.end(), name);
+        cache.fits = it != members.end() && std::count(members.begin(), members.end(), name) == 1;
+        if (cache.fits) cache.slots[k++] = static_cast<std::uint8_t>(it - members.begin());
+      }
+    }
+    if (!cache.fits) {
+      Fail("unexpected members in " + std::string(doc_.classes[object.classIndex].name));
+      return nullptr;
+    }
+    return cache.slots.data();
+  }
+
+  const nrbf::Value& At(const nrbf::Object& object, const std::uint8_t* slots, int k) const {
+    return doc_.values[object.first + slots[k]];
+  }
+
+  bool Int(const nrbf::Value& value, std::string_view name, int& out) {
+    if (value.kind != nrbf::Value::Kind::Int32) return Fail(std::string(name) + " is not an Int32");
+    out = value.number;
     return true;
   }
 
-  bool IntMember(const nrbf::Object& object, std::string_view name, int& out) {
-    const nrbf::Value* value = doc_.Member(object, name);
-    if (!value || value->kind != nrbf::Value::Kind::Int32) return Fail(std::string(name) + " is not an Int32");
-    out = value->number;
-    return true;
-  }
-
-  bool BoolMember(const nrbf::Object& object, std::string_view name, bool& out) {
-    const nrbf::Value* value = doc_.Member(object, name);
-    if (!value || value->kind != nrbf::Value::Kind::Boolean) return Fail(std::string(name) + " is not a Boolean");
-    out = value->number != 0;
+  bool Bool(const nrbf::Value& value, std::string_view name, bool& out) {
+    if (value.kind != nrbf::Value::Kind::Boolean) return Fail(std::string(name) + " is not a Boolean");
+    out = value.number != 0;
     return true;
   }
 
@@ -382,9 +431,10 @@ class GraphReader {
   }
 
   // Lists, their arrays and matches belong to one owner each.
-  bool TakeOnce(std::int32_t id) {
-    if (std::find(taken_.begin(), taken_.end(), id) != taken_.end()) return Fail("an object is shared");
-    taken_.push_back(id);
+  bool TakeOnce(const nrbf::Object& object) {
+    char& taken = taken_[PositionOf(object)];
+    if (taken) return Fail("an object is shared");
+    taken = 1;
     return true;
   }
 
@@ -397,20 +447,22 @@ class GraphReader {
     const nrbf::Object* list = Resolve(value, "a list");
     if (!list) return false;
     if (!IsClass(*list, listType)) return Fail("expected a " + listType);
-    if (!TakeOnce(list->id) || !HasExactly(*list, {"_items", "_size", "_version"})) return false;
+    if (!TakeOnce(*list)) return false;
+    const auto* slots = Shape(*list, {"_items", "_size", "_version"});
     int size = 0, version = 0;
-    if (!IntMember(*list, "_size", size) || !IntMember(*list, "_version", version)) return false;
+    if (!slots || !Int(At(*list, slots, 1), "_size", size) || !Int(At(*list, slots, 2), "_version", version)) {
+      return false;
+    }
     if (size < 0) return Fail("negative list size");
-    const nrbf::Value& itemsValue = *doc_.Member(*list, "_items");
+    const nrbf::Value& itemsValue = At(*list, slots, 0);
     if (itemsValue.kind == nrbf::Value::Kind::Null) {
       if (size != 0) return Fail("list without elements");
       return true;
     }
     const nrbf::Object* items = Resolve(itemsValue, "a list's elements");
     if (!items) return false;
-    if (items->kind != nrbf::Object::Kind::Array || !TakeOnce(items->id)) return Fail("a list's elements are not an array");
-    std::string element;
-    if (!Unqualified(items->elementClass, element) || element != elementType) {
+    if (items->kind != nrbf::Object::Kind::Array || !TakeOnce(*items)) return Fail("a list's elements are not an array");
+    if (!ElementTypeIs(*items, elementType)) {
       return Fail("array of " + std::string(items->elementClass) + " where " + std::string(elementType) + " belongs");
     }
     if (static_cast<std::uint32_t>(size) > items->count) return Fail("list size beyond its array");
@@ -423,98 +475,90 @@ class GraphReader {
     return true;
   }
 
-  bool Player(std::int32_t id, PlayerPtr& out) {
-    for (const auto& [known, player] : players_) {
-      if (known == id) {
-        out = player;
-        return true;
-      }
-    }
+  bool ElementTypeIs(const nrbf::Object& array, std::string_view expected) {
+    if (array.elementClass.find('[') == std::string_view::npos) return array.elementClass == expected;
+    scratch_.clear();
+    return Unqualified(array.elementClass, scratch_) && scratch_ == expected;
+  }
+
+  bool Player(std::int32_t id, PlayerPtr& out, std::uint32_t& position) {
     const nrbf::Object* object = doc_.Find(id);
     if (!object) return Fail("a member refers to object " + std::to_string(id) + ", never defined");
-    if (!IsClass(*object, kPlayerClass)) return Fail("expected a league member");
-    if (!HasExactly(*object, {"playerName", "isPlayer", "previousPosition", "totalWin", "totalLose", "matchStatus"})) {
-      return false;
+    position = PositionOf(*object);
+    if (players_[position]) {
+      out = players_[position];
+      return true;
     }
+    if (!IsClass(*object, kPlayerClass)) return Fail("expected a league member");
+    const auto* slots =
+        Shape(*object, {"playerName", "isPlayer", "previousPosition", "totalWin", "totalLose", "matchStatus"});
+    if (!slots) return false;
     auto player = std::make_shared<LeagueModePlayer>();
-    const nrbf::Object* name = Resolve(*doc_.Member(*object, "playerName"), "playerName");
+    const nrbf::Object* name = Resolve(At(*object, slots, 0), "playerName");
     if (!name) return false;
     if (name->kind != nrbf::Object::Kind::String) return Fail("playerName is not a string");
-    player->playerName = std::string(name->text);
-    if (!BoolMember(*object, "isPlayer", player->isPlayer) ||
-        !IntMember(*object, "previousPosition", player->previousPosition) ||
-        !IntMember(*object, "totalWin", player->totalWin) || !IntMember(*object, "totalLose", player->totalLose)) {
+    player->playerName.assign(name->text);
+    if (!Bool(At(*object, slots, 1), "isPlayer", player->isPlayer) ||
+        !Int(At(*object, slots, 2), "previousPosition", player->previousPosition) ||
+        !Int(At(*object, slots, 3), "totalWin", player->totalWin) ||
+        !Int(At(*object, slots, 4), "totalLose", player->totalLose)) {
       return false;
     }
-    const nrbf::Object* status = Resolve(*doc_.Member(*object, "matchStatus"), "matchStatus");
+    const nrbf::Object* status = Resolve(At(*object, slots, 5), "matchStatus");
     if (!status) return false;
     int marker = 0;
-    if (!IsClass(*status, kStatusClass) || !HasExactly(*status, {"value__"}) || !IntMember(*status, "value__", marker)) {
-      return Fail("matchStatus is not a marker");
-    }
+    if (!IsClass(*status, kStatusClass)) return Fail("matchStatus is not a marker");
+    const auto* statusSlots = Shape(*status, {"value__"});
+    if (!statusSlots || !Int(At(*status, statusSlots, 0), "value__", marker)) return false;
     if (marker < 0 || marker > 2) return Fail("unknown marker " + std::to_string(marker));
     player->matchStatus = static_cast<league::MatchStatus>(marker);
-    players_.emplace_back(id, player);
+    players_[position] = player;
     out = std::move(player);
     return true;
   }
 
-  bool MatchMember(const nrbf::Object& match, std::string_view name, bool required, PlayerPtr& out) {
-    const nrbf::Value& value = *doc_.Member(match, name);
+  // A match member: a member of the standings (null only for an undecided result).
+  bool MatchMember(const nrbf::Value& value, const char* name, bool required, const std::vector<char>& listed,
+                   PlayerPtr& out) {
     if (value.kind == nrbf::Value::Kind::Null && !required) return true;
     if (value.kind != nrbf::Value::Kind::Reference) return Fail(std::string(name) + " of a match is missing");
-    return Player(value.number, out);
+    std::uint32_t position = 0;
+    if (!Player(value.number, out, position)) return false;
+    if (!listed[position]) return Fail("a match of members not in the standings");
+    return true;
   }
 
-  bool Match(std::int32_t id, MatchPtr& out) {
+  bool Match(std::int32_t id, MatchPtr& out, const std::vector<char>& listed) {
     const nrbf::Object* object = doc_.Find(id);
     if (!object) return Fail("a round refers to object " + std::to_string(id) + ", never defined");
     if (!IsClass(*object, kMatchClass)) return Fail("expected a match");
-    if (!TakeOnce(id) || !HasExactly(*object, {"number", "p1", "p2", "winner", "loser"})) return false;
+    if (!TakeOnce(*object)) return false;
+    const auto* slots = Shape(*object, {"number", "p1", "p2", "winner", "loser"});
+    if (!slots) return false;
     auto match = std::make_shared<MatchHistory>();
-    if (!IntMember(*object, "number", match->number) || !MatchMember(*object, "p1", true, match->p1) ||
-        !MatchMember(*object, "p2", true, match->p2) || !MatchMember(*object, "winner", false, match->winner) ||
-        !MatchMember(*object, "loser", false, match->loser)) {
+    if (!Int(At(*object, slots, 0), "number", match->number) ||
+        !MatchMember(At(*object, slots, 1), "p1", true, listed, match->p1) ||
+        !MatchMember(At(*object, slots, 2), "p2", true, listed, match->p2) ||
+        !MatchMember(At(*object, slots, 3), "winner", false, listed, match->winner) ||
+        !MatchMember(At(*object, slots, 4), "loser", false, listed, match->loser)) {
       return false;
+    }
+    const MatchHistory& m = *match;
+    if (m.p1 == m.p2) return Fail("a member plays itself");
+    if (static_cast<bool>(m.winner) != static_cast<bool>(m.loser)) return Fail("a half-decided match");
+    if (m.winner && !((m.winner == m.p1 && m.loser == m.p2) || (m.winner == m.p2 && m.loser == m.p1))) {
+      return Fail("a result naming other members");
     }
     out = std::move(match);
     return true;
   }
 
-  // What the game needs to play on: rounds as counted, members of the
-  // standings in every match, results that name the match's own members.
-  bool Consistent(const LeagueModeProgress& progress) {
-    if (progress.totalMatch < 0 || progress.matchNo < 0 || progress.matchNo > progress.totalMatch) {
-      return Fail("round counters out of range");
-    }
-    if (progress.historyList.size() != static_cast<size_t>(progress.totalMatch)) {
-      return Fail("the schedule does not hold totalMatch rounds");
-    }
-    auto listed = [&](const PlayerPtr& p) {
-      return std::find(progress.players.begin(), progress.players.end(), p) != progress.players.end();
-    };
-    for (const auto& round : progress.historyList) {
-      for (const MatchPtr& m : round) {
-        if (!listed(m->p1) || !listed(m->p2) || m->p1 == m->p2) return Fail("a match of members not in the standings");
-        if (static_cast<bool>(m->winner) != static_cast<bool>(m->loser)) return Fail("a half-decided match");
-        if (m->winner && !((m->winner == m->p1 && m->loser == m->p2) || (m->winner == m->p2 && m->loser == m->p1))) {
-          return Fail("a result naming other members");
-        }
-      }
-    }
-    return true;
-  }
-
-  struct CachedName {
-    bool done = false;
-    std::string name;
-  };
-
   const nrbf::Document& doc_;
-  std::string roundList_, schedule_, playerList_;
-  std::vector<CachedName> unqualified_;
-  std::vector<std::pair<std::int32_t, PlayerPtr>> players_;
-  std::vector<std::int32_t> taken_;
+  const ExpectedTypes& types_;
+  std::vector<ClassCache> classes_;
+  std::vector<char> taken_;
+  std::vector<PlayerPtr> players_;
+  std::string scratch_;
 };
 
 }  // namespace

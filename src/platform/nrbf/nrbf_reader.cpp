@@ -4,11 +4,22 @@
 
 namespace brawlnova::nrbf {
 
+const Object* Document::Find(std::int32_t id) const {
+  if (!dense.empty()) {
+    const std::int64_t slot = static_cast<std::int64_t>(id) - denseBase;
+    if (slot < 0 || slot >= static_cast<std::int64_t>(dense.size())) return nullptr;
+    const std::uint32_t position = dense[static_cast<size_t>(slot)];
+    return position == UINT32_MAX ? nullptr : &objects[position];
+  }
+  auto it = std::lower_bound(index.begin(), index.end(), std::pair<std::int32_t, std::uint32_t>(id, 0));
+  return it != index.end() && it->first == id ? &objects[it->second] : nullptr;
+}
+
 const Value* Document::Member(const Object& object, std::string_view name) const {
   if (object.kind != Object::Kind::Class) return nullptr;
   const ClassInfo& info = classes[object.classIndex];
-  for (std::uint32_t i = 0; i < info.memberNames.size(); ++i) {
-    if (info.memberNames[i] == name) return &values[object.first + i];
+  for (std::uint32_t i = 0; i < info.memberCount; ++i) {
+    if (memberNames[info.firstMember + i] == name) return &values[object.first + i];
   }
   return nullptr;
 }
@@ -76,12 +87,39 @@ class Parser {
     return true;
   }
 
-  bool Register(std::int32_t id, Object object, std::uint32_t& position) {
+  bool Register(std::int32_t id, Object& object, std::uint32_t& position) {
     if (id == 0) return Fail("object id 0");
     position = static_cast<std::uint32_t>(doc_.objects.size());
-    if (!doc_.index.emplace(id, position).second) return Fail("object " + std::to_string(id) + " defined twice");
     object.id = id;
     doc_.objects.push_back(object);
+    doc_.index.emplace_back(id, position);
+    return true;
+  }
+
+  // Indexes the objects by id; an id defined twice makes the stream ambiguous.
+  bool Index() {
+    auto& index = doc_.index;
+    if (index.empty()) return true;
+    std::int64_t low = index[0].first, high = index[0].first;
+    for (const auto& entry : index) {
+      low = std::min<std::int64_t>(low, entry.first);
+      high = std::max<std::int64_t>(high, entry.first);
+    }
+    const std::int64_t span = high - low + 1;
+    if (span <= 4 * static_cast<std::int64_t>(index.size()) + 64) {
+      doc_.denseBase = low;
+      doc_.dense.assign(static_cast<size_t>(span), UINT32_MAX);
+      for (const auto& [id, position] : index) {
+        std::uint32_t& slot = doc_.dense[static_cast<size_t>(id - low)];
+        if (slot != UINT32_MAX) return Fail("object " + std::to_string(id) + " defined twice");
+        slot = position;
+      }
+      return true;
+    }
+    std::sort(index.begin(), index.end());
+    for (size_t i = 1; i < index.size(); ++i) {
+      if (index[i].first == index[i - 1].first) return Fail("object " + std::to_string(index[i].first) + " defined twice");
+    }
     return true;
   }
 
@@ -97,7 +135,7 @@ class Parser {
       switch (static_cast<RecordType>(tag)) {
         case RecordType::MessageEnd:
           if (p_ != end_) return Fail("data after the end of the stream");
-          return true;
+          return Index();
         case RecordType::BinaryLibrary:
           if (!Library()) return false;
           break;
@@ -141,12 +179,16 @@ class Parser {
   bool Members(ClassInfo& info) {
     std::int32_t count = 0;
     if (!Count(count, "member count")) return false;
-    info.memberNames.resize(static_cast<size_t>(count));
-    info.memberTypes.resize(static_cast<size_t>(count));
-    for (auto& name : info.memberNames) {
-      if (!Text(name)) return false;
+    info.firstMember = static_cast<std::uint32_t>(doc_.memberNames.size());
+    info.memberCount = static_cast<std::uint32_t>(count);
+    doc_.memberNames.resize(info.firstMember + info.memberCount);
+    doc_.memberTypes.resize(info.firstMember + info.memberCount);
+    std::string_view* names = doc_.memberNames.data() + info.firstMember;
+    MemberType* types = doc_.memberTypes.data() + info.firstMember;
+    for (std::uint32_t i = 0; i < info.memberCount; ++i) {
+      if (!Text(names[i])) return false;
     }
-    for (auto& type : info.memberTypes) {
+    for (std::uint32_t i = 0; i < info.memberCount; ++i) {
       std::uint8_t code = 0;
       if (!U8(code)) return false;
       switch (static_cast<BinaryType>(code)) {
@@ -154,11 +196,12 @@ class Parser {
         case BinaryType::String:
         case BinaryType::Object:
         case BinaryType::SystemClass:
-        case BinaryType::Class: type.type = static_cast<BinaryType>(code); break;
+        case BinaryType::Class: types[i].type = static_cast<BinaryType>(code); break;
         default: return Fail("unsupported member type " + std::to_string(code));
       }
     }
-    for (auto& type : info.memberTypes) {
+    for (std::uint32_t i = 0; i < info.memberCount; ++i) {
+      MemberType& type = types[i];
       if (type.type == BinaryType::Primitive) {
         std::uint8_t code = 0;
         if (!U8(code)) return false;
@@ -187,9 +230,10 @@ class Parser {
     if (kind == RecordType::ClassWithId) {
       std::int32_t metadataId = 0;
       if (!I32(metadataId)) return false;
-      const Object* model = doc_.Find(metadataId);
-      if (!model || model->kind != Object::Kind::Class) return Fail("class metadata of an unknown object");
-      classIndex = model->classIndex;
+      auto model = std::find_if(metadata_.begin(), metadata_.end(),
+                                [metadataId](const auto& entry) { return entry.first == metadataId; });
+      if (model == metadata_.end()) return Fail("class metadata of an unknown object");
+      classIndex = model->second;
     } else {
       ClassInfo info;
       if (!Text(info.name)) return false;
@@ -200,18 +244,22 @@ class Parser {
       }
       classIndex = static_cast<std::uint32_t>(doc_.classes.size());
       doc_.classes.push_back(std::move(info));
+      metadata_.emplace_back(id, classIndex);
     }
     Object object;
     object.kind = Object::Kind::Class;
     object.classIndex = classIndex;
-    object.first = static_cast<std::uint32_t>(doc_.values.size());
-    object.count = static_cast<std::uint32_t>(doc_.classes[classIndex].memberTypes.size());
-    if (object.count > Remaining()) return Fail("more members than data");
-    doc_.values.resize(object.first + object.count);
+    const std::uint32_t first = static_cast<std::uint32_t>(doc_.values.size());
+    const std::uint32_t firstMember = doc_.classes[classIndex].firstMember;
+    const std::uint32_t count = doc_.classes[classIndex].memberCount;
+    if (count > Remaining()) return Fail("more members than data");
+    object.first = first;
+    object.count = count;
+    doc_.values.resize(first + count);
     std::uint32_t position = 0;
     if (!Register(id, object, position)) return false;
-    for (std::uint32_t i = 0; i < object.count; ++i) {
-      const MemberType type = doc_.classes[classIndex].memberTypes[i];
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const MemberType type = doc_.memberTypes[firstMember + i];
       Value value;
       if (type.type == BinaryType::Primitive) {
         if (type.primitive == PrimitiveType::Boolean) {
@@ -227,7 +275,7 @@ class Parser {
         std::uint32_t nulls = 0;
         if (!ObjectValue(value, depth, false, nulls)) return false;
       }
-      doc_.values[object.first + i] = value;
+      doc_.values[first + i] = value;
     }
     return true;
   }
@@ -312,20 +360,22 @@ class Parser {
       return Fail("unsupported array element type");
     }
     object.elementType = static_cast<BinaryType>(elementType);
-    object.first = static_cast<std::uint32_t>(doc_.values.size());
-    object.count = static_cast<std::uint32_t>(length);
-    doc_.values.resize(object.first + object.count);
+    const std::uint32_t first = static_cast<std::uint32_t>(doc_.values.size());
+    const std::uint32_t count = static_cast<std::uint32_t>(length);
+    object.first = first;
+    object.count = count;
+    doc_.values.resize(first + count);
     std::uint32_t position = 0;
     if (!Register(id, object, position)) return false;
-    for (std::uint32_t i = 0; i < object.count;) {
+    for (std::uint32_t i = 0; i < count;) {
       Value value;
       std::uint32_t nulls = 0;
       if (!ObjectValue(value, 0, true, nulls)) return false;
       if (value.kind == Value::Kind::Null) {
-        if (nulls == 0 || nulls > object.count - i) return Fail("null run past the end of an array");
+        if (nulls == 0 || nulls > count - i) return Fail("null run past the end of an array");
         i += nulls;  // already null
       } else {
-        doc_.values[object.first + i] = value;
+        doc_.values[first + i] = value;
         ++i;
       }
     }
@@ -338,6 +388,7 @@ class Parser {
   size_t arrayBudget_;
   Document& doc_;
   std::vector<std::int32_t> libraries_;
+  std::vector<std::pair<std::int32_t, std::uint32_t>> metadata_;  // objects that carry class metadata
   std::string error_;
 };
 
@@ -348,6 +399,9 @@ bool Parse(std::string_view bytes, Document& document, std::string& error) {
   document.objects.reserve(bytes.size() / 24 + 8);
   document.values.reserve(bytes.size() / 8 + 8);
   document.index.reserve(bytes.size() / 24 + 8);
+  document.classes.reserve(16);
+  document.memberNames.reserve(64);
+  document.memberTypes.reserve(64);
   Parser parser(bytes, document);
   return parser.Run(error);
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/nrbf/nrbf_format.h"
@@ -27,8 +27,8 @@ struct MemberType {
 struct ClassInfo {
   std::string_view name;
   std::int32_t libraryId = 0;  // 0 for system classes
-  std::vector<std::string_view> memberNames;
-  std::vector<MemberType> memberTypes;
+  std::uint32_t firstMember = 0;  // in Document::memberNames and memberTypes
+  std::uint32_t memberCount = 0;
 };
 
 struct Object {
@@ -48,15 +48,21 @@ struct Object {
 struct Document {
   std::int32_t rootId = 0;
   std::vector<ClassInfo> classes;
+  std::vector<std::string_view> memberNames;
+  std::vector<MemberType> memberTypes;
   std::vector<Object> objects;
   std::vector<Value> values;
-  std::unordered_map<std::int32_t, std::uint32_t> index;
+  // (id, position in objects), sorted by id once the stream is read; and,
+  // when the ids are dense as writers make them, a table from id - denseBase.
+  std::vector<std::pair<std::int32_t, std::uint32_t>> index;
+  std::vector<std::uint32_t> dense;
+  std::int64_t denseBase = 0;
 
-  const Object* Find(std::int32_t id) const {
-    auto it = index.find(id);
-    return it == index.end() ? nullptr : &objects[it->second];
-  }
+  const Object* Find(std::int32_t id) const;
   const ClassInfo& ClassOf(const Object& object) const { return classes[object.classIndex]; }
+  std::span<const std::string_view> MemberNames(const ClassInfo& info) const {
+    return {memberNames.data() + info.firstMember, info.memberCount};
+  }
   // The value of a class object's member, by name; null when it has none.
   const Value* Member(const Object& object, std::string_view name) const;
 };
