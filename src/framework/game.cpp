@@ -65,6 +65,31 @@ void Game::EndFrame() { storage->Commit(); }
 void Game::StartHub() {
   hub.totalWinsEver = storage->prefs().GetInt(FightHub::kTotalWinsKey);
   config.comboShopManager.playerExperience = &config.playerExperience;
+  RestoreComputerDifficulty();
+}
+
+void Game::RestoreComputerDifficulty() {
+  // The record chosen in an earlier run, stored by position; before any choice,
+  // the level that matches the player's difficulty (Easy when none was chosen).
+  AIOptions& options = config.aiOptions;
+  const PreferencesStore& prefs = storage->prefs();
+  const int stored = prefs.GetInt(FightHub::kDifficultyLevelKey);
+  if (prefs.HasKey(FightHub::kDifficultyLevelKey) && stored >= 0 &&
+      stored < static_cast<int>(options.difficultySettings.size())) {
+    options.selectedDifficulty = &options.difficultySettings[stored];
+    options.selectedDifficultyLevel = options.selectedDifficulty->difficultyLevel;
+    return;
+  }
+  AIDifficultyLevel level = AIDifficultyLevel::Easy;
+  switch (config.expAndCoinConfigs.GetDifficulty()) {
+    case GameDifficulty::Normal: level = AIDifficultyLevel::Normal; break;
+    case GameDifficulty::Hard: level = AIDifficultyLevel::Hard; break;
+    default: break;
+  }
+  if (const AIDifficultySettings* record = FightHub::GetAIDifficulty(level)) {
+    options.selectedDifficulty = record;
+    options.selectedDifficultyLevel = level;
+  }
 }
 
 }  // namespace brawlnova

@@ -58,6 +58,7 @@ class Game {
  private:
   Game() = default;
   void StartHub();
+  void RestoreComputerDifficulty();
 };
 
 }  // namespace brawlnova

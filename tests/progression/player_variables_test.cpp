@@ -143,3 +143,21 @@ TEST_F(PlayerVariablesTest, StoryBonusGrowsWithTheCounter) {
 
 }  // namespace
 }  // namespace brawlnova
+
+namespace brawlnova {
+namespace {
+
+class ComputerDifficultyTest : public testing::GameTest {};
+
+TEST_F(ComputerDifficultyTest, ChosenLevelComesBackAfterARestart) {
+  // Before any choice the computer plays the level of the player's default difficulty.
+  EXPECT_EQ(game->config.aiOptions.selectedDifficultyLevel, AIDifficultyLevel::Easy);
+  game->config.expAndCoinConfigs.SetDifficulty(GameDifficulty::Hard);
+  Restart();
+  EXPECT_EQ(game->config.aiOptions.selectedDifficultyLevel, AIDifficultyLevel::Hard);
+  ASSERT_NE(game->config.aiOptions.selectedDifficulty, nullptr);
+  EXPECT_EQ(game->config.aiOptions.selectedDifficulty->difficultyLevel, AIDifficultyLevel::Hard);
+}
+
+}  // namespace
+}  // namespace brawlnova
