@@ -173,33 +173,39 @@ league::Schedule LeagueMode::GenerateLeague() {
   league::Schedule schedule;
   schedule.reserve(static_cast<size_t>(std::max(totalMatch, 0)));
   const int half = count / 2;
-  std::vector<int> all(static_cast<size_t>(count));
-  for (int m = 0; m < count; ++m) all[m] = m;
-  std::vector<int> pool;
+  // The pool of members still free in the round, as indices; refilled in
+  // place on a restart.
+  std::vector<int> pool(static_cast<size_t>(count));
   std::vector<std::pair<int, int>> round;
   round.reserve(static_cast<size_t>(half));
   for (int i = 0; i < totalMatch; ++i) {
     round.clear();
-    pool = all;
+    int size = count;
+    for (int m = 0; m < count; ++m) pool[m] = m;
     int j = 0;
     while (j < half) {
       int a = 0, b = 0;
       do {
-        a = random.Range(static_cast<int>(pool.size()));
-        b = random.Range(static_cast<int>(pool.size()));
+        a = random.Range(size);
+        b = random.Range(size);
       } while (a == b);
       const int first = pool[a], second = pool[b];
       if (seen(first, second)) {
         checkDuplicateCount += 1;
-        pool = all;
+        size = count;
+        for (int m = 0; m < count; ++m) pool[m] = m;
         round.clear();
         j = 0;
       } else {
         players[first]->foughtOpponents.push_back(players[second].get());
         players[second]->foughtOpponents.push_back(players[first].get());
         round.emplace_back(first, second);
-        pool.erase(pool.begin() + std::max(a, b));
-        pool.erase(pool.begin() + std::min(a, b));
+        // Remove both, keeping the order of the others as a list removal does.
+        const int high = std::max(a, b), low = std::min(a, b);
+        for (int k = high; k + 1 < size; ++k) pool[k] = pool[k + 1];
+        --size;
+        for (int k = low; k + 1 < size; ++k) pool[k] = pool[k + 1];
+        --size;
         ++j;
       }
       if (checkDuplicateCount > 10000) {
