@@ -7,6 +7,7 @@
 
 #include "framework/fight_hub.h"
 #include "framework/game.h"
+#include "framework/services.h"
 #include "modes/league_file.h"
 #include "support/test_game.h"
 
@@ -209,6 +210,68 @@ TEST_F(LeagueTest, TheGeneratorGivesUpPastTenThousandDuplicatesAndKeepsNoCount) 
   for (int attempt = 0; attempt < 100 && next.empty(); ++attempt) next = league().GenerateLeague();
   EXPECT_EQ(next.size(), 9u);
   EXPECT_GT(league().checkDuplicateCount, 0);  // not cleared by a success
+}
+
+// The pairing rule step by step as the game defines it, on the league's own
+// duplicate check; the generator must make the same schedule from the same draws.
+league::Schedule ReferenceSchedule(LeagueMode& league) {
+  league::Schedule schedule;
+  for (int i = 0; i < league.totalMatch; ++i) {
+    league::Round round;
+    league::PlayerList pool = league.players;
+    const int half = static_cast<int>(league.players.size()) / 2;
+    int j = 0;
+    while (j < half) {
+      int a = 0, b = 0;
+      do {
+        a = RandomRange(static_cast<int>(pool.size()));
+        b = RandomRange(static_cast<int>(pool.size()));
+      } while (a == b);
+      auto candidate = std::make_shared<league::MatchHistory>(i, pool[a], pool[b]);
+      if (league.checkDuplicateFight(schedule, *candidate)) {
+        pool = league.players;
+        round.clear();
+        j = 0;
+      } else {
+        round.push_back(candidate);
+        std::erase(pool, candidate->p1);
+        std::erase(pool, candidate->p2);
+        ++j;
+      }
+      if (league.checkDuplicateCount > 10000) {
+        league.checkDuplicateCount = 0;
+        return {};
+      }
+    }
+    schedule.push_back(round);
+  }
+  return schedule;
+}
+
+std::vector<std::string> Pairs(const league::Schedule& schedule) {
+  std::vector<std::string> pairs;
+  for (const auto& round : schedule) {
+    for (const auto& m : round) pairs.push_back(std::to_string(m->number) + m->p1->playerName + "/" + m->p2->playerName);
+  }
+  return pairs;
+}
+
+TEST_F(LeagueTest, TheGeneratorFollowsThePairingRuleDrawForDraw) {
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    game->random.Seed(seed);
+    ASSERT_TRUE(league().InitPlayers());
+    const int carried = static_cast<int>(seed * 97);  // left over from earlier leagues
+    const std::uint64_t draws = seed * 1000 + 7;
+    league().checkDuplicateCount = carried;
+    game->random.Seed(draws);
+    const auto expected = Pairs(ReferenceSchedule(league()));
+    const int expectedCount = league().checkDuplicateCount;
+    league().checkDuplicateCount = carried;
+    game->random.Seed(draws);
+    const auto actual = Pairs(league().GenerateLeague());
+    EXPECT_EQ(actual, expected) << "seed " << seed;
+    EXPECT_EQ(league().checkDuplicateCount, expectedCount) << "seed " << seed;
+  }
 }
 
 TEST_F(LeagueTest, SavedLeagueComesBackWholeInANewRun) {
