@@ -20,6 +20,16 @@ Game& TheGame() { return Game::Current(); }
 ScreenHub& Hub() { return TheGame().screens; }
 void WriteLogLine(const std::string& line) { TheGame().log.Write(line); }
 
+// Clears a pointer of the hub when the node it points into is destroyed (a scene
+// change, or a screen destroyed by other means than HideScreen).
+class HubReference : public Component {
+ public:
+  std::function<void()> onDestroy;
+  void OnDestroy() override {
+    if (onDestroy && Game::HasCurrent()) onDestroy();
+  }
+};
+
 void SetFade(float alpha) {
   if (Image* fade = Hub().fade) fade->color.a = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha);
 }
@@ -38,6 +48,9 @@ void BuildMainScene(Game& game, Node& root) {
   canvas->referenceWidth = scaler.referenceWidth;
   canvas->referenceHeight = scaler.referenceHeight;
   hub.canvas = canvasNode;
+  canvasNode->AddComponent<HubReference>()->onDestroy = [&hub, canvasNode] {
+    if (hub.canvas == canvasNode) hub.canvas = nullptr;
+  };
 
   Node* fadeCanvasNode = root.AddChild("FadeCanvas");
   fadeCanvasNode->AddComponent<RectTransform>();
@@ -50,6 +63,10 @@ void BuildMainScene(Game& game, Node& root) {
   fadeNode->AddComponent<RectTransform>();
   hub.fade = fadeNode->AddComponent<Image>();
   hub.fade->color = Color{0, 0, 0, 0};
+  Image* fade = hub.fade;
+  fadeNode->AddComponent<HubReference>()->onDestroy = [&hub, fade] {
+    if (hub.fade == fade) hub.fade = nullptr;
+  };
 
   FightHub::SetLanguage();
   FightHub::StartIntroScreen(0);
@@ -144,6 +161,11 @@ void FightHub::ShowScreen(const ScreenTemplate* screenTemplate, std::function<vo
       GameTemplateRegistry().Instantiate(*screenTemplate, game.config.gameGUI.fonts, &component);
   auto* screen = dynamic_cast<GameScreen*>(component);
   hub.currentScreen = screen;
+  if (screen) {
+    node->AddComponent<HubReference>()->onDestroy = [&hub, screen] {
+      if (hub.currentScreen == screen) hub.currentScreen = nullptr;
+    };
+  }
   Node* parent = hub.canvas && !hub.canvas->destroying() ? hub.canvas : &game.engine.sceneRoot();
   parent->Adopt(std::move(node));
   if (!screen) {

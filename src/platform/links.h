@@ -27,7 +27,8 @@ class LinkOpener {
   Log* log_;
 };
 
-// Starts a program with arguments without a shell and without waiting for it.
+// Starts a program with arguments, without a shell and without waiting for it;
+// false when it could not be started (for example, not installed).
 bool SpawnDetached(const std::vector<std::string>& argv);
 
 }  // namespace brawlnova

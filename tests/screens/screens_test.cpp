@@ -271,3 +271,45 @@ TEST(ScreenTemplatesInTheAsset, AreCheckedWhenTheAssetLoads) {
 
 }  // namespace
 }  // namespace brawlnova
+
+namespace brawlnova {
+namespace {
+
+TEST_F(ScreenHubTest, TheDirectSwitchFadesInAndALaterStartReplacesAPendingOne) {
+  FightHub::SwitchScreen(&recording, 2);
+  EXPECT_NE(Current(), nullptr) << "replaced at once";
+  EXPECT_FLOAT_EQ(h.FadeAlpha(), 1);
+  h.Frames(60);
+  EXPECT_NEAR(h.FadeAlpha(), 0.5f, 1e-4);
+  h.Frames(60);
+  EXPECT_FLOAT_EQ(h.FadeAlpha(), 0);
+
+  FightHub::StartCreditsScreen(2);
+  h.Frames(30);
+  FightHub::StartMainMenuScreen(0);  // the player changed their mind: no credits later
+  EXPECT_EQ(h.ScreenName(), "MainMenuScreen");
+  EXPECT_FLOAT_EQ(h.FadeAlpha(), 0);
+  h.Frames(120);
+  EXPECT_EQ(h.ScreenName(), "MainMenuScreen");
+
+  h.game().config.gameGUI.loadingBattleScreen = nullptr;
+  FightHub::StartLoadingBattleScreen(0);
+  EXPECT_TRUE(h.Logged("start game: no fight is available in this build")) << "no pre-battle screen: the fight";
+}
+
+TEST_F(ScreenHubTest, AfterASceneChangeTheHubForgetsTheOldCanvasAndScreen) {
+  h.engine().RegisterScene("Elsewhere", [](Node& root) { root.AddChild("Nothing"); });
+  h.engine().LoadScene("Elsewhere");
+  h.Frame();
+  EXPECT_EQ(h.game().screens.canvas, nullptr);
+  EXPECT_EQ(h.screen(), nullptr);
+  EXPECT_EQ(h.game().screens.fade, nullptr);
+  FightHub::SwitchScreen(&recording, 1);  // placed under the scene root, shown without a fade
+  ASSERT_NE(Current(), nullptr);
+  EXPECT_EQ(Current()->node().parent(), &h.engine().sceneRoot());
+  EXPECT_EQ(Current()->canvas, nullptr);
+  h.Frames(3);
+}
+
+}  // namespace
+}  // namespace brawlnova

@@ -69,10 +69,14 @@ TEST(Languages, TheShippedSpanishTableIsCompleteAndTheStartUpLanguageIsEnglish) 
     EXPECT_TRUE(texts.contains(name)) << "the Spanish file lacks " << name;
     const std::string& value = *spanish.FindText(name);
     const std::string& englishValue = *english.FindText(name);
-    if (!englishValue.empty()) EXPECT_FALSE(value.empty()) << name;
+    if (!englishValue.empty()) {
+      EXPECT_FALSE(value.empty()) << name;
+    }
     // Words differ between the languages except names, symbols and shared words.
     static const std::set<std::string> shared = {"no", "vs", "versus", "normal", "english", "espanol"};
-    if (!englishValue.empty() && !shared.count(name)) EXPECT_NE(value, englishValue) << name;
+    if (!englishValue.empty() && !shared.count(name)) {
+      EXPECT_NE(value, englishValue) << name;
+    }
   }
   EXPECT_NE(spanish.leagueModeTutorial.find("temporada"), std::string::npos);
 }
