@@ -363,8 +363,10 @@ void LeagueMode::LoadProgressData() {
   auto loaded = std::make_unique<LeagueModeProgress>();
   if (!damaged && !league_file::Decode(bytes, *loaded, error)) damaged = true;
   if (damaged) {
-    // Keep the player's file for support rather than overwriting it later.
-    const std::string aside = path + ".damaged";
+    // Keep the player's file for support rather than overwriting it later;
+    // an earlier damaged copy is kept too.
+    std::string aside = path + ".damaged";
+    for (int n = 1; n < 100 && std::filesystem::exists(aside, ec); ++n) aside = path + ".damaged." + std::to_string(n);
     std::filesystem::rename(path, aside, ec);
     WriteLog("league progress is damaged (" + error + "); " +
              (ec ? "could not move it aside: " + ec.message() : "moved aside as " + aside));

@@ -354,6 +354,17 @@ TEST_F(LeagueTest, ADamagedFileLoadsAsNoLeagueAndIsKeptAside) {
   ASSERT_TRUE(league_file::ReadFile(FilePath() + ".damaged", kept, error));
   EXPECT_EQ(kept, bytes);
   EXPECT_FALSE(std::filesystem::exists(FilePath() + ".tmp"));
+  // A second damaged file is kept beside the first.
+  {
+    std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
+    out << "not a league";
+  }
+  league().LoadProgressData();
+  EXPECT_FALSE(league().hasProgress);
+  ASSERT_TRUE(league_file::ReadFile(FilePath() + ".damaged", kept, error));
+  EXPECT_EQ(kept, bytes);
+  ASSERT_TRUE(league_file::ReadFile(FilePath() + ".damaged.1", kept, error));
+  EXPECT_EQ(kept, "not a league");
 }
 
 TEST_F(LeagueTest, TooFewFightersRefuseTheLeagueAndStoreNothing) {
