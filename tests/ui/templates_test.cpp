@@ -15,6 +15,7 @@ class PanelScreen : public Component {
   Node* panel = nullptr;
   Text* title = nullptr;
   std::vector<Node*> pages;
+  NodeTemplate rowTemplate;
   float delay = 0;
   std::string music;
   std::vector<std::string> calls;
@@ -32,6 +33,7 @@ class Templates : public ::testing::Test {
         .NodeField("panel", &PanelScreen::panel)
         .ComponentField("title", "Text", &PanelScreen::title)
         .NodeListField("pages", &PanelScreen::pages)
+        .PartField("rowTemplate", &PanelScreen::rowTemplate)
         .Setting("delay", &PanelScreen::delay)
         .Setting("music", &PanelScreen::music)
         .Handler("Open", &PanelScreen::Open)
@@ -45,7 +47,9 @@ class Templates : public ::testing::Test {
     return json::parse(R"({
       "name": "panelScreen", "screen": "PanelScreen",
       "properties": {"delay": 0.25, "music": "theme"},
-      "fields": {"panel": "Panel", "title": "Panel/Title", "pages": ["Panel/A", "Panel/B"]},
+      "fields": {"panel": "Panel", "title": "Panel/Title", "pages": ["Panel/A", "Panel/B"], "rowTemplate": "@row"},
+      "prefabs": {"row": {"name": "Row", "components": [{"type": "Image", "color": [1, 0, 0]}],
+        "children": [{"name": "Pick", "components": [{"type": "Button", "onClick": [{"handler": "Pick", "int": 5}]}]}]}},
       "root": {"name": "Root", "children": [
         {"name": "Panel", "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [200, 100]},
          "components": [{"type": "Animator", "clips": [{"name": "Out", "length": 1}]}],
@@ -93,6 +97,16 @@ TEST_F(Templates, AValidTemplateBuildsItsTreeBindsFieldsAndWiresHandlers) {
   live->Find("Panel/C")->GetComponent<Toggle>()->Submit();
   EXPECT_EQ(screen->calls, (std::vector<std::string>{"Open", "Pick 2", "Say hello", "Switch on"}));
   EXPECT_EQ(live->Find("Panel")->GetComponent<Animator>()->currentClip(), "Out");
+
+  // Parts are built on demand, each a fresh tree calling the same screen.
+  ASSERT_TRUE(screen->rowTemplate.valid());
+  Node* row1 = live->Adopt(screen->rowTemplate.Build(screen));
+  Node* row2 = live->Adopt(screen->rowTemplate.Build(screen));
+  EXPECT_NE(row1, row2);
+  EXPECT_EQ(row1->name(), "Row");
+  EXPECT_NE(row2->GetComponent<Image>(), nullptr);
+  row2->Find("Pick")->GetComponent<Button>()->Click();
+  EXPECT_EQ(screen->calls.back(), "Pick 5");
 
   // Two instances are independent trees.
   Component* second = nullptr;
@@ -152,6 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "no font \"Serif\""},
         BrokenTemplate{"setting of the wrong type", [](json& j) { j["properties"]["delay"] = "soon"; },
                        "templates/panel.json: properties.delay: expected a number"},
+        BrokenTemplate{"part that does not exist", [](json& j) { j["fields"]["rowTemplate"] = "@column"; },
+                       "templates/panel.json: fields.rowTemplate: template panelScreen: field \"rowTemplate\" takes a "
+                       "part (\"@name\" of \"prefabs\")"},
+        BrokenTemplate{"part calling a missing handler",
+                       [](json& j) { j["prefabs"]["row"]["children"][0]["components"][0]["onClick"][0]["handler"] = "Drop"; },
+                       "templates/panel.json: prefabs.row.children[0].components[0].onClick[0].handler: template "
+                       "panelScreen: no handler \"Drop\" in PanelScreen"},
         BrokenTemplate{"two children of one name", [](json& j) { Panel(j)["children"][1]["name"] = "Title"; },
                        "templates/panel.json: root.children[0].children[1].name: another child of \"Panel\" has this name"}));
 

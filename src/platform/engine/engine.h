@@ -65,6 +65,8 @@ class Engine {
   void PushInput(const InputEvent& event) { pendingInput_.push_back(event); }
   MenuInput& menuInput() { return menuInput_; }
 
+  // The platform's graphics quality level (front ends may use it; the terminal does not).
+  int qualityLevel = 0;
   // Screen size in pixels, as the front end reports it.
   float screenWidth = 1280, screenHeight = 720;
 

@@ -76,7 +76,7 @@ bool NodeSpec::HasComponent(const std::string& type) const {
 }
 
 void TemplateCheck::RequireNode(const ConfigNode& path) const {
-  if (!screen.root.Find(path.AsString())) {
+  if (!Root().Find(path.AsString())) {
     path.Fail("template " + screen.name + ": no node \"" + path.AsString() + "\"");
   }
 }
@@ -89,7 +89,7 @@ void TemplateCheck::RequireHandler(const ConfigNode& binding, HandlerArg::Kind d
   if (binding.Has("target")) {
     const ConfigNode target = binding["target"];
     RequireNode(target);
-    const NodeSpec* spec = screen.root.Find(target.AsString());
+    const NodeSpec* spec = Root().Find(target.AsString());
     bool found = false;
     for (const ComponentSpec& c : spec->components) {
       const ComponentType* type = registry.FindComponentType(c.type);
@@ -132,7 +132,7 @@ std::function<void(const HandlerArg&)> TemplateBuild::BindHandler(const nlohmann
     Component* component = nullptr;
     std::function<void(Component&, const HandlerArg&)> call;
     if (target) {
-      for (const auto& spec : screen_.root.Find(binding["target"].get<std::string>())->components) {
+      for (const auto& spec : specRoot_->Find(binding["target"].get<std::string>())->components) {
         const ComponentType* type = registry_.FindComponentType(spec.type);
         if (!type || !type->find) continue;
         auto it = type->handlers.find(name);
@@ -267,6 +267,18 @@ ScreenTemplate TemplateRegistry::Parse(const ConfigNode& node, const FontLibrary
   tmpl.root = ParseNode(node["root"]);
   TemplateCheck check{*this, tmpl, fonts};
   CheckNode(tmpl.root, node["root"], check);
+  if (node.Has("prefabs")) {
+    const ConfigNode prefabs = node["prefabs"];
+    if (!prefabs.json().is_object()) prefabs.Fail("expected an object of part names and node trees");
+    for (const auto& [name, value] : prefabs.json().items()) {
+      tmpl.prefabs[name] = ParseNode(prefabs[name]);
+    }
+    // Checked once all parts are in place (the map no longer moves).
+    for (auto& [name, part] : tmpl.prefabs) {
+      TemplateCheck partCheck{*this, tmpl, fonts, &part};
+      CheckNode(part, prefabs[name], partCheck);
+    }
+  }
   if (node.Has("fields")) {
     const ConfigNode fields = node["fields"];
     if (!fields.json().is_object()) fields.Fail("expected an object of field names and node paths");
@@ -275,6 +287,13 @@ ScreenTemplate TemplateRegistry::Parse(const ConfigNode& node, const FontLibrary
       const ConfigNode entry = fields[name];
       const ScreenClass::Field* field = FindField(tmpl.screenClass, name);
       if (!field) entry.Fail("template " + tmpl.name + ": no field \"" + name + "\" in " + tmpl.screenClass);
+      if (field->bindPart) {
+        const std::string ref = entry.AsString();
+        if (ref.empty() || ref[0] != '@' || !tmpl.prefabs.count(ref.substr(1))) {
+          entry.Fail("template " + tmpl.name + ": field \"" + name + "\" takes a part (\"@name\" of \"prefabs\")");
+        }
+        continue;
+      }
       for (const std::string& path : FieldPaths(entry, field->list)) {
         const NodeSpec* target = tmpl.root.Find(path);
         if (!target) entry.Fail("template " + tmpl.name + ": no node \"" + path + "\" for field \"" + name + "\"");
@@ -345,6 +364,11 @@ std::unique_ptr<Node> TemplateRegistry::Instantiate(const ScreenTemplate& tmpl, 
     for (const auto& [name, value] : tmpl.fields.items()) {
       const ScreenClass::Field* field = FindField(tmpl.screenClass, name);
       if (!field) continue;
+      if (field->bindPart) {
+        auto part = tmpl.prefabs.find(value.get<std::string>().substr(1));
+        if (part != tmpl.prefabs.end()) field->bindPart(*screen, NodeTemplate(this, &tmpl, &part->second, &fonts));
+        continue;
+      }
       std::vector<Node*> nodes;
       if (value.is_array()) {
         for (const auto& path : value) nodes.push_back(root->Find(path.get<std::string>()));
@@ -357,6 +381,21 @@ std::unique_ptr<Node> TemplateRegistry::Instantiate(const ScreenTemplate& tmpl, 
   build.RunLater();
   if (screenOut) *screenOut = screen;
   return root;
+}
+
+std::unique_ptr<Node> TemplateRegistry::BuildPart(const ScreenTemplate& tmpl, const NodeSpec& part,
+                                                  const FontLibrary& fonts, Component* screen) const {
+  auto root = std::make_unique<Node>(part.name);
+  TemplateBuild build(*this, tmpl, fonts, *root, &part);
+  build.SetScreen(screen);
+  BuildNode(part, build, root.get());
+  build.RunLater();
+  return root;
+}
+
+std::unique_ptr<Node> NodeTemplate::Build(Component* screen) const {
+  if (!registry_ || !spec_) return nullptr;
+  return registry_->BuildPart(*owner_, *spec_, *fonts_, screen);
 }
 
 void ApplyRect(RectTransform& rt, const nlohmann::json& rect) {

@@ -49,17 +49,42 @@ struct ScreenTemplate {
   std::string name;         // the template's name (its slot in the screen table)
   std::string screenClass;  // the screen component placed on the root
   NodeSpec root;
+  // Parts the screen builds at run time, as often as it needs (a list's rows, tabs);
+  // a field names one as "@name". Paths inside a part are relative to its root.
+  std::map<std::string, NodeSpec> prefabs;
   nlohmann::json properties = nlohmann::json::object();  // screen settings by field name
   nlohmann::json fields = nlohmann::json::object();      // screen field -> node path (or list of paths)
 };
 
 class TemplateRegistry;
 
+// A part of a screen template that the screen builds at run time. Its buttons call
+// the screen given to Build.
+class NodeTemplate {
+ public:
+  NodeTemplate() = default;
+  NodeTemplate(const TemplateRegistry* registry, const ScreenTemplate* owner, const NodeSpec* spec,
+               const FontLibrary* fonts)
+      : registry_(registry), owner_(owner), spec_(spec), fonts_(fonts) {}
+  bool valid() const { return spec_ != nullptr; }
+  const NodeSpec* spec() const { return spec_; }
+  // A detached node tree built from the part; null for an empty template.
+  std::unique_ptr<Node> Build(Component* screen) const;
+
+ private:
+  const TemplateRegistry* registry_ = nullptr;
+  const ScreenTemplate* owner_ = nullptr;
+  const NodeSpec* spec_ = nullptr;
+  const FontLibrary* fonts_ = nullptr;
+};
+
 // What a component type sees while a template is checked at load.
 struct TemplateCheck {
   const TemplateRegistry& registry;
   const ScreenTemplate& screen;
   const FontLibrary& fonts;
+  const NodeSpec* root = nullptr;  // paths resolve from here (the screen's root or a part's)
+  const NodeSpec& Root() const { return root ? *root : screen.root; }
   // Fails unless the path names a node of the template.
   void RequireNode(const ConfigNode& path) const;
   // Fails unless the handler binding (object with "handler", optional "target" and
@@ -71,8 +96,9 @@ struct TemplateCheck {
 // What a component type sees while a template is instantiated.
 class TemplateBuild {
  public:
-  TemplateBuild(const TemplateRegistry& registry, const ScreenTemplate& screen, const FontLibrary& fonts, Node& root)
-      : registry_(registry), screen_(screen), fonts_(fonts), root_(root) {}
+  TemplateBuild(const TemplateRegistry& registry, const ScreenTemplate& screen, const FontLibrary& fonts, Node& root,
+                const NodeSpec* specRoot = nullptr)
+      : registry_(registry), screen_(screen), fonts_(fonts), root_(root), specRoot_(specRoot ? specRoot : &screen.root) {}
   Node& root() const { return root_; }
   Component* screen() const { return screenComponent_; }
   void SetScreen(Component* screen) { screenComponent_ = screen; }
@@ -91,6 +117,7 @@ class TemplateBuild {
   const ScreenTemplate& screen_;
   const FontLibrary& fonts_;
   Node& root_;
+  const NodeSpec* specRoot_;
   Component* screenComponent_ = nullptr;
   std::vector<std::function<void()>> later_;
 };
@@ -112,6 +139,8 @@ struct ScreenClass {
     std::string componentType;  // empty: the field is a node
     bool list = false;
     std::function<void(Component& screen, const std::vector<Node*>& nodes)> bind;
+    // Set for a field that takes a part of the template ("@name") instead of a node.
+    std::function<void(Component& screen, const NodeTemplate& part)> bindPart;
   };
   enum class PropertyKind { Int, Float, Bool, String, Strings };
   struct Property {
@@ -138,18 +167,27 @@ class ScreenClassBinder {
   ScreenClassBinder& NodeField(const std::string& name, Node* S::*member) {
     c_.fields[name] = {"", false, [member](Component& s, const std::vector<Node*>& n) {
                          static_cast<S&>(s).*member = n.empty() ? nullptr : n[0];
-                       }};
+                       },
+                       {}};
+    return *this;
+  }
+  ScreenClassBinder& PartField(const std::string& name, NodeTemplate S::*member) {
+    ScreenClass::Field field;
+    field.bindPart = [member](Component& s, const NodeTemplate& part) { static_cast<S&>(s).*member = part; };
+    c_.fields[name] = std::move(field);
     return *this;
   }
   ScreenClassBinder& NodeListField(const std::string& name, std::vector<Node*> S::*member) {
-    c_.fields[name] = {"", true, [member](Component& s, const std::vector<Node*>& n) { static_cast<S&>(s).*member = n; }};
+    c_.fields[name] = {"", true, [member](Component& s, const std::vector<Node*>& n) { static_cast<S&>(s).*member = n; },
+                       {}};
     return *this;
   }
   template <class C>
   ScreenClassBinder& ComponentField(const std::string& name, const std::string& type, C* S::*member) {
     c_.fields[name] = {type, false, [member](Component& s, const std::vector<Node*>& n) {
                          static_cast<S&>(s).*member = n.empty() ? nullptr : n[0]->GetComponent<C>();
-                       }};
+                       },
+                       {}};
     return *this;
   }
   template <class C>
@@ -158,7 +196,8 @@ class ScreenClassBinder {
                          auto& list = static_cast<S&>(s).*member;
                          list.clear();
                          for (Node* n : nodes) list.push_back(n->GetComponent<C>());
-                       }};
+                       },
+                       {}};
     return *this;
   }
   ScreenClassBinder& Setting(const std::string& name, int S::*member) {
@@ -246,6 +285,9 @@ class TemplateRegistry {
   // Builds a detached node tree from a template; `screen` receives the screen
   // component on its root (null for a template without a screen class).
   std::unique_ptr<Node> Instantiate(const ScreenTemplate& tmpl, const FontLibrary& fonts, Component** screen) const;
+  // Builds one part of a template, its handlers bound to `screen`.
+  std::unique_ptr<Node> BuildPart(const ScreenTemplate& tmpl, const NodeSpec& part, const FontLibrary& fonts,
+                                  Component* screen) const;
 
  private:
   NodeSpec ParseNode(const ConfigNode& node) const;
