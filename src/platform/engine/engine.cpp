@@ -233,14 +233,7 @@ void Engine::DestroyPending() {
     components.swap(destroyComponents_);
     for (Component* c : components) {
       Node* node = c->node_;
-      if (c->live_enabled_) {
-        c->live_enabled_ = false;
-        c->OnDisable();
-      }
-      if (c->awoken_) {
-        c->awoken_ = false;
-        c->OnDestroy();
-      }
+      Node::TearDownComponent(*c);
       auto& list = node->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }

@@ -188,15 +188,17 @@ void Node::DestroyComponent(Component* component) {
 
 void Node::TearDown() {
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->TearDown();
-  for (auto& c : components_) {
-    if (c->live_enabled_) {
-      c->live_enabled_ = false;
-      c->OnDisable();
-    }
-    if (c->awoken_) {
-      c->awoken_ = false;
-      c->OnDestroy();
-    }
+  for (auto& c : components_) TearDownComponent(*c);
+}
+
+void Node::TearDownComponent(Component& c) {
+  if (c.live_enabled_) {
+    c.live_enabled_ = false;
+    c.OnDisable();
+  }
+  if (c.awoken_) {
+    c.awoken_ = false;
+    c.OnDestroy();
   }
 }
 

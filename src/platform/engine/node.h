@@ -148,6 +148,8 @@ class Node {
   void RefreshComponent(Component& component, bool nodeLive);
   void MarkDestroying();
   void TearDown();  // OnDisable/OnDestroy for the whole subtree, deepest first
+  // OnDisable (if enabled) and OnDestroy (if awake) of one component.
+  static void TearDownComponent(Component& component);
 
   std::string name_;
   bool active_ = true;

@@ -22,6 +22,24 @@ void CheckBindings(const ConfigNode& props, const char* key, const TemplateCheck
   for (const ConfigNode& binding : props.Items(key)) check.RequireHandler(binding, dynamic);
 }
 
+// Binds a control's value listeners to handlers that take the new value.
+template <class Control, class Value>
+void BindValueListeners(Control* control, const nlohmann::json& props, TemplateBuild& build, Node& node,
+                        HandlerArg::Kind kind, Value HandlerArg::*slot) {
+  if (!props.contains("onValueChanged")) return;
+  for (const auto& binding : props["onValueChanged"]) {
+    build.Later([control, binding, &build, &node, kind, slot] {
+      auto call = build.BindHandler(binding, node);
+      control->AddListener([call, kind, slot](Value value) {
+        HandlerArg arg;
+        arg.kind = kind;
+        arg.*slot = value;
+        call(arg);
+      });
+    });
+  }
+}
+
 Vec2 ReadVec2(const nlohmann::json& props, const char* key, Vec2 fallback) {
   auto it = props.find(key);
   if (it == props.end() || !it->is_array() || it->size() != 2) return fallback;
@@ -135,19 +153,7 @@ void RegisterUiComponents(TemplateRegistry& registry) {
         auto* t = n.AddComponent<Toggle>();
         t->interactable = p.value("interactable", true);
         t->isOn = p.value("isOn", false);
-        if (p.contains("onValueChanged")) {
-          for (const auto& binding : p["onValueChanged"]) {
-            build.Later([t, binding, &build, &n] {
-              auto call = build.BindHandler(binding, n);
-              t->AddListener([call](bool on) {
-                HandlerArg arg;
-                arg.kind = HandlerArg::Kind::Bool;
-                arg.boolValue = on;
-                call(arg);
-              });
-            });
-          }
-        }
+        BindValueListeners(t, p, build, n, HandlerArg::Kind::Bool, &HandlerArg::boolValue);
       },
       {}, Finder<Toggle>()});
 
@@ -168,19 +174,7 @@ void RegisterUiComponents(TemplateRegistry& registry) {
         s->maxValue = p.value("maxValue", 1.0f);
         s->wholeNumbers = p.value("wholeNumbers", false);
         s->value = std::clamp(p.value("value", s->minValue), s->minValue, s->maxValue);
-        if (p.contains("onValueChanged")) {
-          for (const auto& binding : p["onValueChanged"]) {
-            build.Later([s, binding, &build, &n] {
-              auto call = build.BindHandler(binding, n);
-              s->AddListener([call](float v) {
-                HandlerArg arg;
-                arg.kind = HandlerArg::Kind::Float;
-                arg.floatValue = v;
-                call(arg);
-              });
-            });
-          }
-        }
+        BindValueListeners(s, p, build, n, HandlerArg::Kind::Float, &HandlerArg::floatValue);
       },
       {}, Finder<Slider>()});
 
