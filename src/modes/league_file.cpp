@@ -344,6 +344,7 @@ class GraphReader {
     if (progress.historyList.size() != static_cast<size_t>(progress.totalMatch)) {
       return Fail("the schedule does not hold totalMatch rounds");
     }
+    if (progress.players.empty()) return Fail("a league without members");
     return true;
   }
 

@@ -204,8 +204,14 @@ std::vector<BadStream> BadStreams() {
                    })});
   cases.push_back({"unknown marker", RootWithPlayers(1, 1, [](nrbf::Writer& w) { WritePlayer(w, 10, 11, "A", 7); })});
   cases.push_back({"null inside the list's size", RootWithPlayers(1, 1, [](nrbf::Writer& w) { w.Null(); })});
-  cases.push_back({"null run past the array", RootWithPlayers(0, 2, [](nrbf::Writer& w) { w.Nulls(3); })});
-  cases.push_back({"array longer than the file", RootWithPlayers(0, 0x7fffffff, [](nrbf::Writer&) {})});
+  cases.push_back({"null run past the array", RootWithPlayers(1, 2, [](nrbf::Writer& w) {
+                     WritePlayer(w, 10, 11, "A", 2);
+                     w.Nulls(3);
+                   })});
+  cases.push_back({"array longer than the file", RootWithPlayers(1, 0x7fffffff, [](nrbf::Writer& w) {
+                     WritePlayer(w, 10, 11, "A", 2);
+                   })});
+  cases.push_back({"a league without members", RootWithPlayers(0, 0, [](nrbf::Writer&) {})});
   cases.push_back({"same member listed twice", RootWithPlayers(2, 2, [](nrbf::Writer& w) {
                      WritePlayer(w, 10, 11, "A", 2);
                      w.Reference(10);
@@ -215,11 +221,12 @@ std::vector<BadStream> BadStreams() {
                      WritePlayer(w, 10, 13, "B", 2);
                    })});
   // A string whose length prefix claims far more bytes than there are.
-  std::string huge = RootWithPlayers(0, 0, [](nrbf::Writer&) {});
+  auto one = [](nrbf::Writer& w) { WritePlayer(w, 10, 11, "A", 2); };
+  std::string huge = RootWithPlayers(1, 1, one);
   huge.insert(huge.size() - 1, std::string("\x06\x20\x00\x00\x00\xff\xff\xff\xff\x07", 10));
   cases.push_back({"string longer than the file", huge});
   // A record kind this graph never needs (a method call).
-  std::string call = RootWithPlayers(0, 0, [](nrbf::Writer&) {});
+  std::string call = RootWithPlayers(1, 1, one);
   call.insert(call.size() - 1, std::string("\x15\x00\x00\x00\x00", 5));
   cases.push_back({"foreign record kind", call});
   cases.push_back({"empty input", ""});
