@@ -367,6 +367,26 @@ TEST_F(LeagueTest, ADamagedFileLoadsAsNoLeagueAndIsKeptAside) {
   EXPECT_EQ(kept, "not a league");
 }
 
+TEST_F(LeagueTest, AFailedSaveKeepsTheStoredLeagueWhole) {
+  ASSERT_TRUE(league().StartNewLeague(nullptr));
+  std::string before, after, error;
+  ASSERT_TRUE(league_file::ReadFile(FilePath(), before, error));
+  // The temporary file cannot be created: a folder stands in its place.
+  std::filesystem::create_directory(FilePath() + ".tmp");
+  league().GoToNextMatch(true);
+  EXPECT_EQ(league().matchNo, 1);
+  bool logged = false;
+  for (const std::string& line : LogLines()) logged = logged || line.rfind("cannot save league progress: ", 0) == 0;
+  EXPECT_TRUE(logged);
+  ASSERT_TRUE(league_file::ReadFile(FilePath(), after, error));
+  EXPECT_EQ(after, before);
+  std::filesystem::remove(FilePath() + ".tmp");
+  EXPECT_TRUE(league().SaveProgressData());
+  Restart();
+  league().LoadProgressData();
+  EXPECT_EQ(league().matchNo, 1);
+}
+
 TEST_F(LeagueTest, TooFewFightersRefuseTheLeagueAndStoreNothing) {
   game->config.storyMode.selectableCharactersInVersusMode.resize(9);
   bool called = false;
