@@ -167,6 +167,9 @@ league::Schedule LeagueMode::GenerateLeague() {
       }
     }
   }
+  // Each member's opponents of this schedule only: pairings of abandoned
+  // rounds are not kept, so the scratch lists stay small.
+  for (const PlayerPtr& p : players) p->foughtOpponents.clear();
   std::vector<char> met(static_cast<size_t>(count) * static_cast<size_t>(count), 0);
   auto seen = [&](int a, int b) -> char& { return met[static_cast<size_t>(nameKey[a]) * count + nameKey[b]]; };
 
@@ -197,8 +200,6 @@ league::Schedule LeagueMode::GenerateLeague() {
         round.clear();
         j = 0;
       } else {
-        players[first]->foughtOpponents.push_back(players[second].get());
-        players[second]->foughtOpponents.push_back(players[first].get());
         round.emplace_back(first, second);
         // Remove both, keeping the order of the others as a list removal does.
         const int high = std::max(a, b), low = std::min(a, b);
@@ -219,6 +220,8 @@ league::Schedule LeagueMode::GenerateLeague() {
     matches.reserve(round.size());
     for (const auto& [first, second] : round) {
       seen(first, second) = seen(second, first) = 1;
+      players[first]->foughtOpponents.push_back(players[second].get());
+      players[second]->foughtOpponents.push_back(players[first].get());
       matches.push_back(std::make_shared<MatchHistory>(i, players[first], players[second]));
     }
     schedule.push_back(std::move(matches));

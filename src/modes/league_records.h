@@ -27,8 +27,8 @@ class LeagueModePlayer {
   int totalWin = 0;
   int totalLose = 0;
   MatchStatus matchStatus = MatchStatus::SAME;
-  // Scratch list of the schedule generator; never stored, never decides anything.
-  // Not owning: the members own each other only through the league's lists.
+  // Scratch list of the schedule generator: the opponents met in the schedule
+  // last generated. Never stored, never decides anything. Not owning.
   std::vector<LeagueModePlayer*> foughtOpponents;
 
   // The marker rule for one member; the league applies it to all at once.

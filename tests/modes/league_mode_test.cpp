@@ -63,6 +63,12 @@ TEST_F(LeagueTest, EveryNewLeagueMeetsTheScheduleInvariants) {
       EXPECT_TRUE(player) << "seed " << seed << " round " << r;
     }
     EXPECT_EQ(pairs.size(), 45u) << "seed " << seed;  // all 45 pairs, so each exactly once
+    for (const PlayerPtr& p : players) {
+      std::set<const league::LeagueModePlayer*> met(p->foughtOpponents.begin(), p->foughtOpponents.end());
+      EXPECT_EQ(p->foughtOpponents.size(), 9u);
+      EXPECT_EQ(met.size(), 9u);
+      EXPECT_FALSE(met.count(p.get()));
+    }
     EXPECT_TRUE(league().hasProgress);
   }
   EXPECT_TRUE(std::filesystem::exists(FilePath()));
