@@ -2,18 +2,27 @@
 
 #include <curses.h>
 
-#include <csignal>
+#include <langinfo.h>
+
 #include <clocale>
+#include <csignal>
+#include <string>
 
 namespace brawlnova {
 
 namespace {
 volatile std::sig_atomic_t interrupted = 0;
 void OnSignal(int) { interrupted = 1; }
+
+// The game's texts are UTF-8: use the user's locale, or C.UTF-8 when it is not UTF-8.
+void UseUtf8Locale() {
+  std::setlocale(LC_ALL, "");
+  if (std::string(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
+}
 }  // namespace
 
 TerminalSession::TerminalSession() {
-  std::setlocale(LC_ALL, "");
+  UseUtf8Locale();
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGHUP, OnSignal);
@@ -26,7 +35,7 @@ TerminalSession::TerminalSession() {
 }
 
 TerminalSession::TerminalSession(FILE* output, FILE* input, const char* terminalType, int columns, int rows) {
-  std::setlocale(LC_ALL, "");
+  UseUtf8Locale();
   screen_ = newterm(terminalType, output, input);
   if (screen_) {
     set_term(screen_);
