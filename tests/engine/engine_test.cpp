@@ -19,7 +19,9 @@ class Probe : public Component {
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }
   void Update() override { ++updates; }
-  void FixedUpdate() override { ++fixedUpdates; }
+  void FixedUpdate() override {
+    if (fixedUpdates++ == 0) Note("first FixedUpdate");
+  }
   void OnDisable() override { Note("OnDisable"); }
   void OnDestroy() override { Note("OnDestroy"); }
   int updates = 0, fixedUpdates = 0;
@@ -74,7 +76,8 @@ TEST(Engine, ComponentLifecycleRunsInOrderAndDestructionWaitsForTheFrameEnd) {
   EXPECT_EQ(journal, (std::vector<std::string>{"probe.Awake", "probe.OnEnable"}));
 
   engine.RunFrame(kFrame);
-  EXPECT_EQ(journal.back(), "probe.Start");
+  EXPECT_EQ(journal, (std::vector<std::string>{"probe.Awake", "probe.OnEnable", "probe.Start",
+                                               "probe.first FixedUpdate"}));
   EXPECT_EQ(probe->updates, 1);
   EXPECT_EQ(probe->fixedUpdates, 1);
 

@@ -292,9 +292,11 @@ TEST_F(ScreenHubTest, TheDirectSwitchFadesInAndALaterStartReplacesAPendingOne) {
   h.Frames(120);
   EXPECT_EQ(h.ScreenName(), "MainMenuScreen");
 
+  int fights = 0;
+  h.game().screens.startFight = [&] { ++fights; };
   h.game().config.gameGUI.loadingBattleScreen = nullptr;
   FightHub::StartLoadingBattleScreen(0);
-  EXPECT_TRUE(h.Logged("start game: no fight is available in this build")) << "no pre-battle screen: the fight";
+  EXPECT_EQ(fights, 1) << "no pre-battle screen: straight into the fight";
 }
 
 TEST_F(ScreenHubTest, AfterASceneChangeTheHubForgetsTheOldCanvasAndScreen) {

@@ -98,7 +98,13 @@ void Engine::RunFrame(double realSeconds) {
       std::vector<Component*> batch;
       batch.swap(scratch_);
       for (Component* c : batch) {
-        if (c->live_enabled_ && !c->destroying_ && !c->node_->destroying_) c->FixedUpdate();
+        if (!c->live_enabled_ || c->destroying_ || c->node_->destroying_) continue;
+        if (!c->started_) {
+          c->started_ = true;  // Start comes before the first step too
+          c->Start();
+          if (!c->live_enabled_ || c->destroying_ || c->node_->destroying_) continue;
+        }
+        c->FixedUpdate();
       }
       if (stepHandler) stepHandler(false);
     }
