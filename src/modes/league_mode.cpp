@@ -153,34 +153,33 @@ bool LeagueMode::InitPlayers() {
 
 league::Schedule LeagueMode::GenerateLeague() {
   // Works on member indices with a table of the pairs met in completed rounds,
-  // keyed by name (members with equal names share a key), which answers exactly
-  // what checkDuplicateFight would and counts the same duplicates.
+  // by name (members with equal names count as the same pair), which answers
+  // exactly what checkDuplicateFight would and counts the same duplicates.
   Random& random = Game::Current().random;
   const int count = static_cast<int>(players.size());
-  std::vector<int> nameKey(static_cast<size_t>(count));
-  for (int m = 0; m < count; ++m) {
-    nameKey[m] = m;
-    for (int earlier = 0; earlier < m; ++earlier) {
-      if (players[earlier]->playerName == players[m]->playerName) {
-        nameKey[m] = nameKey[earlier];
-        break;
+  const size_t cells = static_cast<size_t>(count) * static_cast<size_t>(count);
+  std::vector<char> met(cells, 0);
+  auto markMet = [&](int first, int second) {
+    for (int x = 0; x < count; ++x) {
+      if (players[x]->playerName != players[first]->playerName) continue;
+      for (int y = 0; y < count; ++y) {
+        if (players[y]->playerName != players[second]->playerName) continue;
+        met[static_cast<size_t>(x) * count + y] = met[static_cast<size_t>(y) * count + x] = 1;
       }
     }
-  }
+  };
   // Each member's opponents of this schedule only: pairings of abandoned
   // rounds are not kept, so the scratch lists stay small.
   for (const PlayerPtr& p : players) p->foughtOpponents.clear();
-  std::vector<char> met(static_cast<size_t>(count) * static_cast<size_t>(count), 0);
-  auto seen = [&](int a, int b) -> char& { return met[static_cast<size_t>(nameKey[a]) * count + nameKey[b]]; };
 
   league::Schedule schedule;
   schedule.reserve(static_cast<size_t>(std::max(totalMatch, 0)));
   const int half = count / 2;
-  // The pool of members still free in the round, as indices; refilled in
-  // place on a restart.
+  // The members still free in the round, as indices, in list order.
   std::vector<int> pool(static_cast<size_t>(count));
   std::vector<std::pair<int, int>> round;
   round.reserve(static_cast<size_t>(half));
+  int duplicates = checkDuplicateCount;  // kept in a register through the draws
   for (int i = 0; i < totalMatch; ++i) {
     round.clear();
     int size = count;
@@ -193,8 +192,8 @@ league::Schedule LeagueMode::GenerateLeague() {
         b = random.Range(size);
       } while (a == b);
       const int first = pool[a], second = pool[b];
-      if (seen(first, second)) {
-        checkDuplicateCount += 1;
+      if (met[static_cast<size_t>(first) * count + second]) {
+        ++duplicates;
         size = count;
         for (int m = 0; m < count; ++m) pool[m] = m;
         round.clear();
@@ -203,13 +202,14 @@ league::Schedule LeagueMode::GenerateLeague() {
         round.emplace_back(first, second);
         // Remove both, keeping the order of the others as a list removal does.
         const int high = std::max(a, b), low = std::min(a, b);
-        for (int k = high; k + 1 < size; ++k) pool[k] = pool[k + 1];
-        --size;
-        for (int k = low; k + 1 < size; ++k) pool[k] = pool[k + 1];
-        --size;
+        int write = low;
+        for (int k = low + 1; k < size; ++k) {
+          if (k != high) pool[write++] = pool[k];
+        }
+        size -= 2;
         ++j;
       }
-      if (checkDuplicateCount > 10000) {
+      if (duplicates > 10000) {
         WriteLog("break random match\n");
         schedule.clear();
         checkDuplicateCount = 0;
@@ -219,13 +219,14 @@ league::Schedule LeagueMode::GenerateLeague() {
     league::Round matches;
     matches.reserve(round.size());
     for (const auto& [first, second] : round) {
-      seen(first, second) = seen(second, first) = 1;
+      markMet(first, second);
       players[first]->foughtOpponents.push_back(players[second].get());
       players[second]->foughtOpponents.push_back(players[first].get());
       matches.push_back(std::make_shared<MatchHistory>(i, players[first], players[second]));
     }
     schedule.push_back(std::move(matches));
   }
+  checkDuplicateCount = duplicates;
   return schedule;
 }
 
