@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,6 +50,12 @@ league::LeagueModeProgress MidSeason(Game& game) {
   return *league.progress;
 }
 
+double ThreadCpuSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 double Percentile(std::vector<double> samples, double p) {
   if (samples.empty()) return 0;
   std::sort(samples.begin(), samples.end());
@@ -65,22 +72,29 @@ void Generate(benchmark::State& state) {
     return;
   }
   LeagueMode& league = bench.game->config.leagueMode;
-  std::vector<double> samples;
+  std::vector<double> samples, cpuSamples;
   std::uint64_t seed = 0;
   for (auto _ : state) {
     bench.game->random.Seed(++seed);
-    league.checkDuplicateCount = 0;
+    league.checkDuplicateCount = 0;  // as in a fresh run of the game
     league.InitPlayers();
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     do {
       league.historyList = league.GenerateLeague();
     } while (league.historyList.empty());
+    const double cpu = ThreadCpuSeconds() - cpuStart;
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     state.SetIterationTime(elapsed.count());
     samples.push_back(elapsed.count() * 1e6);
+    cpuSamples.push_back(cpu * 1e6);
   }
+  // Wall-clock figures, and the thread's own CPU time, which a busy shared
+  // machine disturbs less.
   state.counters["median_us"] = Percentile(samples, 0.5);
   state.counters["p99_us"] = Percentile(samples, 0.99);
+  state.counters["cpu_median_us"] = Percentile(cpuSamples, 0.5);
+  state.counters["cpu_p99_us"] = Percentile(cpuSamples, 0.99);
   state.counters["seeds"] = static_cast<double>(samples.size());
 }
 BENCHMARK(Generate)->Name("League/Generate")->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
