@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "command_line.h"
+#include "framework/fight/autoplay_fight.h"
 #include "status.h"
 #include "terminal/terminal_app.h"
 
@@ -18,11 +19,11 @@ int main(int argc, char** argv) {
     std::cout << UsageText();
     return 0;
   }
-  if (line.autoplay) {
-    std::cerr << "brawlnova: --autoplay is not available in this build yet\n";
+  if (line.autoplay && *line.autoplay != "fight") {
+    std::cerr << "brawlnova: --autoplay knows only the mode fight\n";
     return 2;
   }
-  if (!line.status && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
+  if (!line.status && !line.autoplay && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
     std::cerr << "brawlnova: the game runs in a terminal; use --status for a report without one\n";
     return 1;
   }
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     std::cerr << "brawlnova: cannot start: " << error << "\n";
     return 1;
   }
+  if (line.autoplay) return RunFightAutoplay(*game, line.game.seed.value_or(0), std::cout);
   const std::string notice = game->storage->notice();
   if (line.status) {
     if (!notice.empty()) std::cerr << "brawlnova: " << notice << "\n";

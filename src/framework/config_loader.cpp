@@ -201,6 +201,39 @@ std::vector<int> ReadPositions(const ConfigNode& root, const char* key, size_t c
   return positions;
 }
 
+// The story's groups of battles; screens are named by their template slot.
+void ReadStoryBattles(const ConfigNode& root, GlobalInfo& config) {
+  StoryModeInfo& story = config.storyMode;
+  story.canFightAgainstHimself = root.Bool("canFightAgainstHimself", false);
+  if (!root.Has("groups")) return;
+  for (const ConfigNode& groupNode : root.Items("groups")) {
+    StoryModeGroup group;
+    for (const ConfigNode& node : groupNode.Items("battles")) {
+      StoryModeBattle battle;
+      battle.opponentCharacterIndex = node["opponentCharacterIndex"].AsInt();
+      if (battle.opponentCharacterIndex < 0 ||
+          static_cast<size_t>(battle.opponentCharacterIndex) >= config.characters.size()) {
+        node["opponentCharacterIndex"].Fail("no fighter at this position");
+      }
+      if (node.Has("possibleStagesIndexes")) battle.possibleStagesIndexes = node["possibleStagesIndexes"].AsInts();
+      for (size_t i = 0; i < battle.possibleStagesIndexes.size(); ++i) {
+        const int stage = battle.possibleStagesIndexes[i];
+        if (stage < 0 || static_cast<size_t>(stage) >= config.stages.size()) {
+          node["possibleStagesIndexes"].Items()[i].Fail("no stage at this position");
+        }
+      }
+      const auto readSlot = [&node, &config](const char* key, std::string& slot) {
+        slot = node.String(key, slot);
+        if (!slot.empty() && !config.gameGUI.Slot(slot)) node[key].Fail("no screen slot named \"" + slot + "\"");
+      };
+      readSlot("conversationBeforeBattle", battle.conversationBeforeBattle);
+      readSlot("conversationAfterBattle", battle.conversationAfterBattle);
+      group.battles.push_back(std::move(battle));
+    }
+    story.groups.push_back(std::move(group));
+  }
+}
+
 void ReadStory(const ConfigNode& root, GlobalInfo& config) {
   const size_t count = config.characters.size();
   config.storyMode.selectableCharactersInStoryMode = ReadPositions(root, "selectableCharactersInStoryMode", count);
@@ -213,6 +246,20 @@ void ReadStory(const ConfigNode& root, GlobalInfo& config) {
                                                                ": the list holds 0, 1, 2, … in order");
     }
   }
+  ReadStoryBattles(root, config);
+}
+
+void ReadStages(const ConfigNode& root, GlobalInfo& config) {
+  for (const ConfigNode& node : root.Items("stages")) {
+    StageOptions stage;
+    stage.stageName = node["stageName"].AsString();
+    stage.music = node.String("music", "");
+    stage.screenshot = node.String("screenshot", "");
+    stage.width = node.Float("width", stage.width);
+    if (stage.width <= 2) node["width"].Fail("expected more than 2 arena units");
+    config.stages.push_back(std::move(stage));
+  }
+  if (config.stages.empty()) root["stages"].Fail("expected at least one stage");
 }
 
 void ReadAI(const ConfigNode& root, AIOptions& options) {
@@ -249,6 +296,7 @@ bool LoadConfig(const AssetFiles& files, GlobalInfo& config, std::string& error)
     const MoveTable moves = ReadMoves(movesFile.root());
     ReadCombos(Open(files, "combos.json").root(), moves, config.comboShopManager);
     ReadCharacters(Open(files, "characters.json").root(), moves, config);
+    ReadStages(Open(files, "stages.json").root(), config);
     ReadStory(Open(files, "story.json").root(), config);
     ReadAI(Open(files, "ai.json").root(), config.aiOptions);
     ReadScreenTemplates(files, config.gameGUI);

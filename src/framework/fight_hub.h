@@ -5,6 +5,7 @@
 
 #include "framework/ai_options.h"
 #include "framework/game_mode.h"
+#include "platform/engine/routine.h"
 
 namespace brawlnova {
 
@@ -14,6 +15,7 @@ class Node;
 struct ScreenTemplate;
 class GlobalInfo;
 struct StageOptions;
+struct StoryModeInfo;
 
 // The fighting framework's static hub: process-wide fields and operations, a
 // facade over the running Game so that each Game starts from a clean state.
@@ -82,7 +84,8 @@ class FightHub {
   static void StartNetworkGameScreen();
   static void StartNetworkGameScreen(float fadeTime);
   // The stock sequence for any template (`what` names it in the error of an empty one).
-  static void StartScreen(const ScreenTemplate* screenTemplate, const std::string& what, float fadeTime);
+  static void StartScreen(const ScreenTemplate* screenTemplate, const std::string& what, float fadeTime,
+                          std::function<void()> nextScreenAction = {});
   // The game's direct switch: replace at once while fading in from black over
   // fadeInTime (0: no fade); the fight is ended unless kept.
   static void SwitchScreen(const ScreenTemplate* screenTemplate, float fadeInTime, bool keepFight = false,
@@ -109,6 +112,68 @@ class FightHub {
   static void SetLanguage(const std::string& languageName);
 
   static void Quit();
+
+  // ---- The game's additions (src/bridge/) ----
+  // Mode starts.
+  static void StartLeagueMode();
+  static void StartChampionshipMode();
+  static void StartLeagueModeBattle();
+  static void StartStoryMode();
+  static void StartStoryMode(float fadeTime);
+  static void StartPlayerVersusCpu();
+  static void StartTrainingMode();
+  // Screen starts: the direct switch unless noted.
+  static void StartLeagueMainScreen();  // immediate, no fade
+  // Routines the caller runs on its own component: wait, then switch without fade.
+  static Routine StartLeaderBoardScreen();
+  static Routine StartTutorialScreen(GameMode mode);
+  static void StartLeagueModeBeforeConversationScreen();
+  static void StartLeagueModeAfterConversationScreen();
+  static void StartResultScreen();
+  static void StartLeagueModeCongratulationScreen();
+  static void StartChampionshipBoardScreen();
+  static void StartChampionshipBeforeConversationScreen();
+  static void StartChampionshipAfterConversationScreen();
+  static void StartChampionshipContinueScreen();
+  static void StartChampionshipCongratulationScreen();
+  static void StartChampionshipConversationBeforeScreen();
+  static void StartChampionshipConversationAfterScreen();
+  // The shops keep a running fight; the callback becomes the shop's back action.
+  static void StartShopScreen(std::function<void()> callback);
+  static void StartComboShopScreen(std::function<void()> callback);
+  static void StartClothShopScreen(std::function<void()> callback);
+  static void StartShopOptionScreen();  // immediate, no fade, keeps the fight
+  static void StartMoreGamesScreen();
+  static void StartStoryModeTutorialScreen();
+  static void StartVersusModeTutorialScreen();
+
+  // The versus computer's difficulty, stored by position under "DifficultyLevel".
+  static void SetAIDifficultyForVersusMode(AIDifficultyLevel level);
+  static void SetAIDifficultyForVersusMode(const AIDifficultySettings& settings);
+
+  // Adverts.
+  static void PlayAVideo();
+  static bool PlayAdcolony();
+  static void OnVideoFinished(bool ad_was_shown);
+  static void ShowAds();
+  static void HideAds();
+
+  // The end of a fight: counters, the interstitial, the win flag, then the game-end event.
+  static void FireGameEnds(CharacterInfo* winner, CharacterInfo* loser);
+
+  // ---- Stock story flow (src/framework/stock/) ----
+  static StoryModeInfo& storyMode();
+  // The next story fight (or the same one after a defeat), with its conversation.
+  static void StartStoryModeBattle();
+  static void StartStoryModeBattle(float fadeTime);
+  static void StartStoryModeConversationAfterBattleScreen(const ScreenTemplate* screenTemplate, float fadeTime);
+  static void StartStoryModeContinueScreen();
+  static void StartStoryModeContinueScreen(float fadeTime);
+  static void StartStoryModeGameOverScreen();
+  static void StartStoryModeGameOverScreen(float fadeTime);
+  static void StartStoryModeCongratulationsScreen();
+  static void StartStoryModeCongratulationsScreen(float fadeTime);
+  static int GetLocalPlayer() { return 1; }
 
   // Keys of the hub's stored settings.
   static constexpr const char* kTotalWinsKey = "TotalWins";

@@ -1,5 +1,7 @@
 #include "framework/game.h"
 
+#include "bridge/bridge.h"
+
 #include "framework/config_loader.h"
 #include "framework/fight_hub.h"
 #include "framework/screen_hub.h"
@@ -47,6 +49,7 @@ std::unique_ptr<Game> Game::Boot(const GameOptions& options, std::string& error)
   }
   current = game.get();
   game->StartHub();
+  StartBridge(*game);
   StartScreens(*game);
   return game;
 }

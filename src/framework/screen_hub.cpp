@@ -183,16 +183,17 @@ void FightHub::HideScreen(GameScreen* screen) {
   if (Hub().currentScreen == screen) Hub().currentScreen = nullptr;
 }
 
-void FightHub::StartScreen(const ScreenTemplate* screenTemplate, const std::string& what, float fadeTime) {
+void FightHub::StartScreen(const ScreenTemplate* screenTemplate, const std::string& what, float fadeTime,
+                           std::function<void()> nextScreenAction) {
   ScreenHub& hub = Hub();
-  auto change = [screenTemplate, what] {
+  auto change = [screenTemplate, what, nextScreenAction] {
     EndGame();
     HideScreen(currentScreen());
     if (!screenTemplate) {
       WriteLogLine("screen template not set: " + what);
       return;
     }
-    ShowScreen(screenTemplate);
+    ShowScreen(screenTemplate, nextScreenAction);
   };
   if (hub.runner && hub.transition) hub.runner->StopRoutine(hub.transition);
   hub.transition = 0;
@@ -278,10 +279,11 @@ void FightHub::EndGame() {
   ScreenHub& hub = Hub();
   Game& game = TheGame();
   game.engine.SetTimeScale(game.config.gameSpeed);
-  if (!hub.fightRunning) return;
+  const bool wasRunning = hub.fightRunning;
   hub.fightRunning = false;
   hub.fightPaused = false;
-  if (hub.endFight) hub.endFight();
+  // A fight already decided is no longer running but still has its scene to clear.
+  if (hub.endFight && (wasRunning || hub.fightSceneShown)) hub.endFight();
 }
 
 void FightHub::PauseGame(bool pause) {

@@ -49,6 +49,7 @@ struct ScreenHub {
   std::function<void()> startFight;
   std::function<void()> endFight;
   bool fightRunning = false;
+  bool fightSceneShown = false;  // the fight's scene and HUD exist (also after the fight is decided)
   bool fightPaused = false;
 };
 

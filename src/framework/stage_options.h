@@ -8,6 +8,7 @@ struct StageOptions {
   std::string stageName;
   std::string music;
   float width = 12.0f;  // arena width in arena units
+  std::string screenshot;  // the picture the pre-battle and stage screens show
 };
 
 }  // namespace brawlnova

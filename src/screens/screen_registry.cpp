@@ -1,5 +1,7 @@
 #include "screens/screen_registry.h"
 
+#include "framework/stock/stock_flows.h"
+
 namespace brawlnova {
 
 TemplateRegistry& GameTemplateRegistry() {
@@ -9,6 +11,7 @@ TemplateRegistry& GameTemplateRegistry() {
     RegisterGameUiComponents(r);
     RegisterStockScreens(r);
     RegisterMainMenuScreens(r);
+    RegisterStockFlowScreens(r);
     return r;
   }();
   return registry;

@@ -1,0 +1,103 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "screens/game_screen.h"
+
+namespace brawlnova {
+
+class CharacterInfo;
+class Fight;
+class PlayerExperience;
+struct FightSetup;
+struct StageOptions;
+
+// The HUD's record of one player: the fighter, its life and won rounds.
+struct BattleGUIPlayer {
+  CharacterInfo* character = nullptr;
+  float targetLife = 0;
+  float totalLife = 0;
+  int wonRounds = 0;
+};
+
+// The in-fight screen: it owns the running fight, steps it at the simulation
+// rate, draws both life bars, the gauges, the round, the timer, the round and
+// victory texts and a side view of the arena, and carries the touch controls.
+// It lives beside the current screen (a pause screen can open over it) and is
+// destroyed when the hub ends the fight.
+class BattleGUI : public GameScreen {
+ public:
+  BattleGUIPlayer player1;
+  BattleGUIPlayer player2;
+  bool isRunning = false;
+  PlayerExperience* playerExp = nullptr;
+  Node* controllerLayout = nullptr;
+  Node* specialMoveButton1 = nullptr;
+  Node* specialMoveButton2 = nullptr;
+  Node* developerButtons = nullptr;
+  // Widgets; each may be missing from the template.
+  Image* player1LifeBar = nullptr;
+  Image* player2LifeBar = nullptr;
+  Image* player1GaugeBar = nullptr;
+  Image* player2GaugeBar = nullptr;
+  Text* player1Name = nullptr;
+  Text* player2Name = nullptr;
+  Text* player1Wins = nullptr;
+  Text* player2Wins = nullptr;
+  Text* roundText = nullptr;
+  Text* timerText = nullptr;
+  Text* messageText = nullptr;
+  Text* arenaText = nullptr;
+  bool showDeveloperButtons = false;
+  int arenaColumns = 48;  // characters of the side view
+
+  ~BattleGUI() override;
+  void OnShow() override;
+  void FixedUpdate() override;
+  void Update() override;
+
+  // Creates the fight; false (logged) when the setup cannot make one.
+  bool StartFight(const FightSetup& setup);
+  Fight* fight() const { return fight_.get(); }
+
+  // The fight's events.
+  virtual void OnGameBegin(CharacterInfo& p1, CharacterInfo& p2, const StageOptions* stage);
+  virtual void OnRoundEnd(CharacterInfo* winner, CharacterInfo* loser);
+  virtual void OnGameEnd(CharacterInfo* winner, CharacterInfo* loser);
+  virtual void SetPlayerWinMatchInLeagueMode(bool win);
+
+  // Developer shortcuts: the other side (or player 1) loses the round now and
+  // concedes every later round of the fight after 3 seconds.
+  void PressToWin();
+  void PressToLose();
+
+  // Touch controls: hold a direction (0 none, 1 forward, 2 back, 3 guard), press
+  // a button (1 to 8), pause.
+  void HoldDirection(int direction);
+  void PressButton(int button);
+  void PauseButtonCallback();
+
+  // Shows the special-move buttons as player 1's gauge allows.
+  void UpdateSpecialMoveButtons();
+  // Redraws bars, texts and the side view from the fight.
+  void Refresh();
+
+ private:
+  void Concede(int player);
+  void KeyboardInput();
+  std::string SideView() const;
+  std::unique_ptr<Fight> fight_;
+  int concedingPlayer_ = 0;
+  bool keysHoldGuard_ = false;
+};
+
+// The HUD of the fight under way, or null.
+BattleGUI* CurrentBattleGUI();
+
+// Installs the hub's fight hooks: a started fight shows the battleGUI template
+// (a bare HUD when the asset has none) with a fight set up from the hub; ending
+// it destroys both.
+class Game;
+void InstallFightScene(Game& game);
+
+}  // namespace brawlnova
