@@ -12,6 +12,7 @@ TemplateRegistry& GameTemplateRegistry() {
     RegisterStockScreens(r);
     RegisterMainMenuScreens(r);
     RegisterStockFlowScreens(r);
+    RegisterFightFlowScreens(r);
     return r;
   }();
   return registry;

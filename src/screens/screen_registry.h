@@ -11,5 +11,7 @@ TemplateRegistry& GameTemplateRegistry();
 void RegisterStockScreens(TemplateRegistry& registry);   // base, intro, credits, loading battle
 void RegisterMainMenuScreens(TemplateRegistry& registry);
 void RegisterGameUiComponents(TemplateRegistry& registry);  // localization, counters, small components
+// Result, continue, league and championship screens and the components they use.
+void RegisterFightFlowScreens(TemplateRegistry& registry);
 
 }  // namespace brawlnova

@@ -1,0 +1,90 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "modes/championship_mode.h"
+#include "platform/ui/templates.h"
+#include "screens/game_screen.h"
+
+namespace brawlnova {
+
+class CharacterInfo;
+
+// One slot of the bracket board; finds its child nodes "Avatar" and "Name".
+class ChampionshipBoardHolder : public Component {
+ public:
+  Image* avatar = nullptr;
+  Text* nameText = nullptr;
+  void FindParts();
+  void SetPlayerToBoard(const CharacterInfo* character);
+  void SetToLose();
+};
+
+// The bracket: every round reached so far, the beaten greyed, the champion last;
+// the door to the next fight.
+class ChampionshipMatchBoardScreen : public GameScreen {
+ public:
+  std::vector<ChampionshipBoardHolder*> round1Board, round2Board, round3Board, winnerBoard;
+  std::vector<std::vector<ChampionshipBoardHolder*>> boards;
+  ChampionshipMode* championshipMode = nullptr;
+
+  void OnShow() override;
+  void DoFixedUpdate() override;
+  virtual void InitBoard();
+  virtual void UpdateBoards();
+  virtual void ContinueButtonCallback();
+  virtual void GoToMainMenuScreen();
+  virtual void WinButton();
+  virtual void LoseButton();
+
+ private:
+  bool leaving_ = false;
+};
+
+// Both fighters' lines and the round's name before a championship fight.
+class ChampionshipConversationBeforeBattleScreen : public GameScreen {
+ public:
+  std::vector<std::string> roundStr;
+  Text* roundText = nullptr;
+  Text* P1ConversationText = nullptr;
+  Text* P2ConversationText = nullptr;
+  Image* p1Avatar = nullptr;
+  Image* p2Avatar = nullptr;
+  void OnShow() override;
+  void DoFixedUpdate() override;
+  virtual void ContinnueButtonCallback();
+
+ private:
+  bool leaving_ = false;
+};
+
+// The loser's line after a championship fight; on to the result or the retry offer.
+class ChampionshipConversationAfterBattleScreen : public GameScreen {
+ public:
+  Text* loserConversationText = nullptr;
+  Image* loserAvatar = nullptr;
+  void OnShow() override;
+  void DoFixedUpdate() override;
+  virtual void ContinueButtonCallback();
+
+ private:
+  bool leaving_ = false;
+};
+
+// The champion's page and its coin reward.
+class ChampionshipCongratulationScreen : public GameScreen {
+ public:
+  Image* avatar = nullptr;
+  Text* coinNumberText = nullptr;
+  void OnShow() override;
+  void DoFixedUpdate() override;
+  virtual void ContinueButtonCallback();
+  virtual void RecieveCoinButtonCallback();
+
+ private:
+  bool paid_ = false;
+};
+
+void RegisterChampionshipScreens(TemplateRegistry& registry);
+
+}  // namespace brawlnova

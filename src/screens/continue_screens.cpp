@@ -1,0 +1,172 @@
+#include "screens/continue_screens.h"
+
+#include "framework/fight_hub.h"
+#include "framework/global_info.h"
+#include "framework/services.h"
+#include "framework/story_mode_info.h"
+#include "progression/exp_and_coin_configs.h"
+#include "screens/flow_support.h"
+#include "screens/rewarded_video.h"
+#include "screens/screen_navigation.h"
+#include "shops/shop_top_bar.h"
+#include "ui/language_options.h"
+
+namespace brawlnova {
+
+std::string ContinuePriceQuestion(const LanguageOptions& language, int price) {
+  return language.payCoinToContinue + std::to_string(price) + " " + language.coins + "?";
+}
+
+namespace {
+void Refresh(ShopTopBar* bar) {
+  if (bar) bar->RefreshNumber();
+}
+}  // namespace
+
+// ---- story ----
+
+void DefaultContinueScreen::OnShow() {
+  GameScreen::OnShow();
+  if (!shopTopBar) shopTopBar = node().GetComponent<ShopTopBar>();
+  ScreenNavigation::HighlightOption(this, ScreenNavigation::FindFirstSelectable(this));
+  UpdateContinueChoices();
+  if (!music.empty()) {
+    const std::string clip = music;
+    FightHub::DelayLocalAction([clip] { FightHub::PlayMusic(clip); }, delayBeforePlayingMusic);
+  }
+  if (!countdownSound.empty()) {
+    const std::string clip = countdownSound;
+    FightHub::DelayLocalAction([clip] { FightHub::PlaySound(clip); }, delayBeforePlayingMusic);
+  }
+  if (currentLanguage) SetTextLanguage(askCoinText, ContinuePriceQuestion(*currentLanguage, playerVariable->GetCoinForContinue()));
+  Refresh(shopTopBar);
+}
+
+void DefaultContinueScreen::DoFixedUpdate() {
+  ScreenNavigation::DefaultNavigationSystem(this, selectSound, moveCursorSound, {}, cancelSound);
+}
+
+void DefaultContinueScreen::UpdateContinueChoices() {
+  if (FightHub::storyMode().continueByWatchingVideo) {
+    SetShown(askCoinPanel, true);
+  } else {
+    SetShown(askVideoPanel, true);
+  }
+}
+
+// Leaving starts a fade; presses during it must not pay or restart a second time.
+void DefaultContinueScreen::RepeatBattle() {
+  if (leaving_) return;
+  leaving_ = true;
+  ContinueScreen::RepeatBattle();
+}
+
+void DefaultContinueScreen::GoToGameOverScreen() {
+  if (leaving_) return;
+  leaving_ = true;
+  ContinueScreen::GoToGameOverScreen();
+}
+
+void DefaultContinueScreen::YesCoinButtonCallback() {
+  if (leaving_) return;
+  if (!playerVariable->SpendCoinToContinue()) return;
+  Refresh(shopTopBar);
+  RepeatBattle();
+}
+
+void DefaultContinueScreen::YesVideoCallback() { FightHub::PlayAVideo(); }
+
+void DefaultContinueScreen::WatchVideoButtonCallback() {
+  ShowRewardedVideo([this] { OnVideoFinished(true); }, {});
+}
+
+void DefaultContinueScreen::OnVideoFinished(bool) {
+  WriteLog("On Video Finished versus");
+  FightHub::storyMode().continueByWatchingVideo = true;
+  SetShown(askVideoPanel, false);
+  SetShown(finishVideoPanel, true);
+}
+
+void DefaultContinueScreen::ContinueButtonCallback() { RepeatBattle(); }
+
+// ---- championship ----
+
+void ChampionshipContinueScreen::OnShow() {
+  GameScreen::OnShow();
+  if (auto* bar = node().GetComponent<ShopTopBar>()) shopTopBar = bar;
+  Refresh(shopTopBar);
+  if (currentLanguage) {
+    SetTextLanguage(spendCoinText, ContinuePriceQuestion(*currentLanguage, playerVariable->GetCoinForContinue()));
+  }
+  ScreenNavigation::HighlightOption(this, ScreenNavigation::FindFirstSelectable(this));
+}
+
+void ChampionshipContinueScreen::DoFixedUpdate() {
+  ScreenNavigation::DefaultNavigationSystem(this, "", "", [this] {
+    // Cancel asks before giving up, as the back button does.
+    if (backToMainMenuConfirmationPanel && !backToMainMenuConfirmationPanel->activeSelf()) {
+      backToMainMenuConfirmationPanel->SetActive(true);
+      ScreenNavigation::HighlightOption(this, ScreenNavigation::FindFirstSelectable(this));
+    }
+  });
+}
+
+void ChampionshipContinueScreen::SpendCoinToContinueButtonCallback() {
+  if (leaving_) return;
+  if (!playerVariable->SpendCoinToContinue()) return;
+  Refresh(shopTopBar);
+  RepeatBattle();
+}
+
+void ChampionshipContinueScreen::RepeatBattle() {
+  if (leaving_) return;
+  leaving_ = true;
+  FightHub::StartLoadingBattleScreen();
+}
+
+void ChampionshipContinueScreen::WatchVideoButtonCallback() {
+  ShowRewardedVideo([this] { OnVideoFinished(true); }, {});
+}
+
+void ChampionshipContinueScreen::OnVideoFinished(bool) {
+  WriteLog("On Video Finished versus");
+  FightHub::storyMode().continueByWatchingVideo = true;
+  SetShown(mainPanel, false);
+  SetShown(finishVideoPanel, true);
+}
+
+void ChampionshipContinueScreen::GoToMainMenu() {
+  if (leaving_) return;
+  leaving_ = true;
+  FightHub::StartMainMenuScreen();
+}
+
+void RegisterContinueScreens(TemplateRegistry& registry) {
+  registry.AddScreenClass<DefaultContinueScreen>("DefaultContinueScreen", "ContinueScreen")
+      .Setting("countdownSound", &DefaultContinueScreen::countdownSound)
+      .Setting("delayBeforePlayingMusic", &DefaultContinueScreen::delayBeforePlayingMusic)
+      .ComponentField("askCoinText", "Text", &DefaultContinueScreen::askCoinText)
+      .NodeField("askVideoPanel", &DefaultContinueScreen::askVideoPanel)
+      .NodeField("askCoinPanel", &DefaultContinueScreen::askCoinPanel)
+      .NodeField("finishVideoPanel", &DefaultContinueScreen::finishVideoPanel)
+      .ComponentField("shopTopBar", "ShopTopBar", &DefaultContinueScreen::shopTopBar)
+      .Handler("RepeatBattle", &DefaultContinueScreen::RepeatBattle)
+      .Handler("GoToGameOverScreen", &DefaultContinueScreen::GoToGameOverScreen)
+      .Handler("YesCoinButtonCallback", &DefaultContinueScreen::YesCoinButtonCallback)
+      .Handler("YesVideoCallback", &DefaultContinueScreen::YesVideoCallback)
+      .Handler("WatchVideoButtonCallback", &DefaultContinueScreen::WatchVideoButtonCallback)
+      .Handler("ContinueButtonCallback", &DefaultContinueScreen::ContinueButtonCallback);
+  registry.AddScreenClass<ChampionshipContinueScreen>("ChampionshipContinueScreen", "GameScreen")
+      .ComponentField("shopTopBar", "ShopTopBar", &ChampionshipContinueScreen::shopTopBar)
+      .NodeField("mainPanel", &ChampionshipContinueScreen::mainPanel)
+      .NodeField("finishVideoPanel", &ChampionshipContinueScreen::finishVideoPanel)
+      .NodeField("backToMainMenuConfirmationPanel", &ChampionshipContinueScreen::backToMainMenuConfirmationPanel)
+      .ComponentField("spendCoinText", "Text", &ChampionshipContinueScreen::spendCoinText)
+      .Handler("SpendCoinToContinueButtonCallback", &ChampionshipContinueScreen::SpendCoinToContinueButtonCallback)
+      .Handler("RepeatBattle", &ChampionshipContinueScreen::RepeatBattle)
+      .Handler("WatchVideoButtonCallback", &ChampionshipContinueScreen::WatchVideoButtonCallback)
+      .Handler("FinishWatchingVideo", &ChampionshipContinueScreen::FinishWatchingVideo)
+      .Handler("GoToMainMenu", &ChampionshipContinueScreen::GoToMainMenu);
+}
+
+}  // namespace brawlnova
