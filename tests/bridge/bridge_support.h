@@ -6,16 +6,19 @@
 #include "bridge/bridge.h"
 #include "framework/fight_hub.h"
 #include "framework/stock/battle_gui.h"
+#include "framework/stock/stock_flows.h"
 #include "support/game_harness.h"
 
 namespace brawlnova::testing {
 
 // A booted game on the main menu (so the data start-up has run) with the HUD's
-// developer buttons shown, and helpers that play a fight through the harness.
+// developer buttons shown and no pre-battle screen (a started fight begins at
+// once), and helpers that play a fight through the harness.
 class BridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     game().storage->prefs().SetInt("DebugMode", 1);
+    config().gameGUI.loadingBattleScreen = nullptr;
     FightHub::StartMainMenuScreen(0);
     h.Frame();
   }
@@ -49,6 +52,13 @@ class BridgeTest : public ::testing::Test {
   void PlayFight(bool win) {
     StartFight();
     Decide(win);
+  }
+
+  // The story continue screen on show; fails the test when another screen is.
+  ContinueScreen* Continue() {
+    auto* screen = dynamic_cast<ContinueScreen*>(h.screen());
+    EXPECT_NE(screen, nullptr) << "on " << h.ScreenName();
+    return screen;
   }
 
   GameHarness h;

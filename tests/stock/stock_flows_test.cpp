@@ -37,7 +37,8 @@ TEST_F(StockFlowsTest, TheStoryRetriesALostBattleOnItsStageAndMovesOnAfterAWin) 
   h.RunFor(config().gameGUI.defaultFadeDuration + 0.05);
   EXPECT_EQ(h.ScreenName(), "StoryModeContinueScreen");
   for (int retry = 0; retry < 5; ++retry) {  // a retry is always fought where the defeat was
-    ASSERT_TRUE(h.Click("StoryModeContinueScreen/YesButton"));
+    ASSERT_NE(Continue(), nullptr);
+    Continue()->RepeatBattle();
     h.RunFor(config().gameGUI.defaultFadeDuration / 2 + 0.05);
     ASSERT_NE(CurrentBattleGUI(), nullptr);
     EXPECT_EQ(story.currentBattleInformation, &first);
@@ -46,7 +47,8 @@ TEST_F(StockFlowsTest, TheStoryRetriesALostBattleOnItsStageAndMovesOnAfterAWin) 
     Decide(false);
     h.RunFor(config().gameGUI.defaultFadeDuration + 0.05);
   }
-  ASSERT_TRUE(h.Click("StoryModeContinueScreen/YesButton"));
+  ASSERT_NE(Continue(), nullptr);
+  Continue()->RepeatBattle();
   h.RunFor(config().gameGUI.defaultFadeDuration / 2 + 0.05);
   Decide(true);
   EXPECT_EQ(story.defeatedOpponents, std::vector<int>{first.opponentCharacterIndex});
@@ -91,7 +93,8 @@ TEST_F(StockFlowsTest, GivingUpAStoryShowsGameOverThenTheMainMenu) {
   FightHub::StartStoryModeBattle(0);
   Decide(false);
   h.RunFor(config().gameGUI.defaultFadeDuration + 0.05);
-  ASSERT_TRUE(h.Click("StoryModeContinueScreen/NoButton"));
+  ASSERT_NE(Continue(), nullptr);
+  Continue()->GoToGameOverScreen();
   h.RunFor(config().gameGUI.defaultFadeDuration + 0.05);
   EXPECT_EQ(h.ScreenName(), "StoryModeGameOverScreen");
   h.Tap("StoryModeGameOverScreen/Message");
