@@ -1,9 +1,12 @@
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "command_line.h"
 #include "framework/fight/autoplay_fight.h"
+#include "screens/autoplay/screens_autoplay.h"
 #include "status.h"
 #include "terminal/terminal_app.h"
 
@@ -19,9 +22,21 @@ int main(int argc, char** argv) {
     std::cout << UsageText();
     return 0;
   }
-  if (line.autoplay && *line.autoplay != "fight") {
-    std::cerr << "brawlnova: --autoplay knows only the mode fight\n";
+  const bool screensAutoplay = line.autoplay && (*line.autoplay == "league" || *line.autoplay == "championship");
+  if (line.autoplay && *line.autoplay != "fight" && !screensAutoplay) {
+    std::cerr << "brawlnova: --autoplay knows the modes fight, league and championship\n";
     return 2;
+  }
+  // A mode played through the screens starts from a first run: on a fresh folder
+  // unless --data-dir names one, so the player's own save is never touched.
+  if (screensAutoplay && !line.game.dataFolder) {
+    std::string folder = (std::filesystem::temp_directory_path() / "brawlnova-autoplay-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+      std::cerr << "brawlnova: cannot create a data folder for the autoplay\n";
+      return 1;
+    }
+    line.game.dataFolder = folder;
+    std::cerr << "brawlnova: autoplay data folder: " << folder << "\n";
   }
   if (!line.status && !line.autoplay && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
     std::cerr << "brawlnova: the game runs in a terminal; use --status for a report without one\n";
@@ -33,6 +48,7 @@ int main(int argc, char** argv) {
     std::cerr << "brawlnova: cannot start: " << error << "\n";
     return 1;
   }
+  if (screensAutoplay) return RunScreensAutoplay(*game, *line.autoplay, line.game.seed.value_or(0), std::cout);
   if (line.autoplay) return RunFightAutoplay(*game, line.game.seed.value_or(0), std::cout);
   const std::string notice = game->storage->notice();
   if (line.status) {

@@ -1,0 +1,240 @@
+#include "screens/autoplay/screens_autoplay.h"
+
+#include <ostream>
+
+#include "framework/character_info.h"
+#include "framework/fight/fight.h"
+#include "framework/fight_hub.h"
+#include "framework/game.h"
+#include "framework/stock/battle_gui.h"
+#include "framework/stock/stock_flows.h"
+#include "platform/ui/unicode_text.h"
+#include "screens/championship_screens.h"
+#include "screens/continue_screens.h"
+#include "screens/league_screens.h"
+#include "screens/main_menu_screen.h"
+#include "screens/result_screen.h"
+#include "screens/stock_screens.h"
+
+namespace brawlnova {
+
+namespace {
+
+// Enough for a season of nine full-length fights and every screen between them.
+constexpr long kFrameLimit = 2'000'000;
+
+bool Is(const GameScreen* screen, const char* nodeName) { return screen && screen->node().name() == nodeName; }
+
+}  // namespace
+
+ScreensBot::ScreensBot(Game& game, GameMode mode, std::ostream* out) : game_(game), mode_(mode), out_(out) {
+  game_.screens.screenChanged.push_back(
+      [this](GameScreen*, const ScreenTemplate* next) { OnScreenChanged(next); });
+}
+
+ScreensBot::~ScreensBot() {
+  // The listener refers to this bot; the game may outlive it.
+  if (!game_.screens.screenChanged.empty()) game_.screens.screenChanged.pop_back();
+}
+
+void ScreensBot::OnScreenChanged(const ScreenTemplate* next) {
+  ++serial_;
+  const GameGUI& gui = game_.config.gameGUI;
+  if (next && (next == gui.leagueModeAfterConversationScreen || next == gui.championshipConversationAfterBattleScreen)) {
+    RecordFight();
+  }
+}
+
+void ScreensBot::RecordFight() {
+  // The fight ended in this frame: its HUD is still there (destroyed at the frame's end).
+  if (lastGui_ && lastGui_->fight()) {
+    const FightState& state = lastGui_->fight()->State();
+    p1Rounds_ = state.fighters[0].roundsWon;
+    p2Rounds_ = state.fighters[1].roundsWon;
+  }
+  lastGui_ = nullptr;
+  ++fights_;
+  const bool won = FightHub::player1WonLastBattle();
+  if (won) ++fightsWon_;
+  if (!out_) return;
+  *out_ << "fight " << fights_ << ": " << p1Name_ << " vs " << p2Name_ << ": " << (won ? "won " : "lost ")
+        << p1Rounds_ << "-" << p2Rounds_ << "\n";
+}
+
+bool ScreensBot::Click(const std::string& path) {
+  if (!screen_) return false;
+  Node* node = screen_->node().Find(path);
+  if (!node || !node->activeInHierarchy()) return false;
+  auto* button = node->GetComponent<Button>();
+  if (!button || !button->IsSelectable()) return false;
+  button->Click();
+  return true;
+}
+
+bool ScreensBot::Shown(const std::string& path) const {
+  Node* node = screen_ ? screen_->node().Find(path) : nullptr;
+  return node && node->activeInHierarchy();
+}
+
+void ScreensBot::Act() {
+  if (finished_) return;
+  // Keep the fight's last state: the HUD is gone by the time the next screen shows.
+  if (BattleGUI* gui = CurrentBattleGUI()) {
+    lastGui_ = gui;
+    if (gui->player1.character) p1Name_ = gui->player1.character->characterName;
+    if (gui->player2.character) p2Name_ = gui->player2.character->characterName;
+    p1Rounds_ = gui->player1.wonRounds;
+    p2Rounds_ = gui->player2.wonRounds;
+    FightHub::SetCPU(1, true);
+    return;
+  }
+  GameScreen* current = game_.screens.currentScreen;
+  if (!current) return;
+  if (current != screen_ || serial_ != seenSerial_) {
+    screen_ = current;
+    seenSerial_ = serial_;
+    framesOnScreen_ = 0;
+    pressesOnScreen_ = 0;
+    screensSeen_.push_back(current->node().name());
+  }
+  ++framesOnScreen_;
+  const bool due = pressesOnScreen_ == 0 ? framesOnScreen_ >= kFirstPressFrames
+                                         : framesOnScreen_ - lastPressFrame_ >= kPressIntervalFrames;
+  if (!due) return;
+  lastPressFrame_ = framesOnScreen_;
+  ++pressesOnScreen_;
+  Press();
+}
+
+void ScreensBot::Press() {
+  GameScreen* s = screen_;
+  if (dynamic_cast<IntroScreen*>(s)) {
+    Click("StartButton");
+  } else if (dynamic_cast<MainMenuScreen*>(s)) {
+    if (Shown("LanguageSelectionPanel")) {
+      Click("LanguageSelectionPanel/EnglishButton");
+    } else if (modeEnded_) {
+      finished_ = true;
+    } else if (modeStarted_) {
+      // Back on the menu before the mode ended: it was given up.
+      finished_ = true;
+    } else {
+      modeStarted_ = Click(mode_ == GameMode::LeagueMode ? "MainMenuPanel/LeagueButton"
+                                                          : "MainMenuPanel/ChampionshipButton");
+    }
+  } else if (auto* main = dynamic_cast<LeaderBoardMainScreen*>(s)) {
+    if (main->warningPanel && main->warningPanel->activeSelf()) {
+      Click("WarningPanel/ConfirmButton");
+    } else if (!Click("MainPanel/NewLeaguePanel/NewLeagueButton")) {
+      Click("MainPanel/NewLeagueAndContinuePanel/NewLeagueButton");
+    }
+  } else if (auto* selection = dynamic_cast<CharacterSelectionScreen*>(s)) {
+    // The first free fighter: the first portrait, then the select button.
+    if (pressesOnScreen_ == 1) {
+      if (!selection->portraits.empty() && selection->portraits[0]) {
+        if (auto* b = selection->portraits[0]->GetComponent<Button>()) b->Click();
+      }
+    } else if (selection->p1SelectButton) {
+      if (auto* b = selection->p1SelectButton->GetComponent<Button>(); b && b->IsSelectable()) b->Click();
+    }
+  } else if (dynamic_cast<LeaderBoardScreen*>(s) || dynamic_cast<LeagueModeBeforeConversationScreen*>(s) ||
+             dynamic_cast<LeagueModeAfterConversationScreen*>(s) || dynamic_cast<ChampionshipMatchBoardScreen*>(s) ||
+             dynamic_cast<ChampionshipConversationBeforeBattleScreen*>(s) ||
+             dynamic_cast<ChampionshipConversationAfterBattleScreen*>(s) || dynamic_cast<StoryModeTextureScreen*>(s)) {
+    Click("ContinueButton") || Click("AllPanel/MainPanel/ContinueButton");
+  } else if (dynamic_cast<LoadingBattleScreen*>(s)) {
+    FightHub::SetCPU(1, true);
+    if (Shown("DifficultySelectionPanel")) Click("DifficultySelectionPanel/NormalButton");
+  } else if (auto* retry = dynamic_cast<ChampionshipContinueScreen*>(s)) {
+    if (Shown("FinishVideoPanel")) {
+      Click("FinishVideoPanel/ContinueButton");
+    } else if (Shown("ConfirmPanel")) {
+      Click("ConfirmPanel/YesButton");
+    } else if (retry->playerVariable && FightHub::GetCoin() >= retry->playerVariable->GetCoinForContinue()) {
+      Click("MainPanel/PayButton");
+    } else {
+      Click("MainPanel/MainMenuButton");
+    }
+  } else if (dynamic_cast<LeagueModeCongratulationScreen*>(s)) {
+    modeEnded_ = true;
+    if (!Click("WinnerAvatarPanel/ContinueButton")) Click("EarnRewardPanel/OkButton");
+  } else if (dynamic_cast<ChampionshipCongratulationScreen*>(s)) {
+    modeEnded_ = true;
+    if (!Click("Champion/ContinueButton")) Click("RewardPanel/RecieveCoinButton");
+  } else {
+    // Pages that lead on by themselves (tutorial) or a shop page: go on or back.
+    Click("BackButton");
+  }
+}
+
+namespace {
+
+void PrintStandings(Game& game, std::ostream& out) {
+  const LeagueMode& league = game.config.leagueMode;
+  out << "standings after " << league.matchNo << " rounds:\n";
+  for (size_t i = 0; i < league.players.size(); ++i) {
+    const auto& m = league.players[i];
+    out << "  " << (i + 1) << ". " << ToUpperCase(m->playerName) << (m->isPlayer ? " (you)" : "") << "  W" << m->totalWin
+        << " L" << m->totalLose << "\n";
+  }
+  if (league.progress) out << "league rewarded: " << (league.progress->recievedReward ? "yes" : "no") << "\n";
+}
+
+void PrintBracket(Game& game, std::ostream& out) {
+  const ChampionshipMode& c = game.config.championshipMode;
+  static const char* kNames[] = {"quarter-finals", "semi-finals", "final"};
+  out << "bracket:\n";
+  for (size_t r = 0; r < c.rounds.size(); ++r) {
+    const auto& round = c.rounds[r];
+    if (round.lastRound) {
+      if (!round.winners.empty() && round.winners[0]) out << "  champion: " << round.winners[0]->characterName << "\n";
+      continue;
+    }
+    out << "  " << (r < 3 ? kNames[r] : "round") << ":";
+    for (const auto& b : round.battles) {
+      const auto* p1 = b.p1;
+      const auto* p2 = b.p2;
+      out << " " << (p1 ? p1->characterName : "?") << " - " << (p2 ? p2->characterName : "?");
+      if (b.finish && b.winner) out << " (" << b.winner->characterName << ")";
+      out << ";";
+    }
+    out << "\n";
+  }
+}
+
+}  // namespace
+
+int RunScreensAutoplay(Game& game, const std::string& mode, std::uint64_t seed, std::ostream& out) {
+  GameMode gameMode;
+  if (mode == "league") {
+    gameMode = GameMode::LeagueMode;
+  } else if (mode == "championship") {
+    gameMode = GameMode::ChampionshipMode;
+  } else {
+    out << "unknown autoplay mode: " << mode << "\n";
+    return 2;
+  }
+  game.random.Seed(seed);
+  const double step = 1.0 / game.config.fps;
+  ScreensBot bot(game, gameMode, &out);
+  long frames = 0;
+  while (!bot.finished() && frames < kFrameLimit) {
+    bot.Act();
+    game.engine.RunFrame(step);
+    ++frames;
+  }
+  if (gameMode == GameMode::LeagueMode) {
+    PrintStandings(game, out);
+  } else {
+    PrintBracket(game, out);
+  }
+  out << "coins: " << FightHub::GetCoin() << "\n";
+  if (!bot.finished()) {
+    GameScreen* at = game.screens.currentScreen;
+    out << "autoplay stopped after " << frames << " frames on " << (at ? at->node().name() : std::string("no screen")) << "\n";
+    return 1;
+  }
+  return bot.fights() > 0 ? 0 : 1;
+}
+
+}  // namespace brawlnova

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "framework/game_mode.h"
+
+namespace brawlnova {
+
+class Game;
+class GameScreen;
+class BattleGUI;
+struct ScreenTemplate;
+
+// A bot that plays the league or the championship through the real screens, as
+// a player would: it presses the buttons each screen shows (English, the first
+// free fighter, difficulty Normal, a paid retry after a lost championship fight),
+// lets the computer fight for player 1 and takes the rewards. It stops once the
+// mode has ended on the main menu.
+class ScreensBot {
+ public:
+  ScreensBot(Game& game, GameMode mode, std::ostream* out);
+  ~ScreensBot();
+  ScreensBot(const ScreensBot&) = delete;
+  ScreensBot& operator=(const ScreensBot&) = delete;
+
+  // Looks at the current screen and presses what a player would press now.
+  void Act();
+  bool finished() const { return finished_; }
+  int fights() const { return fights_; }
+  int fightsWon() const { return fightsWon_; }
+  // The screens' node names, in the order they were shown.
+  const std::vector<std::string>& screensSeen() const { return screensSeen_; }
+
+  // Frames the bot waits on a screen before pressing, and between two presses.
+  static constexpr int kFirstPressFrames = 5;
+  static constexpr int kPressIntervalFrames = 150;
+
+ private:
+  void OnScreenChanged(const ScreenTemplate* next);
+  bool Click(const std::string& path);
+  bool Shown(const std::string& path) const;
+  void Press();
+  void RecordFight();
+
+  Game& game_;
+  GameMode mode_;
+  std::ostream* out_;
+  GameScreen* screen_ = nullptr;
+  long serial_ = 0, seenSerial_ = -1;
+  int framesOnScreen_ = 0, lastPressFrame_ = 0, pressesOnScreen_ = 0;
+  bool modeStarted_ = false, modeEnded_ = false, finished_ = false;
+  int fights_ = 0, fightsWon_ = 0;
+  BattleGUI* lastGui_ = nullptr;
+  std::string p1Name_, p2Name_;
+  int p1Rounds_ = 0, p2Rounds_ = 0;
+  std::vector<std::string> screensSeen_;
+};
+
+// Plays the mode ("league" or "championship") headless on a booted game from its
+// first screen, printing one line per fight and then the final standings or
+// bracket. The same seed prints the same lines. Returns the exit code: 0 when the
+// mode was played to its end, 1 when it could not be, 2 for an unknown mode.
+int RunScreensAutoplay(Game& game, const std::string& mode, std::uint64_t seed, std::ostream& out);
+
+}  // namespace brawlnova
