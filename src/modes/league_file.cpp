@@ -296,7 +296,7 @@ class GraphReader {
         types_(Expected()),
         classes_(doc.classes.size()),
         taken_(doc.objects.size(), 0),
-        players_(doc.objects.size()) {}
+        member_(doc.objects.size(), -1) {}
 
   bool Read(LeagueModeProgress& progress) {
     const nrbf::Object* root = doc_.Find(doc_.rootId);
@@ -314,14 +314,8 @@ class GraphReader {
     if (!List(At(*root, slots, 5), types_.playerList, kPlayerClass, ids)) return false;
     progress.players.clear();
     progress.players.reserve(ids.size());
-    std::vector<char> listed(doc_.objects.size(), 0);
     for (std::int32_t id : ids) {
-      PlayerPtr player;
-      std::uint32_t position = 0;
-      if (!Player(id, player, position)) return false;
-      if (listed[position]) return Fail("a member is listed twice");
-      listed[position] = 1;
-      progress.players.push_back(std::move(player));
+      if (!Player(id, progress.players)) return false;
     }
     std::vector<std::int32_t> rounds;
     if (!List(At(*root, slots, 4), types_.schedule, types_.roundList, rounds)) return false;
@@ -334,7 +328,7 @@ class GraphReader {
       progress.historyList[r].reserve(ids.size());
       for (std::int32_t id : ids) {
         MatchPtr match;
-        if (!Match(id, match, listed)) return false;
+        if (!Match(id, match, progress.players)) return false;
         progress.historyList[r].push_back(std::move(match));
       }
     }
@@ -354,7 +348,8 @@ class GraphReader {
   static constexpr size_t kMaxMembers = 6;
   struct ClassCache {
     bool named = false;
-    std::string name;  // unqualified
+    std::string name;                // storage for an unqualified generic name
+    std::string_view unqualified;    // the name without assembly qualifiers
     bool shaped = false;
     bool fits = false;
     std::array<std::uint8_t, kMaxMembers> slots{};
@@ -372,13 +367,16 @@ class GraphReader {
   bool IsClass(const nrbf::Object& object, std::string_view name) {
     if (object.kind != nrbf::Object::Kind::Class) return false;
     ClassCache& cache = classes_[object.classIndex];
-    const std::string_view written = doc_.classes[object.classIndex].name;
-    if (written.find('[') == std::string_view::npos) return written == name;  // no generic arguments to strip
     if (!cache.named) {
       cache.named = true;
-      if (!Unqualified(written, cache.name)) cache.name.clear();
+      const std::string_view written = doc_.classes[object.classIndex].name;
+      if (written.find('[') == std::string_view::npos) {
+        cache.unqualified = written;  // no generic arguments to strip
+      } else if (Unqualified(written, cache.name)) {
+        cache.unqualified = cache.name;
+      }
     }
-    return cache.name == name;
+    return cache.unqualified == name;
   }
 
   // Where each expected member sits in the class's records, worked out once
@@ -482,14 +480,12 @@ class GraphReader {
     return Unqualified(array.elementClass, scratch_) && scratch_ == expected;
   }
 
-  bool Player(std::int32_t id, PlayerPtr& out, std::uint32_t& position) {
+  // A member of the standings, appended to `players`.
+  bool Player(std::int32_t id, league::PlayerList& players) {
     const nrbf::Object* object = doc_.Find(id);
     if (!object) return Fail("a member refers to object " + std::to_string(id) + ", never defined");
-    position = PositionOf(*object);
-    if (players_[position]) {
-      out = players_[position];
-      return true;
-    }
+    const std::uint32_t position = PositionOf(*object);
+    if (member_[position] >= 0) return Fail("a member is listed twice");
     if (!IsClass(*object, kPlayerClass)) return Fail("expected a league member");
     const auto* slots =
         Shape(*object, {"playerName", "isPlayer", "previousPosition", "totalWin", "totalLose", "matchStatus"});
@@ -513,23 +509,26 @@ class GraphReader {
     if (!statusSlots || !Int(At(*status, statusSlots, 0), "value__", marker)) return false;
     if (marker < 0 || marker > 2) return Fail("unknown marker " + std::to_string(marker));
     player->matchStatus = static_cast<league::MatchStatus>(marker);
-    players_[position] = player;
-    out = std::move(player);
+    member_[position] = static_cast<std::int32_t>(players.size());
+    players.push_back(std::move(player));
     return true;
   }
 
-  // A match member: a member of the standings (null only for an undecided result).
-  bool MatchMember(const nrbf::Value& value, const char* name, bool required, const std::vector<char>& listed,
+  // A match member: the very object of a member of the standings (null only
+  // for an undecided result).
+  bool MatchMember(const nrbf::Value& value, const char* name, bool required, const league::PlayerList& players,
                    PlayerPtr& out) {
     if (value.kind == nrbf::Value::Kind::Null && !required) return true;
     if (value.kind != nrbf::Value::Kind::Reference) return Fail(std::string(name) + " of a match is missing");
-    std::uint32_t position = 0;
-    if (!Player(value.number, out, position)) return false;
-    if (!listed[position]) return Fail("a match of members not in the standings");
+    const nrbf::Object* object = doc_.Find(value.number);
+    if (!object) return Fail(std::string(name) + " refers to object " + std::to_string(value.number) + ", never defined");
+    const std::int32_t member = member_[PositionOf(*object)];
+    if (member < 0) return Fail("a match of members not in the standings");
+    out = players[static_cast<size_t>(member)];
     return true;
   }
 
-  bool Match(std::int32_t id, MatchPtr& out, const std::vector<char>& listed) {
+  bool Match(std::int32_t id, MatchPtr& out, const league::PlayerList& players) {
     const nrbf::Object* object = doc_.Find(id);
     if (!object) return Fail("a round refers to object " + std::to_string(id) + ", never defined");
     if (!IsClass(*object, kMatchClass)) return Fail("expected a match");
@@ -538,10 +537,10 @@ class GraphReader {
     if (!slots) return false;
     auto match = std::make_shared<MatchHistory>();
     if (!Int(At(*object, slots, 0), "number", match->number) ||
-        !MatchMember(At(*object, slots, 1), "p1", true, listed, match->p1) ||
-        !MatchMember(At(*object, slots, 2), "p2", true, listed, match->p2) ||
-        !MatchMember(At(*object, slots, 3), "winner", false, listed, match->winner) ||
-        !MatchMember(At(*object, slots, 4), "loser", false, listed, match->loser)) {
+        !MatchMember(At(*object, slots, 1), "p1", true, players, match->p1) ||
+        !MatchMember(At(*object, slots, 2), "p2", true, players, match->p2) ||
+        !MatchMember(At(*object, slots, 3), "winner", false, players, match->winner) ||
+        !MatchMember(At(*object, slots, 4), "loser", false, players, match->loser)) {
       return false;
     }
     const MatchHistory& m = *match;
@@ -558,7 +557,7 @@ class GraphReader {
   const ExpectedTypes& types_;
   std::vector<ClassCache> classes_;
   std::vector<char> taken_;
-  std::vector<PlayerPtr> players_;
+  std::vector<std::int32_t> member_;  // object position -> place in the standings, or -1
   std::string scratch_;
 };
 

@@ -87,13 +87,28 @@ class Parser {
     return true;
   }
 
-  bool Register(std::int32_t id, Object& object, std::uint32_t& position) {
+  // Appends an object; its fields are stored one by one in place, which lets
+  // the processor forward them to the reads that follow.
+  bool Register(std::int32_t id, const Object& object, std::uint32_t& position) {
     if (id == 0) return Fail("object id 0");
     position = static_cast<std::uint32_t>(doc_.objects.size());
-    object.id = id;
-    doc_.objects.push_back(object);
+    Object& stored = doc_.objects.emplace_back();
+    stored.kind = object.kind;
+    stored.id = id;
+    stored.classIndex = object.classIndex;
+    stored.elementType = object.elementType;
+    stored.elementClass = object.elementClass;
+    stored.first = object.first;
+    stored.count = object.count;
+    stored.text = object.text;
     doc_.index.emplace_back(id, position);
     return true;
+  }
+
+  void Store(std::uint32_t slot, const Value& value) {
+    Value& stored = doc_.values[slot];
+    stored.kind = value.kind;
+    stored.number = value.number;
   }
 
   // Indexes the objects by id; an id defined twice makes the stream ambiguous.
@@ -259,10 +274,11 @@ class Parser {
     std::uint32_t position = 0;
     if (!Register(id, object, position)) return false;
     for (std::uint32_t i = 0; i < count; ++i) {
-      const MemberType type = doc_.memberTypes[firstMember + i];
+      const BinaryType memberType = doc_.memberTypes[firstMember + i].type;
+      const PrimitiveType primitive = doc_.memberTypes[firstMember + i].primitive;
       Value value;
-      if (type.type == BinaryType::Primitive) {
-        if (type.primitive == PrimitiveType::Boolean) {
+      if (memberType == BinaryType::Primitive) {
+        if (primitive == PrimitiveType::Boolean) {
           std::uint8_t flag = 0;
           if (!U8(flag)) return false;
           if (flag > 1) return Fail("bad Boolean");
@@ -275,7 +291,7 @@ class Parser {
         std::uint32_t nulls = 0;
         if (!ObjectValue(value, depth, false, nulls)) return false;
       }
-      doc_.values[first + i] = value;
+      Store(first + i, value);
     }
     return true;
   }
@@ -375,7 +391,7 @@ class Parser {
         if (nulls == 0 || nulls > count - i) return Fail("null run past the end of an array");
         i += nulls;  // already null
       } else {
-        doc_.values[first + i] = value;
+        Store(first + i, value);
         ++i;
       }
     }
