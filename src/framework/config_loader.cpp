@@ -6,6 +6,7 @@
 #include "framework/global_info.h"
 #include "platform/asset_files.h"
 #include "platform/config_reader.h"
+#include "screens/selection_options.h"
 #include "screens/template_loader.h"
 #include "ui/language_loader.h"
 #include "services/notification_settings.h"
@@ -299,6 +300,8 @@ bool LoadConfig(const AssetFiles& files, GlobalInfo& config, std::string& error)
     ReadStages(Open(files, "stages.json").root(), config);
     ReadStory(Open(files, "story.json").root(), config);
     ReadAI(Open(files, "ai.json").root(), config.aiOptions);
+    ReadSelectionOptions(Open(files, "selection.json").root(), config.maxStatValue,
+                         config.characterSelectionAnimationOptions);
     ReadScreenTemplates(files, config.gameGUI);
     config.languages = ReadLanguages(files, config.gameGUI);
     config.selectedLanguage = &config.languages[0];

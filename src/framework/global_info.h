@@ -11,6 +11,7 @@
 #include "progression/exp_and_coin_configs.h"
 #include "progression/player_experience.h"
 #include "screens/game_gui.h"
+#include "screens/selection_options.h"
 #include "ui/language_options.h"
 #include "modes/championship_mode.h"
 #include "modes/league_mode.h"
@@ -48,6 +49,8 @@ class GlobalInfo {
   ComboShopManager comboShopManager;
   ClothShopManager clothShopManager;
   NotificationSettings notificationSettings;
+  CharacterSelectionAnimationOptions characterSelectionAnimationOptions;
+  MaxStatValue maxStatValue;  // what the selection's stat bars measure against
   LeagueMode leagueMode;
   ChampionshipMode championshipMode;
 

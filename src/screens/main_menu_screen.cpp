@@ -2,55 +2,223 @@
 
 #include "framework/fight_hub.h"
 #include "framework/global_info.h"
+#include "framework/screen_hub.h"
 #include "framework/services.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/event_system.h"
 #include "screens/screen_navigation.h"
 #include "screens/screen_registry.h"
+#include "shops/shop_top_bar.h"
+#include "shops/upgrade_shop_selection.h"
 
 namespace brawlnova {
+
+namespace {
+
+void Show(Node* node, bool shown) {
+  if (node) node->SetActive(shown);
+}
+
+// The fighting framework's network add-on is not part of this build.
+constexpr bool kNetworkAddonInstalled = false;
+
+}  // namespace
+
+// ---- MainMenuScreen ----
 
 void MainMenuScreen::OnShow() {
   GameScreen::OnShow();
   FightHub::config().InitData();
-  if (mainMenuPanel) mainMenuPanel->SetActive(true);
-  if (languageSelectionPanel) languageSelectionPanel->SetActive(false);
-  WriteLog("main menu");
-  ScreenNavigation::HighlightOption(this, ScreenNavigation::FindFirstSelectable(this));
-  FightHub::PlayMusic(music);
+  DecideLanguagePanel();
+  adsAndSharingConfig = FightHub::config().adsAndSharingConfig;
 }
 
-void MainMenuScreen::DoFixedUpdate() {
-  ScreenNavigation::DefaultNavigationSystem(this, selectSound, moveCursorSound, {}, cancelSound);
+void MainMenuScreen::DecideLanguagePanel() {
+  const bool firstRun = playerVariable->CheckEnableKey(playerVariable->selectLanguageForTheFirstTimeKey);
+  Show(mainMenuPanel, !firstRun);
+  Show(languageSelectionPanel, firstRun);
 }
 
-void MainMenuScreen::NotYet(const std::string& choice) { WriteLog("main menu: " + choice + " is not available yet"); }
+void MainMenuScreen::LeaveForTutorial(GameMode mode) {
+  // A second press while the page is on its way would start it twice.
+  if (leaving_) return;
+  leaving_ = true;
+  if (auto* animator = node().GetComponent<Animator>()) animator->Play("MainMenuScreenOut");
+  StartRoutine(FightHub::StartTutorialScreen(mode));
+}
 
 void MainMenuScreen::Quit() { FightHub::Quit(); }
-void MainMenuScreen::GoToLeagueScreen() { NotYet("league"); }
-void MainMenuScreen::GoToChampionshipScreen() { NotYet("championship"); }
-void MainMenuScreen::GoToStoryModeScreen() { NotYet("story"); }
-void MainMenuScreen::GoToVersusModeScreen() { NotYet("versus"); }
-void MainMenuScreen::GoToTrainingModeScreen() { NotYet("training"); }
+
+void MainMenuScreen::GoToLeagueScreen() { LeaveForTutorial(GameMode::LeagueMode); }
+
+void MainMenuScreen::GoToChampionshipScreen() {
+  if (leaving_) return;
+  FightHub::gameMode() = GameMode::ChampionshipMode;
+  LeaveForTutorial(GameMode::ChampionshipMode);
+}
+
+void MainMenuScreen::GoToVersusModeScreen() {
+  if (leaving_) return;
+  LeaveForTutorial(GameMode::VersusMode);
+  FightHub::StartPlayerVersusCpu();
+}
+
+void MainMenuScreen::GoToStoryModeScreen() { FightHub::StartStoryMode(); }
+void MainMenuScreen::GoToTrainingModeScreen() { FightHub::StartTrainingMode(); }
+void MainMenuScreen::GoToNetworkPlayScreen() { FightHub::StartNetworkGameScreen(); }
 void MainMenuScreen::GoToOptionsScreen() { FightHub::StartOptionsScreen(); }
 void MainMenuScreen::GoToCreditsScreen() { FightHub::StartCreditsScreen(); }
-void MainMenuScreen::GoToShopScreen() { NotYet("shop"); }
+
+void MainMenuScreen::GoToShopScreen() {
+  UpgradeShopSelection::lockSelection = false;
+  FightHub::StartShopOptionScreen();
+}
+
+void MainMenuScreen::MoreGamesBtn() { FightHub::StartMoreGamesScreen(); }
+void MainMenuScreen::RateBtn() { Links().Open(adsAndSharingConfig.rateUrlAnd); }
+void MainMenuScreen::FbBtn() { Links().Open(adsAndSharingConfig.facebookUrl); }
+void MainMenuScreen::TwBtn() { Links().Open(adsAndSharingConfig.twitterUrl); }
+
+void MainMenuScreen::ShareAndroid() {
+  WriteLog("Share android");
+  ShareSuccesCallback();
+}
+
+void MainMenuScreen::ShareIOS() { WriteLog("Share ios"); }
+
+void MainMenuScreen::ShareSuccesCallback() {
+  const std::string amount = std::to_string(playerVariable->shareRewardCoin);
+  if (!playerVariable->CheckEnableKey(playerVariable->receivingSharingRewardKey)) {
+    WriteLog("no free coin for this sharing" + amount);
+    return;
+  }
+  Coins().AddCoins(playerVariable->shareRewardCoin);
+  playerVariable->DisableKey(playerVariable->receivingSharingRewardKey);
+  Show(sharePanel, false);
+  if (shopTopBar) shopTopBar->RefreshNumber();
+  WriteLog("free coin for this sharing: " + amount);
+}
+
+void MainMenuScreen::closeSharePanelButtonCallback() { Show(sharePanel, false); }
+
+void MainMenuScreen::LanguageSelectionButtonallback(int languageIndex) {
+  FightHub::SetLanguage(languageIndex);
+  playerVariable->DisableKey(playerVariable->selectLanguageForTheFirstTimeKey);
+  Show(languageSelectionPanel, false);
+  Show(mainMenuPanel, true);
+}
+
+void MainMenuScreen::UpdateCoin() {
+  if (coinsText) coinsText->text = std::to_string(Coins().GetCoins());
+}
+
+void MainMenuScreen::UpdateShareAlert() {
+  const bool open = playerVariable->CheckEnableKey(playerVariable->receivingSharingRewardKey);
+  Show(shareAlert, open);
+  Show(sharePanel, open);
+  WriteLog(open ? "share alert" : "no share alert");
+}
+
+void MainMenuScreen::ResetPlayerVariables() {
+  Coins().ClearAll();
+  Prefs().DeleteAll();
+  playerVariable->ResetAllKey();
+  Prefs().SetInt(playerExperience->expKey, 0);
+  UpdateShareAlert();
+  DecideLanguagePanel();
+}
+
+// ---- DefaultMainMenuScreen ----
+
+void DefaultMainMenuScreen::OnShow() {
+  MainMenuScreen::OnShow();
+  WriteLog("main menu");
+  FightHub::config().leagueMode.LoadProgressData();
+  Show(mainMenuPanel, false);
+  ScreenNavigation::HighlightOption(this, ScreenNavigation::FindFirstSelectable(this));
+  if (!music.empty()) FightHub::DelayLocalAction([clip = music] { FightHub::PlayMusic(clip); }, delayBeforePlayingMusic);
+  if (stopPreviousSoundEffectsOnLoad) FightHub::StopSounds();
+  if (!onLoadSound.empty()) {
+    FightHub::DelayLocalAction([clip = onLoadSound] { FightHub::PlaySound(clip); }, delayBeforePlayingMusic);
+  }
+  if (!kNetworkAddonInstalled && buttonNetwork) buttonNetwork->interactable = false;
+}
+
+void DefaultMainMenuScreen::DoFixedUpdate() {
+  MainMenuScreen::DoFixedUpdate();
+  ScreenNavigation::DefaultNavigationSystem(this, selectSound, moveCursorSound, {}, cancelSound);
+  if (!initDBManager && Coins().IsReady() &&
+      !playerVariable->CheckEnableKey(playerVariable->selectLanguageForTheFirstTimeKey)) {
+    Show(topBarMenu, true);
+    Show(mainMenuPanel, true);
+    initShop = true;
+    initDBManager = true;
+    shopTopBar = node().GetComponent<ShopTopBar>();
+    // The highlight goes to the mode buttons now that they can be reached.
+    if (Engine* e = engine(); e && e->eventSystem) {
+      Selectable* selected = e->eventSystem->selected();
+      if (!selected || !selected->IsSelectable()) {
+        ScreenNavigation::HighlightOption(this, ScreenNavigation::FindFirstSelectable(this));
+      }
+    }
+  }
+}
+
+void DefaultMainMenuScreen::OnHide() { MainMenuScreen::OnHide(); }
+
+void DefaultMainMenuScreen::SwitchGPGSLog() { WriteLog("sign-in to the game service is not available in this build"); }
+
+void DefaultMainMenuScreen::TestCongratulationScreen() { FightHub::StartLeagueModeCongratulationScreen(); }
+
+void DefaultMainMenuScreen::testAdcolony() { FightHub::PlayAdcolony(); }
 
 void RegisterMainMenuScreens(TemplateRegistry& registry) {
   registry.AddScreenClass<MainMenuScreen>("MainMenuScreen", "GameScreen")
       .NodeField("mainMenuPanel", &MainMenuScreen::mainMenuPanel)
       .NodeField("languageSelectionPanel", &MainMenuScreen::languageSelectionPanel)
-      .Setting("selectSound", &MainMenuScreen::selectSound)
-      .Setting("moveCursorSound", &MainMenuScreen::moveCursorSound)
-      .Setting("cancelSound", &MainMenuScreen::cancelSound)
-      .Setting("music", &MainMenuScreen::music)
+      .ComponentField("coinsText", "Text", &MainMenuScreen::coinsText)
+      .NodeField("sharePanel", &MainMenuScreen::sharePanel)
+      .NodeField("shareAlert", &MainMenuScreen::shareAlert)
       .Handler("Quit", &MainMenuScreen::Quit)
+      .Handler("ConnectGPGS", &MainMenuScreen::ConnectGPGS)
       .Handler("GoToLeagueScreen", &MainMenuScreen::GoToLeagueScreen)
       .Handler("GoToChampionshipScreen", &MainMenuScreen::GoToChampionshipScreen)
       .Handler("GoToStoryModeScreen", &MainMenuScreen::GoToStoryModeScreen)
       .Handler("GoToVersusModeScreen", &MainMenuScreen::GoToVersusModeScreen)
       .Handler("GoToTrainingModeScreen", &MainMenuScreen::GoToTrainingModeScreen)
+      .Handler("GoToNetworkPlayScreen", &MainMenuScreen::GoToNetworkPlayScreen)
       .Handler("GoToOptionsScreen", &MainMenuScreen::GoToOptionsScreen)
       .Handler("GoToCreditsScreen", &MainMenuScreen::GoToCreditsScreen)
-      .Handler("GoToShopScreen", &MainMenuScreen::GoToShopScreen);
+      .Handler("GoToShopScreen", &MainMenuScreen::GoToShopScreen)
+      .Handler("MoreGamesBtn", &MainMenuScreen::MoreGamesBtn)
+      .Handler("RateBtn", &MainMenuScreen::RateBtn)
+      .Handler("FbBtn", &MainMenuScreen::FbBtn)
+      .Handler("TwBtn", &MainMenuScreen::TwBtn)
+      .Handler("ShareBtn", &MainMenuScreen::ShareBtn)
+      .Handler("ScoresBtn", &MainMenuScreen::ScoresBtn)
+      .Handler("ShareAndroid", &MainMenuScreen::ShareAndroid)
+      .Handler("ShareIOS", &MainMenuScreen::ShareIOS)
+      .Handler("ShareSuccesCallback", &MainMenuScreen::ShareSuccesCallback)
+      .Handler("closeSharePanelButtonCallback", &MainMenuScreen::closeSharePanelButtonCallback)
+      .Handler("LanguageSelectionButtonallback", &MainMenuScreen::LanguageSelectionButtonallback)
+      .Handler("UpdateCoin", &MainMenuScreen::UpdateCoin)
+      .Handler("ResetPlayerVariables", &MainMenuScreen::ResetPlayerVariables)
+      .Handler("ShareButtonCallback", &MainMenuScreen::ShareButtonCallback)
+      .Handler("MoreGameButtonCallback", &MainMenuScreen::MoreGameButtonCallback)
+      .Handler("TestNotification", &MainMenuScreen::TestNotification);
+  registry.AddScreenClass<DefaultMainMenuScreen>("DefaultMainMenuScreen", "MainMenuScreen")
+      .Setting("onLoadSound", &DefaultMainMenuScreen::onLoadSound)
+      .Setting("music", &DefaultMainMenuScreen::music)
+      .Setting("selectSound", &DefaultMainMenuScreen::selectSound)
+      .Setting("cancelSound", &DefaultMainMenuScreen::cancelSound)
+      .Setting("moveCursorSound", &DefaultMainMenuScreen::moveCursorSound)
+      .Setting("stopPreviousSoundEffectsOnLoad", &DefaultMainMenuScreen::stopPreviousSoundEffectsOnLoad)
+      .Setting("delayBeforePlayingMusic", &DefaultMainMenuScreen::delayBeforePlayingMusic)
+      .ComponentField("buttonNetwork", "Button", &DefaultMainMenuScreen::buttonNetwork)
+      .NodeField("topBarMenu", &DefaultMainMenuScreen::topBarMenu)
+      .Handler("SwitchGPGSLog", &DefaultMainMenuScreen::SwitchGPGSLog)
+      .Handler("TestCongratulationScreen", &DefaultMainMenuScreen::TestCongratulationScreen)
+      .Handler("testAdcolony", &DefaultMainMenuScreen::testAdcolony);
 }
 
 }  // namespace brawlnova

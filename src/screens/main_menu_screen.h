@@ -1,33 +1,85 @@
 #pragma once
 #include <string>
 
+#include "framework/game_mode.h"
+#include "progression/ads_and_sharing_config.h"
 #include "screens/game_screen.h"
 
 namespace brawlnova {
 
-// The menu between fights. For now it routes to the screens that exist and logs
-// the choices whose screens come later.
+class ShopTopBar;
+
+// The hub between fights: the mode buttons, the first-run language panel, the
+// sharing reward and the links.
 class MainMenuScreen : public GameScreen {
  public:
   Node* mainMenuPanel = nullptr;
   Node* languageSelectionPanel = nullptr;
-  std::string selectSound, moveCursorSound, cancelSound, music;
+  Text* coinsText = nullptr;
+  Node* sharePanel = nullptr;
+  Node* shareAlert = nullptr;
+  AdsAndSharingConfig adsAndSharingConfig;
+  ShopTopBar* shopTopBar = nullptr;
 
   void OnShow() override;
-  void DoFixedUpdate() override;
 
   virtual void Quit();
+  virtual void ConnectGPGS() {}
   virtual void GoToLeagueScreen();
   virtual void GoToChampionshipScreen();
   virtual void GoToStoryModeScreen();
   virtual void GoToVersusModeScreen();
   virtual void GoToTrainingModeScreen();
+  virtual void GoToNetworkPlayScreen();
   virtual void GoToOptionsScreen();
   virtual void GoToCreditsScreen();
   virtual void GoToShopScreen();
+  virtual void MoreGamesBtn();
+  virtual void RateBtn();
+  virtual void FbBtn();
+  virtual void TwBtn();
+  virtual void ShareBtn() {}
+  virtual void ScoresBtn() {}
 
- private:
-  void NotYet(const std::string& choice);
+  void ShareAndroid();
+  void ShareIOS();
+  void ShareSuccesCallback();
+  void closeSharePanelButtonCallback();
+  void LanguageSelectionButtonallback(int languageIndex);
+  void UpdateCoin();
+  void UpdateShareAlert();
+  void ResetPlayerVariables();
+  void ShareButtonCallback() {}
+  void MoreGameButtonCallback() {}
+  void TestNotification() {}
+
+ protected:
+  // Shows the language picker while no language was chosen, else the mode buttons.
+  void DecideLanguagePanel();
+  // Plays the out-animation and shows the tutorial page of a mode after its wait.
+  void LeaveForTutorial(GameMode mode);
+  bool leaving_ = false;
+};
+
+// The menu as the game shows it: sounds, key and pad control, and the top bar once
+// the coin store is ready and a language has been chosen.
+class DefaultMainMenuScreen : public MainMenuScreen {
+ public:
+  std::string onLoadSound, music, selectSound, cancelSound, moveCursorSound;
+  bool stopPreviousSoundEffectsOnLoad = false;
+  float delayBeforePlayingMusic = 0.1f;
+  Button* buttonNetwork = nullptr;
+  Node* topBarMenu = nullptr;
+  bool initDBManager = false;
+  bool initShop = false;
+
+  void DoFixedUpdate() override;
+  void OnShow() override;
+  void OnHide() override;
+
+  void SwitchGPGSLog();
+  void TestCongratulationScreen();
+  void testAdcolony();
 };
 
 }  // namespace brawlnova

@@ -12,6 +12,7 @@ TemplateRegistry& GameTemplateRegistry() {
     RegisterStockScreens(r);
     RegisterMainMenuScreens(r);
     RegisterStockFlowScreens(r);
+    RegisterMenuAndSelectionScreens(r);
     RegisterFightFlowScreens(r);
     return r;
   }();

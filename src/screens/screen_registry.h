@@ -11,6 +11,9 @@ TemplateRegistry& GameTemplateRegistry();
 void RegisterStockScreens(TemplateRegistry& registry);   // base, intro, credits, loading battle
 void RegisterMainMenuScreens(TemplateRegistry& registry);
 void RegisterGameUiComponents(TemplateRegistry& registry);  // localization, counters, small components
+// Selection, pre-battle, tutorial, options and more-games screens, their preview
+// components and the top bar; registered after the stock screens they derive from.
+void RegisterMenuAndSelectionScreens(TemplateRegistry& registry);
 // Result, continue, league and championship screens and the components they use.
 void RegisterFightFlowScreens(TemplateRegistry& registry);
 

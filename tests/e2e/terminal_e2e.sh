@@ -46,6 +46,9 @@ tmux new-session -d -s game -x 100 -y 30 \
 wait_for "Toca para continuar"
 wait_for "BRAWLNOVA"
 tmux send-keys -t game Enter
+# The first start asks for the language: the second button is Spanish.
+wait_for "Español"
+tmux send-keys -t game Right Enter
 wait_for "Créditos"
 wait_for "Eliminatorias"
 wait_for "Entrenamiento"
@@ -94,7 +97,7 @@ tmux send-keys -t game Escape
 wait_for "Modo liga"
 
 # Quitting from the menu ends the program and gives the terminal back.
-tmux send-keys -t game Down Down Down Down Down Enter
+tmux send-keys -t game Down Down Down Down Right Enter
 for _ in $(seq 100); do
   [[ -s "$work/exit" ]] && break
   sleep 0.1

@@ -71,6 +71,8 @@ class TerminalViewTest : public ::testing::Test {
 
 TEST_F(TerminalViewTest, TheMenuShowsItsTextsAndTheHighlightedButton) {
   FightHub::SetLanguage(1);
+  // A language was chosen before: the menu shows its buttons from the first tick.
+  h.game().config.expAndCoinConfigs.DisableKey(h.game().config.expAndCoinConfigs.selectLanguageForTheFirstTimeKey);
   FightHub::StartMainMenuScreen(0);
   h.Frame();
   view_.Draw();

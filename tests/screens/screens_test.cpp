@@ -78,6 +78,7 @@ TEST_F(ScreenHubTest, TheGameOpensOnTheIntroWhoseButtonSwitchesToTheMenuWithoutF
 
 TEST_F(ScreenHubTest, CreditsFadeOutForOneSecondSwitchAndFadeInForAnother) {
   h.Click("IntroScreen/StartButton");
+  h.Click("MainMenuScreen/LanguageSelectionPanel/EnglishButton");  // the first start asks for the language
   h.Frame();
   h.Click("MainMenuScreen/MainMenuPanel/CreditsButton");  // default fade: 2 s
   h.Frames(30);
@@ -195,8 +196,10 @@ TEST_F(ScreenHubTest, TextsGoThroughTheScreensLanguageWhichKeepsUntilTheNextShow
 }
 
 TEST_F(ScreenHubTest, KeysMoveTheHighlightAndConfirmPressesTheHighlightedButton) {
+  auto& variables = h.game().config.expAndCoinConfigs;
+  variables.DisableKey(variables.selectLanguageForTheFirstTimeKey);  // not a first start
   h.Press(MenuKey::Confirm);
-  h.Frame();
+  h.Frames(2);  // the menu's buttons show on its first tick
   ASSERT_EQ(h.ScreenName(), "MainMenuScreen");
   EventSystem& events = *h.game().screens.events;
   ASSERT_NE(events.selected(), nullptr);

@@ -21,7 +21,7 @@ TEST_F(OptionsTest, ControlsStoreTheFrameworkSettingsAndShowThemAgainNextTime) {
   const AIOptions& ai = config().aiOptions;
   options->difficultySlider->SetValue(3);
   EXPECT_EQ(ai.selectedDifficulty, &ai.difficultySettings[3]);
-  EXPECT_EQ(h.Label("OptionsScreen/DifficultyName"), ToString(ai.difficultySettings[3].difficultyLevel));
+  EXPECT_EQ(h.Label("OptionsScreen/MainOptionPanel/DifficultyName"), ToString(ai.difficultySettings[3].difficultyLevel));
 
   PreferencesStore& prefs = game().storage->prefs();
   EXPECT_EQ(prefs.GetInt("MusicEnabled"), 0);

@@ -1,0 +1,202 @@
+#include "screens/character_selection_control.h"
+
+#include "framework/fight_hub.h"
+#include "framework/global_info.h"
+#include "framework/services.h"
+#include "platform/ui/templates.h"
+
+namespace brawlnova {
+
+namespace {
+
+const Color kUnlockedTint{1, 1, 1, 1};
+const Color kLockedTint{0.5f, 0.5f, 0.5f, 1};
+
+Vec3 ReadVec3(const nlohmann::json& props, const char* key, Vec3 fallback) {
+  auto it = props.find(key);
+  if (it == props.end() || !it->is_array() || it->size() != 3) return fallback;
+  return Vec3{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+SkinnedMesh* FirstSkinnedMesh(Node* model) {
+  return model ? model->GetComponentInChildren<SkinnedMesh>(true) : nullptr;
+}
+
+}  // namespace
+
+const CharacterSelectionAnimationInfo* CharacterSelectionAnimationOptions::RandomAnimation() const {
+  if (characterSelectionAnimationInfo.empty()) return nullptr;
+  return &characterSelectionAnimationInfo[static_cast<size_t>(
+      RandomRange(static_cast<int>(characterSelectionAnimationInfo.size())))];
+}
+
+void CharacterSelectionControl::Awake() {
+  characterSelectionAnimationOptions = &FightHub::config().characterSelectionAnimationOptions;
+  controller1 = kControllerName;
+}
+
+std::vector<CharacterInfo*> CharacterSelectionControl::GetSelectableCharacters() {
+  switch (FightHub::gameMode()) {
+    case GameMode::StoryMode: return FightHub::GetStoryModeSelectableCharacters();
+    case GameMode::TrainingRoom: return FightHub::GetTrainingRoomSelectableCharacters();
+    default: return FightHub::GetVersusModeSelectableCharacters();
+  }
+}
+
+Node*& CharacterSelectionControl::ModelSlot(int player) {
+  if (player == 1) return p1Model;
+  if (player == 2) return p2Model;
+  return p3Model;
+}
+
+std::unique_ptr<Node> CharacterSelectionControl::InstantiatePlayerModel(const CharacterInfo& character) {
+  auto model = std::make_unique<Node>(character.characterModel.empty() ? "Model" : character.characterModel);
+  model->AddComponent<RectTransform>();
+  model->AddComponent<PreviewModel>()->model = character.characterModel;
+  model->AddComponent<Animator>();
+  model->AddComponent<SkinnedMesh>()->materials = {character.characterModel + "_material"};
+  model->AddComponent<HitBox>();
+  return model;
+}
+
+void CharacterSelectionControl::CreatePlayerModel(int player, int characterIndex) {
+  const std::vector<CharacterInfo*> fighters = GetSelectableCharacters();
+  if (characterIndex < 0 || characterIndex >= static_cast<int>(fighters.size())) return;
+  Node*& slot = ModelSlot(player);
+  if (slot) slot->Destroy();
+  slot = nullptr;
+
+  Node* anchor = player == 1 ? portrait1 : (player == 2 ? portrait2 : portrait3);
+  const Vec3& position = player == 1 ? p1Position : (player == 2 ? p2Position : p3Position);
+  const Vec3& rotation = player == 1 ? p1Rotation : (player == 2 ? p2Rotation : p3Rotation);
+  const Vec3& scale = player == 1 ? p1Scale : (player == 2 ? p2Scale : p3Scale);
+  Node* model = (anchor ? anchor : &node())->Adopt(InstantiatePlayerModel(*fighters[static_cast<size_t>(characterIndex)]));
+  auto* preview = model->GetComponent<PreviewModel>();
+  preview->localPosition = position;
+  preview->localEulerAngles = rotation;
+  preview->localScale = scale;
+  if (auto* rt = model->GetComponent<RectTransform>()) rt->anchoredPosition = Vec2{position.x, position.y};
+
+  // Display only: the model never takes part in a fight.
+  if (HitBox* hitBox = model->GetComponent<HitBox>()) Node::DestroyComponent(hitBox);
+
+  if (!characterSelectionAnimationOptions) Awake();
+  if (const CharacterSelectionAnimationInfo* entry =
+          characterSelectionAnimationOptions ? characterSelectionAnimationOptions->RandomAnimation() : nullptr) {
+    preview->controller = controller1;
+    preview->stateClip = entry->idleAnimation;
+    preview->avatar = entry->avatar;
+    auto* animator = model->GetComponent<Animator>();
+    animator->clips.push_back({kStateName, 1});
+    animator->Play(kStateName);
+  }
+  slot = model;
+}
+
+void CharacterSelectionControl::PlayComboPreview(const std::string& clip) {
+  if (!p1Model) return;
+  auto* preview = p1Model->GetComponent<PreviewModel>();
+  auto* animator = p1Model->GetComponent<Animator>();
+  if (!preview || !animator) return;
+  preview->controller = controller1;
+  preview->stateClip = clip;
+  if (!animator->HasClip(kStateName)) animator->clips.push_back({kStateName, 1});
+  animator->Play(kStateName);
+}
+
+void CharacterSelectionControl::ReplaceMaterials(const std::string& material) {
+  if (SkinnedMesh* mesh = FirstSkinnedMesh(p1Model)) mesh->materials = {material};
+}
+
+void CharacterSelectionControl::ChangeHeadMaterial(const std::string& material) { ReplaceMaterials(material); }
+void CharacterSelectionControl::ChangeBodyMaterial(const std::string& material) { ReplaceMaterials(material); }
+void CharacterSelectionControl::ChangeFootMaterial(const std::string& material) { ReplaceMaterials(material); }
+
+// ---- portraits ----
+
+void DrawCharacterPortraits(const std::vector<Image*>& images, const std::string& noCharacterSprite, bool fillRemaining,
+                            bool log) {
+  const std::vector<CharacterInfo*> fighters = CharacterSelectionControl::GetSelectableCharacters();
+  const ExpAndCoinConfigs& variables = FightHub::config().expAndCoinConfigs;
+  for (size_t i = 0; i < images.size(); ++i) {
+    Image* image = images[i];
+    if (!image) continue;
+    if (i < fighters.size()) {
+      if (log) WriteLog("i : " + std::to_string(i));
+      image->node().SetActive(true);
+      image->sprite = fighters[i]->portrait;
+      const bool unlocked = variables.IsCharacterUnlocked(static_cast<int>(i));
+      if (Node* lock = image->node().Find("LockImage")) lock->SetActive(!unlocked);
+      image->color = unlocked ? kUnlockedTint : kLockedTint;
+    } else if (fillRemaining) {
+      if (!noCharacterSprite.empty()) {
+        image->sprite = noCharacterSprite;
+      } else {
+        image->node().SetActive(false);
+      }
+    }
+  }
+}
+
+// ---- CharacterSelectionManager ----
+
+void CharacterSelectionManager::TrySelectCharacter(int index, int player) {
+  characterIndex = index;
+  currentCharacterInfo = GetCurrentCharacterInfo();
+  if (characterSelectionControl) characterSelectionControl->CreatePlayerModel(player, index);
+  if (trySelectCharacterCallback) trySelectCharacterCallback();
+}
+
+CharacterInfo* CharacterSelectionManager::GetCurrentCharacterInfo() const {
+  const std::vector<CharacterInfo*> fighters = FightHub::GetSelectableCharacters();
+  return characterIndex >= 0 && characterIndex < static_cast<int>(fighters.size())
+             ? fighters[static_cast<size_t>(characterIndex)]
+             : nullptr;
+}
+
+void CharacterSelectionManager::SetFirstComboOfCurrentSelectedCharacter(int comboIndex) {
+  if (currentCharacterInfo) currentCharacterInfo->SetFirstCombo(comboIndex);
+}
+
+void CharacterSelectionManager::SetSecondComboOfCurrentSelectedCharacter(int comboIndex) {
+  if (currentCharacterInfo) currentCharacterInfo->SetSecondCombo(comboIndex);
+}
+
+void CharacterSelectionManager::UpdateCharacterPortraits() { DrawCharacterPortraits(characters, "", false, false); }
+
+// ---- templates ----
+
+void RegisterCharacterSelectionControl(TemplateRegistry& registry) {
+  registry.AddComponentType({
+      "CharacterSelectionControl", "",
+      [](const ConfigNode& p, const TemplateCheck& check) {
+        for (const char* key : {"portrait1", "portrait2", "portrait3"}) {
+          if (p.Has(key)) check.RequireNode(p[key]);
+        }
+        for (const char* key : {"p1Position", "p1Rotation", "p1Scale", "p2Position", "p2Rotation", "p2Scale",
+                                "p3Position", "p3Rotation", "p3Scale"}) {
+          if (p.Has(key) && p[key].AsFloats().size() != 3) p[key].Fail("expected three numbers");
+        }
+      },
+      [](Node& n, const nlohmann::json& p, TemplateBuild& build) {
+        auto* c = n.AddComponent<CharacterSelectionControl>();
+        c->p1Position = ReadVec3(p, "p1Position", c->p1Position);
+        c->p1Rotation = ReadVec3(p, "p1Rotation", c->p1Rotation);
+        c->p1Scale = ReadVec3(p, "p1Scale", c->p1Scale);
+        c->p2Position = ReadVec3(p, "p2Position", c->p2Position);
+        c->p2Rotation = ReadVec3(p, "p2Rotation", c->p2Rotation);
+        c->p2Scale = ReadVec3(p, "p2Scale", c->p2Scale);
+        c->p3Position = ReadVec3(p, "p3Position", c->p3Position);
+        c->p3Rotation = ReadVec3(p, "p3Rotation", c->p3Rotation);
+        c->p3Scale = ReadVec3(p, "p3Scale", c->p3Scale);
+        const std::string a1 = p.value("portrait1", ""), a2 = p.value("portrait2", ""), a3 = p.value("portrait3", "");
+        build.Later([c, a1, a2, a3, &build] {
+          if (!a1.empty()) c->portrait1 = build.FindNode(a1);
+          if (!a2.empty()) c->portrait2 = build.FindNode(a2);
+          if (!a3.empty()) c->portrait3 = build.FindNode(a3);
+        });
+      },
+      {}, [](Node& n) -> Component* { return n.GetComponent<CharacterSelectionControl>(); }});
+}
+
+}  // namespace brawlnova

@@ -1,0 +1,19 @@
+#include "screens/screen_registry.h"
+#include "screens/character_selection_control.h"
+
+namespace brawlnova {
+
+void RegisterTutorialScreen(TemplateRegistry& registry);
+void RegisterMoreGamesScreen(TemplateRegistry& registry);
+void RegisterLoadingBattleScreens(TemplateRegistry& registry);
+void RegisterOptionsScreen(TemplateRegistry& registry);
+
+void RegisterMenuAndSelectionScreens(TemplateRegistry& registry) {
+  RegisterCharacterSelectionControl(registry);
+  RegisterTutorialScreen(registry);
+  RegisterMoreGamesScreen(registry);
+  RegisterLoadingBattleScreens(registry);
+  RegisterOptionsScreen(registry);
+}
+
+}  // namespace brawlnova

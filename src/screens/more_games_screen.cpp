@@ -1,0 +1,77 @@
+#include "screens/more_games_screen.h"
+
+#include "framework/fight_hub.h"
+#include "framework/screen_hub.h"
+#include "framework/services.h"
+#include "platform/links.h"
+#include "screens/screen_navigation.h"
+#include "screens/screen_registry.h"
+
+namespace brawlnova {
+
+void MoreGamesScreen::OnShow() {
+  GameScreen::OnShow();
+  ScreenNavigation::HighlightOption(this, ScreenNavigation::FindFirstSelectable(this));
+}
+
+void MoreGamesScreen::DoFixedUpdate() {
+  ScreenNavigation::DefaultNavigationSystem(this, selectSound, moveCursorSound, [this] { BackButtonCallback(); },
+                                            cancelSound);
+}
+
+void MoreGamesScreen::BackButtonCallback() { FightHub::StartMainMenuScreen(); }
+
+void MoreGamesScreen::GameSelectionCallback(int index) {
+  if (index < 0 || index >= static_cast<int>(moreGames.size())) {
+    WriteLog("more games: no panel " + std::to_string(index));
+    return;
+  }
+  for (size_t i = 0; i < moreGames.size(); ++i) {
+    if (moreGames[i]) moreGames[i]->SetActive(static_cast<int>(i) == index);
+  }
+}
+
+void MoreGamesScreen::DownloadButtonCallback(Node* sender) {
+  MoreGameInfo* info = sender ? sender->GetComponent<MoreGameInfo>() : nullptr;
+  if (!info) return;
+  WriteLog("download url: " + info->url);
+  Links().Open(info->url);
+}
+
+void RegisterMoreGamesScreen(TemplateRegistry& registry) {
+  registry.AddComponentType({
+      "MoreGameInfo", "",
+      [](const ConfigNode& p, const TemplateCheck& check) {
+        p["name"].AsString();
+        const std::string url = p["url"].AsString();
+        if (!LinkOpener::IsAllowed(url)) {
+          p["url"].Fail("template " + check.screen.name + ": \"" + url + "\" is not a web or store address");
+        }
+      },
+      [](Node& n, const nlohmann::json& p, TemplateBuild&) {
+        auto* info = n.AddComponent<MoreGameInfo>();
+        info->name = p.value("name", "");
+        info->url = p.value("url", "");
+        info->button = &n;
+      },
+      // The button names its own node as the sender: {"handler": "DownloadButtonCallback", "target": path}.
+      {{"DownloadButtonCallback", {HandlerArg::Kind::None,
+                                   [](Component& c, const HandlerArg&) {
+                                     for (Node* n = &c.node(); n; n = n->parent()) {
+                                       if (auto* screen = n->GetComponent<MoreGamesScreen>()) {
+                                         screen->DownloadButtonCallback(&c.node());
+                                         return;
+                                       }
+                                     }
+                                   }}}},
+      [](Node& n) -> Component* { return n.GetComponent<MoreGameInfo>(); }});
+  registry.AddScreenClass<MoreGamesScreen>("MoreGamesScreen", "GameScreen")
+      .NodeListField("moreGames", &MoreGamesScreen::moreGames)
+      .Setting("selectSound", &MoreGamesScreen::selectSound)
+      .Setting("cancelSound", &MoreGamesScreen::cancelSound)
+      .Setting("moveCursorSound", &MoreGamesScreen::moveCursorSound)
+      .Handler("BackButtonCallback", &MoreGamesScreen::BackButtonCallback)
+      .Handler("GameSelectionCallback", &MoreGamesScreen::GameSelectionCallback);
+}
+
+}  // namespace brawlnova
