@@ -14,6 +14,7 @@
 #include "framework/global_info.h"
 #include "framework/services.h"
 #include "modes/league_file.h"
+#include "platform/data_folder.h"
 #include "platform/random.h"
 #include "platform/text_format.h"
 
@@ -369,11 +370,9 @@ void LeagueMode::LoadProgressData() {
   if (damaged) {
     // Keep the player's file for support rather than overwriting it later;
     // an earlier damaged copy is kept too.
-    std::string aside = path + ".damaged";
-    for (int n = 1; n < 100 && std::filesystem::exists(aside, ec); ++n) aside = path + ".damaged." + std::to_string(n);
-    std::filesystem::rename(path, aside, ec);
+    const std::filesystem::path aside = MoveAsideDamaged(path);
     WriteLog("league progress is damaged (" + error + "); " +
-             (ec ? "could not move it aside: " + ec.message() : "moved aside as " + aside));
+             (aside.empty() ? std::string("could not move it aside") : "moved aside as " + aside.string()));
     hasProgress = false;
     return;
   }

@@ -18,7 +18,7 @@ std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::pat
 std::filesystem::path MoveAsideDamaged(const std::filesystem::path& file) {
   std::filesystem::path target = file;
   target += ".damaged";
-  for (int n = 2; std::filesystem::exists(target); ++n) {
+  for (int n = 1; std::filesystem::exists(target); ++n) {
     target = file;
     target += ".damaged." + std::to_string(n);
   }

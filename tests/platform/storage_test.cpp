@@ -179,7 +179,7 @@ TEST(Storage, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
   storage.reset();
   std::ofstream(file, std::ios::trunc) << "garbage again";
   storage = Storage::Open(folder.path(), log, 100);
-  EXPECT_TRUE(std::filesystem::exists(folder.path() / "prefs.db.damaged.2"));
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "prefs.db.damaged.1"));
 }
 
 }  // namespace
