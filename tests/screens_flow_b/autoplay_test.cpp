@@ -1,0 +1,75 @@
+// The headless autoplay: real computer-against-computer fights through the real
+// screens, from the first start to the end of the mode.
+#include <regex>
+#include <sstream>
+
+#include "flow_fixture.h"
+#include "framework/global_info.h"
+#include "progression/exp_and_coin_configs.h"
+#include "screens/autoplay/screens_autoplay.h"
+
+namespace brawlnova::testing {
+namespace {
+
+std::vector<std::string> FightLines(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("fight ", 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(ScreensAutoplayTest, ChampionshipFightsRealFightsPaysEachRetryAndPrintsTheSameForTheSameSeed) {
+  std::string first;
+  for (int run = 0; run < 2; ++run) {
+    GameHarness h;
+    const int start = Coins().GetCoins();
+    std::ostringstream out;
+    ASSERT_EQ(RunScreensAutoplay(h.game(), "championship", 7, out), 0) << out.str();
+    const std::vector<std::string> fights = FightLines(out.str());
+    const std::regex pattern(R"(fight \d+: .+ vs .+: (won|lost) \d-\d)");
+    int lost = 0, won = 0, paid = 0;
+    for (const std::string& line : fights) {
+      EXPECT_TRUE(std::regex_match(line, pattern)) << line;
+      if (line.find(": lost ") != std::string::npos) paid += 10 * ++lost;
+      if (line.find(": won ") != std::string::npos) ++won;
+    }
+    // Either champion after three won fights, or out of coins for the next retry.
+    const ExpAndCoinConfigs& economy = h.game().config.expAndCoinConfigs;
+    if (won == 3) {
+      EXPECT_NE(out.str().find("champion: " + h.game().config.player1Character->characterName), std::string::npos);
+      EXPECT_EQ(Coins().GetCoins(), start - paid + economy.coinForWinningChampionshipMode);
+    } else {
+      EXPECT_LT(Coins().GetCoins(), economy.GetCoinForContinue());
+    }
+    EXPECT_EQ(h.ScreenName(), "MainMenuScreen");
+    if (run == 0) first = out.str();
+    else EXPECT_EQ(out.str(), first);
+  }
+}
+
+TEST(ScreensAutoplayTest, LeagueSeasonEndsWithTheLeagueFileFinishedAndRewarded) {
+  GameHarness h;
+  std::ostringstream out;
+  ASSERT_EQ(RunScreensAutoplay(h.game(), "league", 3, out), 0) << out.str();
+  EXPECT_EQ(FightLines(out.str()).size(), 9u);
+  EXPECT_NE(out.str().find("standings after 9 rounds"), std::string::npos);
+  EXPECT_NE(out.str().find("(you)"), std::string::npos);
+  h.Restart();
+  h.game().config.InitData();
+  const LeagueMode& league = h.game().config.leagueMode;
+  ASSERT_TRUE(league.hasProgress);
+  EXPECT_TRUE(league.IsLeagueFinished());
+  EXPECT_TRUE(league.progress->recievedReward);
+}
+
+TEST(ScreensAutoplayTest, AnUnknownModeIsRefused) {
+  GameHarness h;
+  std::ostringstream out;
+  EXPECT_EQ(RunScreensAutoplay(h.game(), "versus", 1, out), 2);
+  EXPECT_NE(out.str().find("unknown autoplay mode: versus"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brawlnova::testing
