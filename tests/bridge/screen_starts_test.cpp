@@ -9,6 +9,12 @@ namespace {
 
 using ScreenStartsTest = BridgeTest;
 
+// The fighter choice by its class (its template may name its node otherwise), else the screen's node name.
+std::string Kind(const GameHarness& h) {
+  if (dynamic_cast<CharacterSelectionScreen*>(h.screen())) return "CharacterSelectionScreen";
+  return h.ScreenName();
+}
+
 // A template whose screen is a plain page, to fill slots the asset leaves empty.
 ScreenTemplate PlainTemplate(const std::string& name) {
   ScreenTemplate t;
@@ -153,7 +159,7 @@ TEST_F(ScreenStartsTest, ModeStartsSetTheModeAndTheComputerFlags) {
     EXPECT_EQ(FightHub::gameMode(), c.mode);
     EXPECT_EQ(FightHub::GetCPU(1), c.cpu1);
     EXPECT_EQ(FightHub::GetCPU(2), c.cpu2);
-    EXPECT_EQ(h.ScreenName(), c.screen);
+    EXPECT_EQ(Kind(h), c.screen);
   }
   EXPECT_TRUE(h.Logged("start versus"));
 
@@ -178,7 +184,7 @@ TEST_F(ScreenStartsTest, StoryModeResetsTheRunAndItsPageLeadsToTheFighterChoice)
   EXPECT_TRUE(story.defeatedOpponents.empty());
   EXPECT_EQ(h.ScreenName(), "StoryModeTutorialScreen");
   ASSERT_TRUE(h.Click("StoryModeTutorialScreen/NextButton"));
-  EXPECT_EQ(h.ScreenName(), "CharacterSelectionScreen") << "the page leads on with the story's fade time";
+  EXPECT_EQ(Kind(h), "CharacterSelectionScreen") << "the page leads on with the story's fade time";
 
   FightHub::StartStoryMode();  // the default fade: the page shows at once and fades in
   EXPECT_EQ(h.ScreenName(), "StoryModeTutorialScreen");
@@ -186,7 +192,7 @@ TEST_F(ScreenStartsTest, StoryModeResetsTheRunAndItsPageLeadsToTheFighterChoice)
   h.RunFor(5.05);  // the page moves on by itself after 5 s; its successor fades out first
   EXPECT_EQ(h.ScreenName(), "StoryModeTutorialScreen");
   h.RunFor(config().gameGUI.defaultFadeDuration / 2);
-  EXPECT_EQ(h.ScreenName(), "CharacterSelectionScreen");
+  EXPECT_EQ(Kind(h), "CharacterSelectionScreen");
 }
 
 TEST_F(ScreenStartsTest, VersusDifficultyIsAppliedStoredByPositionAndLogged) {

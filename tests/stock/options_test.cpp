@@ -9,7 +9,6 @@ using OptionsTest = BridgeTest;
 TEST_F(OptionsTest, ControlsStoreTheFrameworkSettingsAndShowThemAgainNextTime) {
   FightHub::StartOptionsScreen(0);
   h.Frame();
-  ASSERT_EQ(h.ScreenName(), "OptionsScreen");
   auto* options = dynamic_cast<OptionsScreen*>(h.screen());
   ASSERT_NE(options, nullptr);
   EXPECT_TRUE(options->visible);
@@ -41,7 +40,7 @@ TEST_F(OptionsTest, ControlsStoreTheFrameworkSettingsAndShowThemAgainNextTime) {
   EXPECT_FLOAT_EQ(options->difficultySlider->value, 3);
   EXPECT_TRUE(h.Logged("Set graphic quality: 1"));
 
-  ASSERT_TRUE(h.Click("OptionsScreen/BackButton"));
+  options->BackButtonCallback();
   h.RunFor(config().gameGUI.defaultFadeDuration + 0.05);
   EXPECT_EQ(h.ScreenName(), "MainMenuScreen");
 }

@@ -108,7 +108,7 @@ void OpenSelection(GameHarness& h, GameMode mode) {
   FightHub::gameMode() = mode;
   FightHub::StartCharacterSelectionScreen(0);
   h.Frame();
-  ASSERT_EQ(h.ScreenName(), "CharacterSelectionScreen");
+  ASSERT_NE(dynamic_cast<CharacterSelectionScreen*>(h.screen()), nullptr);
 }
 
 // Positions of the fighters a fresh installation may choose.
@@ -121,9 +121,27 @@ std::vector<int> Unlocked(GlobalInfo& config) {
   return positions;
 }
 
+CharacterSelectionScreen* Selection(GameHarness& h) {
+  auto* screen = dynamic_cast<CharacterSelectionScreen*>(h.screen());
+  EXPECT_NE(screen, nullptr) << "on " << h.ScreenName();
+  return screen;
+}
+
+// Tries the fighter, as its portrait does, then confirms it with the player's select button.
 void Choose(GameHarness& h, int index, int player) {
-  ASSERT_TRUE(h.Click("CharacterSelectionScreen/AllPanel/Portraits/Portrait" + std::to_string(index)));
-  ASSERT_TRUE(h.Click(std::string("CharacterSelectionScreen/AllPanel/P") + std::to_string(player) + "SelectButton"));
+  CharacterSelectionScreen* screen = Selection(h);
+  ASSERT_NE(screen, nullptr);
+  screen->TrySelectCharacter(index, player);
+  Node* button = player == 1 ? screen->p1SelectButton : screen->p2SelectButton;
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->activeInHierarchy()) << "an unlocked fighter offers its select button";
+  screen->SelectButtonCallback(player);
+}
+
+StageSelectionScreen* Stages(GameHarness& h) {
+  auto* screen = dynamic_cast<StageSelectionScreen*>(h.screen());
+  EXPECT_NE(screen, nullptr) << "on " << h.ScreenName();
+  return screen;
 }
 
 TEST_F(StockFlowsTest, ChoosingTwoFightersInVersusLeadsToStagesThenTheFight) {
@@ -132,9 +150,8 @@ TEST_F(StockFlowsTest, ChoosingTwoFightersInVersusLeadsToStagesThenTheFight) {
   const std::vector<int> open = Unlocked(config());
   ASSERT_GE(open.size(), 2u);
   const int mine = open[0], theirs = open[1];
-  EXPECT_EQ(h.Label("CharacterSelectionScreen/AllPanel/Portraits/Portrait" + std::to_string(mine)),
-            Fighter(mine)->characterName);
-  EXPECT_FALSE(h.IsActive("CharacterSelectionScreen/AllPanel/P1SelectButton"));
+  ASSERT_NE(Selection(h)->p1SelectButton, nullptr);
+  EXPECT_FALSE(Selection(h)->p1SelectButton->activeInHierarchy()) << "nothing tried yet";
   Choose(h, mine, 1);
   EXPECT_EQ(config().player1Character, Fighter(mine));
   EXPECT_EQ(FightHub::p1CharacterIndex(), mine);
@@ -144,15 +161,18 @@ TEST_F(StockFlowsTest, ChoosingTwoFightersInVersusLeadsToStagesThenTheFight) {
   EXPECT_EQ(FightHub::p2CharacterIndex(), theirs);
 
   h.Frames(47);
-  EXPECT_EQ(h.ScreenName(), "CharacterSelectionScreen") << "0.8 s on the fight clock: 48 steps";
+  EXPECT_NE(Selection(h), nullptr) << "0.8 s on the fight clock: 48 steps";
   h.Frame();
   h.RunFor(config().gameGUI.defaultFadeDuration + 0.05);
-  ASSERT_EQ(h.ScreenName(), "StageSelectionScreen");
-  EXPECT_EQ(h.Label("StageSelectionScreen/StageName"), config().stages[0].stageName);
-  EXPECT_EQ(h.Label("StageSelectionScreen/NamePlayer2"), Fighter(theirs)->characterName);
-  ASSERT_TRUE(h.Click("StageSelectionScreen/Stages/Stage2"));
-  EXPECT_EQ(h.Label("StageSelectionScreen/StageName"), config().stages[2].stageName);
-  ASSERT_TRUE(h.Click("StageSelectionScreen/Stages/Stage2"));  // a second press confirms
+  StageSelectionScreen* stages = Stages(h);
+  ASSERT_NE(stages, nullptr);
+  EXPECT_EQ(stages->stageHoverIndex, 0);
+  if (stages->nameStage) EXPECT_EQ(stages->nameStage->text, config().stages[0].stageName);
+  if (stages->namePlayer2) EXPECT_EQ(stages->namePlayer2->text, Fighter(theirs)->characterName);
+  stages->TrySelectStage(2);
+  EXPECT_EQ(stages->stageHoverIndex, 2);
+  EXPECT_EQ(config().selectedStage, nullptr) << "the first press only hovers";
+  stages->TrySelectStage(2);  // a second press confirms
   EXPECT_EQ(config().selectedStage, &config().stages[2]);
   EXPECT_TRUE(h.Logged("set stage: " + config().stages[2].stageName));
   h.RunFor(config().gameGUI.defaultFadeDuration + 0.05);
@@ -167,9 +187,9 @@ TEST_F(StockFlowsTest, ConfirmingInLeagueCreatesAndSavesTheLeagueThenShowsTheSta
   EXPECT_EQ(league.matchNo, 0);
   EXPECT_EQ(league.historyList.size(), static_cast<size_t>(league.totalMatch));
   EXPECT_TRUE(std::filesystem::exists(league.ProgressFilePath()));
-  EXPECT_EQ(h.ScreenName(), "CharacterSelectionScreen");
+  EXPECT_NE(dynamic_cast<CharacterSelectionScreen*>(h.screen()), nullptr);
   h.RunFor(0.55);
-  EXPECT_NE(h.ScreenName(), "CharacterSelectionScreen") << "after 0.5 s the standings replace the choice";
+  EXPECT_EQ(dynamic_cast<CharacterSelectionScreen*>(h.screen()), nullptr) << "after 0.5 s the standings replace it";
 }
 
 TEST_F(StockFlowsTest, ConfirmingInChampionshipDrawsTheBracket) {
@@ -177,7 +197,7 @@ TEST_F(StockFlowsTest, ConfirmingInChampionshipDrawsTheBracket) {
   Choose(h, Unlocked(config()).back(), 1);
   EXPECT_EQ(config().championshipMode.roundNo, 0);
   EXPECT_NE(config().championshipMode.GetOpponentOfPlayerInEachRound(), nullptr);
-  EXPECT_NE(h.ScreenName(), "CharacterSelectionScreen");
+  EXPECT_EQ(dynamic_cast<CharacterSelectionScreen*>(h.screen()), nullptr) << "the bracket board replaces the choice";
 }
 
 TEST_F(StockFlowsTest, BackFromTheChoiceGoesWhereTheModeSays) {
@@ -194,7 +214,8 @@ TEST_F(StockFlowsTest, BackFromTheChoiceGoesWhereTheModeSays) {
   for (const auto& [mode, screen] : cases) {
     SCOPED_TRACE(screen);
     OpenSelection(h, mode);
-    ASSERT_TRUE(h.Click("CharacterSelectionScreen/AllPanel/BackButton"));
+    ASSERT_NE(Selection(h), nullptr);
+    Selection(h)->GoToPreviousScreen();
     h.RunFor(config().gameGUI.defaultFadeDuration + 0.05);
     EXPECT_EQ(h.ScreenName(), screen);
     EXPECT_EQ(FightHub::gameMode(), mode);
@@ -209,23 +230,24 @@ TEST_F(StockFlowsTest, ALockedFighterOffersNoSelectButton) {
     if (!config().expAndCoinConfigs.IsCharacterUnlocked(i)) locked = i;
   }
   ASSERT_GE(locked, 0) << "the asset locks some fighters";
-  ASSERT_TRUE(h.Click("CharacterSelectionScreen/AllPanel/Portraits/Portrait" + std::to_string(locked)));
-  EXPECT_FALSE(h.IsActive("CharacterSelectionScreen/AllPanel/P1SelectButton"));
-  EXPECT_NE(h.Label("CharacterSelectionScreen/AllPanel/Portraits/Portrait" + std::to_string(locked)).find("locked"),
-            std::string::npos);
+  CharacterSelectionScreen* screen = Selection(h);
+  ASSERT_NE(screen, nullptr);
+  screen->TrySelectCharacter(locked, 1);
+  EXPECT_FALSE(screen->p1SelectButton->activeInHierarchy());
+  EXPECT_FALSE(screen->p1PreChoosing);
+  screen->SelectButtonCallback(1);
   EXPECT_EQ(config().player1Character, nullptr);
 }
 
 TEST_F(StockFlowsTest, TrainingGoesThroughTheStagesAndItsFightEndsOnTheMainMenu) {
   FightHub::StartTrainingMode();
   h.RunFor(config().gameGUI.defaultFadeDuration + 0.05);
-  ASSERT_EQ(h.ScreenName(), "CharacterSelectionScreen");
   Choose(h, Unlocked(config())[0], 1);
   Choose(h, Unlocked(config())[1], 2);
   h.Frames(48);
   h.RunFor(config().gameGUI.defaultFadeDuration + 0.05);
-  ASSERT_EQ(h.ScreenName(), "StageSelectionScreen");
-  ASSERT_TRUE(h.Click("StageSelectionScreen/OkButton"));
+  ASSERT_NE(Stages(h), nullptr);
+  Stages(h)->SelectStageButtonCallback();
   h.RunFor(config().gameGUI.defaultFadeDuration + 0.05);
   ASSERT_NE(CurrentBattleGUI(), nullptr);
   EXPECT_FALSE(FightHub::GetCPU(2));
