@@ -7,6 +7,7 @@ void RegisterTutorialScreen(TemplateRegistry& registry);
 void RegisterMoreGamesScreen(TemplateRegistry& registry);
 void RegisterLoadingBattleScreens(TemplateRegistry& registry);
 void RegisterOptionsScreen(TemplateRegistry& registry);
+void RegisterCharacterSelectionScreen(TemplateRegistry& registry);
 
 void RegisterMenuAndSelectionScreens(TemplateRegistry& registry) {
   RegisterCharacterSelectionControl(registry);
@@ -14,6 +15,7 @@ void RegisterMenuAndSelectionScreens(TemplateRegistry& registry) {
   RegisterMoreGamesScreen(registry);
   RegisterLoadingBattleScreens(registry);
   RegisterOptionsScreen(registry);
+  RegisterCharacterSelectionScreen(registry);
 }
 
 }  // namespace brawlnova
