@@ -1,0 +1,57 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "framework/fight_hub.h"
+#include "framework/game.h"
+#include "framework/stock/battle_gui.h"
+
+namespace brawlnova {
+namespace {
+
+// One frame of a versus fight with the in-fight screen: the fight's step, the
+// HUD's bars, texts and side view, and the layout. A decided fight is started
+// again so every frame is one of a running fight.
+void BattleHudFrame(benchmark::State& state) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("brawlnova-bench-" + std::to_string(::getpid()) + "-hud");
+  std::filesystem::remove_all(folder);
+  GameOptions options;
+  options.dataFolder = folder;
+  std::string error;
+  std::unique_ptr<Game> game = Game::Boot(options, error);
+  if (!game) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  game->config.InitData();
+  game->config.gameGUI.loadingBattleScreen = nullptr;
+  FightHub::gameMode() = GameMode::VersusMode;
+  const auto start = [&game] {
+    game->config.player1Character = game->config.characters[0].get();
+    game->config.player2Character = game->config.characters[1].get();
+    FightHub::SetCPU(1, true);
+    FightHub::SetCPU(2, true);
+    FightHub::SetStage(&game->config.stages[0]);
+    FightHub::StartGame(0);
+  };
+  start();
+  const double frame = 1.0 / game->config.fps;
+  for (auto _ : state) {
+    game->engine.RunFrame(frame);
+    if (!CurrentBattleGUI()) {
+      state.PauseTiming();
+      start();
+      state.ResumeTiming();
+    }
+  }
+  game.reset();
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+BENCHMARK(BattleHudFrame)->Name("Fight/HudFrame")->Unit(benchmark::kMicrosecond);
+
+}  // namespace brawlnova
