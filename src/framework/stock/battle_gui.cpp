@@ -162,6 +162,7 @@ void BattleGUI::Refresh() {
     if (names[i] && f.character) names[i]->text = f.character->characterName;
     if (wins[i]) wins[i]->text = std::string(static_cast<size_t>(std::max(0, f.roundsWon)), '*');
     players[i]->wonRounds = f.roundsWon;
+    players[i]->targetLife = f.life;
   }
   if (timerText) timerText->text = std::to_string(state.timerSeconds);
   const LanguageOptions* language = currentLanguage;
