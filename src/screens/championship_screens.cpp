@@ -46,6 +46,8 @@ void ChampionshipBoardHolder::SetPlayerToBoard(const CharacterInfo* character) {
 
 void ChampionshipBoardHolder::SetToLose() {
   if (avatar) avatar->color = kBeatenColor;
+  // The name too, so a beaten fighter reads as out where no picture is drawn (terminal).
+  if (nameText) nameText->color = kBeatenColor;
 }
 
 // ---- board ----
