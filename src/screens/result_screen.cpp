@@ -11,6 +11,7 @@
 #include "screens/rewarded_video.h"
 #include "screens/screen_navigation.h"
 #include "shops/shop_top_bar.h"
+#include "shops/upgrade_shop_selection.h"
 #include "ui/language_options.h"
 #include "ui/number_counting_animation.h"
 
@@ -117,10 +118,13 @@ std::function<void()> StoryModeTextureScreen::BackToResult() {
 }
 
 void StoryModeTextureScreen::UpgradeButtonCallback() {
+  // The shops open on the fighter who just fought.
+  UpgradeShopSelection::lockSelection = true;
   CreditThen([] { FightHub::StartShopScreen(BackToResult()); });
 }
 
 void StoryModeTextureScreen::ComboShopButtonCallback() {
+  UpgradeShopSelection::lockSelection = true;
   CreditThen([] { FightHub::StartComboShopScreen(BackToResult()); });
 }
 

@@ -4,6 +4,7 @@
 #include "framework/global_info.h"
 #include "progression/player_experience.h"
 #include "screens/result_screen.h"
+#include "shops/upgrade_shop_selection.h"
 
 namespace brawlnova::testing {
 namespace {
@@ -33,7 +34,9 @@ TEST_F(ResultScreenTest, UpgradeCreditsTheExperienceOnceAndTheShopLeadsBackToThe
   EXPECT_FALSE(h.IsActive(std::string(kMain) + "ContinueCaption"));
   EXPECT_TRUE(h.Logged("update result after finish battle"));
 
+  UpgradeShopSelection::lockSelection = false;
   ASSERT_TRUE(h.Click(std::string(kMain) + "UpgradeButton"));
+  EXPECT_TRUE(UpgradeShopSelection::lockSelection) << "the shop opens on the fighter who fought";
   ASSERT_TRUE(WaitFor("ShopComingScreen"));
   EXPECT_EQ(exp(), pool + 37);
   EXPECT_TRUE(h.game().config.playerExperience.alreadyUpdateExp);
