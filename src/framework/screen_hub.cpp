@@ -314,15 +314,19 @@ void FightHub::PlaySound(const std::string& clip) {
   auto& sounds = Hub().audio.sounds;
   if (sounds.size() == 64) sounds.erase(sounds.begin());
   sounds.push_back(clip);
+  WriteLogLine("play sound: " + clip);
 }
 
 void FightHub::PlayMusic(const std::string& clip) {
-  if (!clip.empty()) Hub().audio.music = clip;
+  if (clip.empty() || Hub().audio.music == clip) return;
+  Hub().audio.music = clip;
+  WriteLogLine("play music: " + clip);
 }
 
 void FightHub::StopSounds() {
   Hub().audio.sounds.clear();
   ++Hub().audio.stopCount;
+  WriteLogLine("stop sounds");
 }
 
 // ---- FightHub: languages ----
