@@ -87,7 +87,7 @@ void CharacterSelectionControl::CreatePlayerModel(int player, int characterIndex
     preview->stateClip = entry->idleAnimation;
     preview->avatar = entry->avatar;
     auto* animator = model->GetComponent<Animator>();
-    animator->clips.push_back({kStateName, 1});
+    animator->clips.push_back({kStateName, 0});  // an idle loop: no end to wait for
     animator->Play(kStateName);
   }
   slot = model;
@@ -100,7 +100,7 @@ void CharacterSelectionControl::PlayComboPreview(const std::string& clip) {
   if (!preview || !animator) return;
   preview->controller = controller1;
   preview->stateClip = clip;
-  if (!animator->HasClip(kStateName)) animator->clips.push_back({kStateName, 1});
+  if (!animator->HasClip(kStateName)) animator->clips.push_back({kStateName, 0});
   animator->Play(kStateName);
 }
 
