@@ -53,11 +53,13 @@ void StoryModeTextureScreen::PrepareResult() {
   if (auto* bar = node().GetComponent<ShopTopBar>()) shopTopBar = bar;
   numberCountingAnimation = node().GetComponent<NumberCountingAnimation>();
   SetTextLanguage(earnedExpNumberText, std::to_string(playerExperience->latestEarnedExperience));
-  const bool credited = playerExperience->alreadyUpdateExp;
-  ShowNode(wonBattleText, !credited);
-  ShowNode(earnedExpNumberText, !credited);
-  ShowNode(expImage, !credited);
-  ShowNode(continueBattleText, credited);
+  // After a lost fight there is nothing new to show: the continue caption, never
+  // "won" (the first fight of a run may be lost before anything was credited).
+  const bool showContinue = playerExperience->alreadyUpdateExp || !FightHub::player1WonLastBattle();
+  ShowNode(wonBattleText, !showContinue);
+  ShowNode(earnedExpNumberText, !showContinue);
+  ShowNode(expImage, !showContinue);
+  ShowNode(continueBattleText, showContinue);
   if (FightHub::alreadyGetCoin()) {
     WriteLog("already got coin");
     if (getCoinButton) getCoinButton->interactable = false;

@@ -19,6 +19,7 @@ class ResultScreenTest : public FlowTest {
     e.latestEarnedExperience = earned;
     e.alreadyUpdateExp = false;
     FightHub::alreadyGetCoin() = false;
+    FightHub::player1WonLastBattle() = true;
     FightHub::gameMode() = mode;
     FightHub::StartResultScreen();
     ASSERT_TRUE(WaitFor("ResultScreen"));
@@ -75,6 +76,16 @@ TEST_F(ResultScreenTest, ContinueCountsTheExperienceUpThenGoesOnByGameMode) {
     EXPECT_TRUE(WaitFor(c.next));
     EXPECT_EQ(exp(), pool + 25);
   }
+}
+
+TEST_F(ResultScreenTest, ALostFirstFightShowsTheContinueCaptionNotAWin) {
+  FightHub::player1WonLastBattle() = false;
+  FightHub::gameMode() = GameMode::LeagueMode;
+  ASSERT_FALSE(h.game().config.playerExperience.alreadyUpdateExp);
+  FightHub::StartResultScreen();
+  ASSERT_TRUE(WaitFor("ResultScreen"));
+  EXPECT_FALSE(h.IsActive(std::string(kMain) + "WonBattle"));
+  EXPECT_TRUE(h.IsActive(std::string(kMain) + "ContinueCaption"));
 }
 
 TEST_F(ResultScreenTest, NothingEarnedLeavesAtOnce) {
