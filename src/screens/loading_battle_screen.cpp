@@ -105,7 +105,35 @@ void DefaultLoadingBattleScreen::GoToBattleScreen() {
       delayBeforeLoadingNextScreen);
 }
 
+void DefaultStageSelectionScreen::OnShow() {
+  StageSelectionScreen::OnShow();
+  UseCameraCanvas(canvas);
+  if (stopPreviousSoundEffectsOnLoad) FightHub::StopSounds();
+  GlobalInfo& config = FightHub::config();
+  if (config.player1Character) {
+    if (characterSelectionControl) characterSelectionControl->CreatePlayerModel(1, FightHub::p1CharacterIndex());
+    if (namePlayer1) namePlayer1->text = config.player1Character->characterName;
+  }
+  if (config.player2Character) {
+    if (characterSelectionControl) characterSelectionControl->CreatePlayerModel(2, FightHub::p2CharacterIndex());
+    if (namePlayer2) namePlayer2->text = config.player2Character->characterName;
+  }
+  stageHoverIndex = 0;
+  if (!config.stages.empty()) {
+    if (screenshotStage) screenshotStage->sprite = config.stages[0].screenshot;
+    if (nameStage) nameStage->text = config.stages[0].stageName;
+  }
+}
+
 void RegisterLoadingBattleScreens(TemplateRegistry& registry) {
+  registry.AddScreenClass<DefaultStageSelectionScreen>("DefaultStageSelectionScreen", "StageSelectionScreen")
+      .ComponentField("portraitPlayer1", "Image", &DefaultStageSelectionScreen::portraitPlayer1)
+      .ComponentField("portraitPlayer2", "Image", &DefaultStageSelectionScreen::portraitPlayer2)
+      .Setting("stopPreviousSoundEffectsOnLoad", &DefaultStageSelectionScreen::stopPreviousSoundEffectsOnLoad)
+      .Setting("delayBeforePlayingMusic", &DefaultStageSelectionScreen::delayBeforePlayingMusic)
+      .Setting("characterSelectionCamara", &DefaultStageSelectionScreen::characterSelectionCamara)
+      .ComponentField("characterSelectionControl", "CharacterSelectionControl",
+                      &DefaultStageSelectionScreen::characterSelectionControl);
   registry.AddScreenClass<DefaultLoadingBattleScreen>("DefaultLoadingBattleScreen", "LoadingBattleScreen")
       .Setting("onLoadSound", &DefaultLoadingBattleScreen::onLoadSound)
       .Setting("music", &DefaultLoadingBattleScreen::music)

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/stock/stock_flows.h"
 #include "screens/stock_screens.h"
 
 namespace brawlnova {
@@ -42,5 +43,23 @@ class DefaultLoadingBattleScreen : public LoadingBattleScreen {
 // Switches the canvas a 3D preview screen sits on to camera space (logged), as the
 // pre-battle, stage and selection screens do.
 void UseCameraCanvas(Canvas* canvas);
+
+}  // namespace brawlnova
+
+namespace brawlnova {
+
+// The stage choice of versus and training with both fighters previewed: the
+// framework's stage screen, shown the way the pre-battle screen shows itself.
+class DefaultStageSelectionScreen : public StageSelectionScreen {
+ public:
+  Image* portraitPlayer1 = nullptr;
+  Image* portraitPlayer2 = nullptr;
+  bool stopPreviousSoundEffectsOnLoad = false;
+  float delayBeforePlayingMusic = 0.1f;
+  std::string characterSelectionCamara;
+  CharacterSelectionControl* characterSelectionControl = nullptr;
+
+  void OnShow() override;
+};
 
 }  // namespace brawlnova

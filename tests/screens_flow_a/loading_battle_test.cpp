@@ -135,3 +135,31 @@ TEST_F(LoadingBattleTest, LeavingBeforeTheDelayStartsNoFight) {
 
 }  // namespace
 }  // namespace brawlnova
+
+namespace brawlnova {
+namespace {
+
+TEST_F(LoadingBattleTest, TheStageChoicePreviewsBothFightersAndOpensOnTheFirstStage) {
+  FightHub::StartPlayerVersusCpu();
+  config().player1Character = config().characters[2].get();
+  config().player2Character = config().characters[5].get();
+  config().characters[2]->characterIndex = 2;
+  config().characters[5]->characterIndex = 5;
+  FightHub::p1CharacterIndex() = 2;
+  FightHub::p2CharacterIndex() = 5;
+  FightHub::StartStageSelectionScreen(0);
+  auto* screen = dynamic_cast<DefaultStageSelectionScreen*>(h.screen());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(h.Logged("canvas"));
+  EXPECT_EQ(screen->stageHoverIndex, 0);
+  EXPECT_EQ(h.Label("StageSelectionScreen/StageName"), config().stages[0].stageName);
+  EXPECT_EQ(h.Label("StageSelectionScreen/NamePlayer1"), config().characters[2]->characterName);
+  EXPECT_EQ(h.Label("StageSelectionScreen/NamePlayer2"), config().characters[5]->characterName);
+  auto* control = screen->node().GetComponent<CharacterSelectionControl>();
+  ASSERT_NE(control->p1Model, nullptr);
+  ASSERT_NE(control->p2Model, nullptr);
+  EXPECT_EQ(control->p2Model->GetComponent<PreviewModel>()->model, config().characters[5]->characterModel);
+}
+
+}  // namespace
+}  // namespace brawlnova
