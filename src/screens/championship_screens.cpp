@@ -131,12 +131,7 @@ void ChampionshipMatchBoardScreen::LoseButton() {
 
 void ChampionshipConversationBeforeBattleScreen::OnShow() {
   GameScreen::OnShow();
-  CharacterInfo* p1 = FightHub::GetPlayer1();
-  CharacterInfo* p2 = FightHub::GetPlayer2();
-  if (p1) SetTextLanguage(P1ConversationText, ConversationLine(UpperText(p1->characterName), BeforeLine(p1)));
-  if (p2) SetTextLanguage(P2ConversationText, ConversationLine(UpperText(p2->characterName), BeforeLine(p2)));
-  ShowPicture(p1Avatar, p1);
-  ShowPicture(p2Avatar, p2);
+  ShowBeforeFightLines(*this, P1ConversationText, P2ConversationText, p1Avatar, p2Avatar);
   const int round = Championship().roundNo;
   if (round >= 0 && round < static_cast<int>(roundStr.size())) {
     SetTextLanguage(roundText, roundStr[static_cast<size_t>(round)]);
@@ -155,8 +150,7 @@ void ChampionshipConversationBeforeBattleScreen::ContinnueButtonCallback() {
 void ChampionshipConversationAfterBattleScreen::OnShow() {
   GameScreen::OnShow();
   CharacterInfo* loser = FightHub::wonPlayer() == 1 ? FightHub::GetPlayer2() : FightHub::GetPlayer1();
-  if (loser) SetTextLanguage(loserConversationText, ConversationLine(loser->characterName, AfterLine(loser)));
-  ShowPicture(loserAvatar, loser);
+  ShowLoserLine(*this, loser, loserConversationText, loserAvatar);
   Highlight(this);
 }
 

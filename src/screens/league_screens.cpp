@@ -42,6 +42,20 @@ std::string AfterLine(const CharacterInfo* fighter) {
   return c ? c->afterConversation : std::string();
 }
 
+void ShowBeforeFightLines(GameScreen& screen, Text* p1Text, Text* p2Text, Image* p1Avatar, Image* p2Avatar) {
+  CharacterInfo* p1 = FightHub::GetPlayer1();
+  CharacterInfo* p2 = FightHub::GetPlayer2();
+  if (p1) screen.SetTextLanguage(p1Text, ConversationLine(UpperText(p1->characterName), BeforeLine(p1)));
+  if (p2) screen.SetTextLanguage(p2Text, ConversationLine(UpperText(p2->characterName), BeforeLine(p2)));
+  ShowPicture(p1Avatar, p1);
+  ShowPicture(p2Avatar, p2);
+}
+
+void ShowLoserLine(GameScreen& screen, const CharacterInfo* loser, Text* text, Image* avatar) {
+  if (loser) screen.SetTextLanguage(text, ConversationLine(loser->characterName, AfterLine(loser)));
+  ShowPicture(avatar, loser);
+}
+
 // ---- main ----
 
 void LeaderBoardMainScreen::OnShow() {
@@ -230,12 +244,7 @@ void LeaderBoardScreen::ResetPositionArrow() {
 
 void LeagueModeBeforeConversationScreen::OnShow() {
   GameScreen::OnShow();
-  CharacterInfo* p1 = FightHub::GetPlayer1();
-  CharacterInfo* p2 = FightHub::GetPlayer2();
-  if (p1) SetTextLanguage(P1ConversationText, ConversationLine(UpperText(p1->characterName), BeforeLine(p1)));
-  if (p2) SetTextLanguage(P2ConversationText, ConversationLine(UpperText(p2->characterName), BeforeLine(p2)));
-  ShowPicture(p1Avatar, p1);
-  ShowPicture(p2Avatar, p2);
+  ShowBeforeFightLines(*this, P1ConversationText, P2ConversationText, p1Avatar, p2Avatar);
   Highlight(this);
 }
 
@@ -254,8 +263,7 @@ void LeagueModeAfterConversationScreen::OnShow() {
   if (league.playerMatch && league.playerMatch->loser) {
     loser = FightHub::GetCharacterByName(league.playerMatch->loser->playerName);
   }
-  if (loser) SetTextLanguage(loserConversationText, ConversationLine(loser->characterName, AfterLine(loser)));
-  ShowPicture(loserAvatar, loser);
+  ShowLoserLine(*this, loser, loserConversationText, loserAvatar);
   Highlight(this);
 }
 

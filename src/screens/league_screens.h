@@ -125,6 +125,10 @@ std::string ConversationLine(const std::string& name, const std::string& line);
 // The before- or after-fight line of a fighter in the selected language (empty when missing).
 std::string BeforeLine(const CharacterInfo* fighter);
 std::string AfterLine(const CharacterInfo* fighter);
+// The before-fight page of both modes: player 1's and player 2's names and lines, and pictures.
+void ShowBeforeFightLines(GameScreen& screen, Text* p1Text, Text* p2Text, Image* p1Avatar, Image* p2Avatar);
+// The after-fight page of both modes: the loser's name as stored, its line, its picture.
+void ShowLoserLine(GameScreen& screen, const CharacterInfo* loser, Text* text, Image* avatar);
 
 void RegisterLeagueScreens(TemplateRegistry& registry);
 
