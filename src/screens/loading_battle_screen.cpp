@@ -7,6 +7,7 @@
 #include "platform/ui/event_system.h"
 #include "screens/character_selection_control.h"
 #include "screens/difficulty_buttons.h"
+#include "screens/screen_navigation.h"
 #include "screens/screen_registry.h"
 
 namespace brawlnova {
@@ -53,6 +54,13 @@ void DefaultLoadingBattleScreen::OnShow() {
     return;
   }
   UpdateDifficultySelection();
+}
+
+void DefaultLoadingBattleScreen::DoFixedUpdate() {
+  LoadingBattleScreen::DoFixedUpdate();
+  if (difficultySelectionPanel && difficultySelectionPanel->activeInHierarchy()) {
+    ScreenNavigation::DefaultNavigationSystem(this);
+  }
 }
 
 void DefaultLoadingBattleScreen::OnDestroy() {

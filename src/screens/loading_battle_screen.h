@@ -32,6 +32,8 @@ class DefaultLoadingBattleScreen : public LoadingBattleScreen {
 
   void OnShow() override;
   void OnDestroy() override;
+  // Keys and pad answer the difficulty question while it is open.
+  void DoFixedUpdate() override;
   void UpdateDifficultySelection();
   void DifficultySelectionButtonCallback(const std::string& difficulty);
   void GoToBattleScreen();

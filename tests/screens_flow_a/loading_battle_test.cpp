@@ -68,7 +68,10 @@ TEST_F(LoadingBattleTest, FirstVersusVisitAsksForTheDifficultyThenFightsThreeSec
   EXPECT_TRUE(h.Logged("difficult: Hard bonus: (+40% EXP)"));
   EXPECT_EQ(StepsUntilFight(400), -1) << "no fight while the question is open";
 
-  h.Click(std::string(kScreen) + "/DifficultySelectionPanel/HardButton");
+  // Keys answer too: Normal is highlighted first, right moves to Hard.
+  h.Press(MenuKey::Right);
+  h.Press(MenuKey::Confirm);
+  h.Frame();
   EXPECT_EQ(Prefs().GetInt(variables().gameDifficultyKey), 2);
   EXPECT_EQ(Prefs().GetInt(variables().selectDifficultyForTheFirstTimeKey), 1);
   EXPECT_EQ(config().aiOptions.selectedDifficultyLevel, AIDifficultyLevel::Hard);
@@ -78,7 +81,7 @@ TEST_F(LoadingBattleTest, FirstVersusVisitAsksForTheDifficultyThenFightsThreeSec
   EXPECT_EQ(h.Label(std::string(kScreen) + "/Stage/Name"), config().stages[1].stageName);
   EXPECT_EQ(h.Find(std::string(kScreen) + "/Stage/Screenshot")->GetComponent<Image>()->sprite,
             config().stages[1].screenshot);
-  EXPECT_EQ(StepsUntilFight(400), 180) << "3 s at 60 steps a second";
+  EXPECT_EQ(StepsUntilFight(400), 179) << "3 s at 60 steps a second, the step of the press included";
 }
 
 TEST_F(LoadingBattleTest, LaterVisitsFightWithoutAskingAndTheChampionshipNeverAsks) {
