@@ -184,6 +184,17 @@ TEST_F(ModeFlowTest, StoryRunWithALostFightAndAPaidContinue) {
   EXPECT_TRUE(h.IsActive("ResultScreen/AllPanel/MainPanel/WonBattle"));
   EXPECT_EQ(h.Label("ResultScreen/AllPanel/MainPanel/EarnedExp"),
             std::to_string(h.game().config.playerExperience.latestEarnedExperience));
+  h.RunFor(4);
+  EXPECT_EQ(h.ScreenName(), "ResultScreen") << "the result screen waits for the player";
+
+  // Continue: the experience is credited and the next story fight begins.
+  const int pool = exp();
+  const int earned = h.game().config.playerExperience.latestEarnedExperience;
+  ASSERT_TRUE(h.Click("ResultScreen/AllPanel/MainPanel/ContinueButton"));
+  for (double t = 0; t < 20 && !(CurrentBattleGUI() && CurrentBattleGUI()->isRunning); t += step) h.Frame();
+  ASSERT_NE(CurrentBattleGUI(), nullptr);
+  EXPECT_EQ(exp(), pool + earned);
+  EXPECT_NE(FightHub::GetPlayer2()->characterName, opponent) << "the next battle";
 }
 
 }  // namespace
