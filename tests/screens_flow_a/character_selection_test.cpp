@@ -70,6 +70,11 @@ TEST_F(SelectionTest, TheGridCursorWrapsRowsAndColumnsAndStopsAtMissingFighters)
     EXPECT_EQ(screen->player1Index, c.to);
     EXPECT_EQ(!h.game().screens.audio.sounds.empty(), c.sound);
   }
+  // Requests past the list are ignored.
+  screen->TrySelectCharacter(10, 1);
+  screen->SetHoverIndex(1, -1);
+  EXPECT_EQ(screen->p1HoverIndex, 9);
+  EXPECT_FALSE(h.IsActive(std::string(kAll) + "/UnlockPanel"));
   EXPECT_EQ(screen->GetHoverIndex(3), -1);
   EXPECT_TRUE(h.Logged("GetHoverIndex: argument out of range: player"));
 }
