@@ -106,6 +106,7 @@ void ChampionshipContinueScreen::DoFixedUpdate() {
     // Cancel asks before giving up, as the back button does.
     if (backToMainMenuConfirmationPanel && !backToMainMenuConfirmationPanel->activeSelf()) {
       backToMainMenuConfirmationPanel->SetActive(true);
+      SetShown(mainPanel, false);
       ScreenNavigation::HighlightOption(this, ScreenNavigation::FindFirstSelectable(this));
     }
   });
