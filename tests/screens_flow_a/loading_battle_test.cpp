@@ -93,6 +93,7 @@ TEST_F(LoadingBattleTest, LaterVisitsFightWithoutAskingAndTheChampionshipNeverAs
   };
   for (const Case& c : {Case{"second versus visit", GameMode::VersusMode, true, true},
                         Case{"league after a choice", GameMode::LeagueMode, true, true},
+                        Case{"story after a choice", GameMode::StoryMode, true, true},
                         Case{"first championship visit", GameMode::ChampionshipMode, false, false}}) {
     SCOPED_TRACE(c.name);
     Prefs().SetInt(variables().selectDifficultyForTheFirstTimeKey, c.chosenBefore ? 1 : 0);
@@ -100,6 +101,9 @@ TEST_F(LoadingBattleTest, LaterVisitsFightWithoutAskingAndTheChampionshipNeverAs
     EXPECT_FALSE(PanelShown());
     EXPECT_TRUE(h.IsActive(std::string(kScreen) + "/Stage"));
     EXPECT_TRUE(h.IsActive(std::string(kScreen) + "/LoadingText"));
+    EXPECT_EQ(h.Find(std::string(kScreen) + "/Stage/Screenshot")->GetComponent<Animator>()->enabled(),
+              c.mode != GameMode::StoryMode)
+        << "the stage picture moves in every mode but the story";
     EXPECT_EQ(StepsUntilFight(400), 180);
     EXPECT_EQ(Prefs().GetInt(variables().selectDifficultyForTheFirstTimeKey), c.flagAfter ? 1 : 0);
     FightHub::EndGame();
