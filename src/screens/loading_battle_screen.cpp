@@ -16,6 +16,19 @@ namespace {
 void Show(Node* node, bool shown) {
   if (node) node->SetActive(shown);
 }
+// The chosen fighters' previews and names; a player without a fighter gets neither.
+void ShowFighters(CharacterSelectionControl* control, Text* namePlayer1, Text* namePlayer2) {
+  const GlobalInfo& config = FightHub::config();
+  if (config.player1Character) {
+    if (control) control->CreatePlayerModel(1, FightHub::p1CharacterIndex());
+    if (namePlayer1) namePlayer1->text = config.player1Character->characterName;
+  }
+  if (config.player2Character) {
+    if (control) control->CreatePlayerModel(2, FightHub::p2CharacterIndex());
+    if (namePlayer2) namePlayer2->text = config.player2Character->characterName;
+  }
+}
+
 }  // namespace
 
 void UseCameraCanvas(Canvas* canvas) {
@@ -37,15 +50,7 @@ void DefaultLoadingBattleScreen::OnShow() {
   if (!onLoadSound.empty()) {
     FightHub::DelayLocalAction([clip = onLoadSound] { FightHub::PlaySound(clip); }, delayBeforePlayingMusic);
   }
-  GlobalInfo& config = FightHub::config();
-  if (config.player1Character) {
-    if (characterSelectionControl) characterSelectionControl->CreatePlayerModel(1, FightHub::p1CharacterIndex());
-    if (namePlayer1) namePlayer1->text = config.player1Character->characterName;
-  }
-  if (config.player2Character) {
-    if (characterSelectionControl) characterSelectionControl->CreatePlayerModel(2, FightHub::p2CharacterIndex());
-    if (namePlayer2) namePlayer2->text = config.player2Character->characterName;
-  }
+  ShowFighters(characterSelectionControl, namePlayer1, namePlayer2);
   if (FightHub::gameMode() == GameMode::ChampionshipMode) {
     // The championship sets the computer's skill per round itself.
     Show(stage, true);
@@ -117,15 +122,8 @@ void DefaultStageSelectionScreen::OnShow() {
   StageSelectionScreen::OnShow();
   UseCameraCanvas(canvas);
   if (stopPreviousSoundEffectsOnLoad) FightHub::StopSounds();
-  GlobalInfo& config = FightHub::config();
-  if (config.player1Character) {
-    if (characterSelectionControl) characterSelectionControl->CreatePlayerModel(1, FightHub::p1CharacterIndex());
-    if (namePlayer1) namePlayer1->text = config.player1Character->characterName;
-  }
-  if (config.player2Character) {
-    if (characterSelectionControl) characterSelectionControl->CreatePlayerModel(2, FightHub::p2CharacterIndex());
-    if (namePlayer2) namePlayer2->text = config.player2Character->characterName;
-  }
+  ShowFighters(characterSelectionControl, namePlayer1, namePlayer2);
+  const GlobalInfo& config = FightHub::config();
   stageHoverIndex = 0;
   if (!config.stages.empty()) {
     if (screenshotStage) screenshotStage->sprite = config.stages[0].screenshot;
