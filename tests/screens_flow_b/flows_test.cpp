@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "flow_fixture.h"
+#include "framework/stock/stock_flows.h"
 #include "modes/league_mode.h"
 #include "platform/ui/unicode_text.h"
 #include "progression/exp_and_coin_configs.h"
@@ -21,9 +22,18 @@ class ModeFlowTest : public FlowTest {
     ASSERT_TRUE(WaitFor("MainMenuScreen"));
   }
 
+  // The first portrait, then the select button, found through the screen's fields.
   void ChooseFirstFighter() {
-    ClickOn("CharacterSelectionScreen", "AllPanel/Portraits/Portrait0");
-    ASSERT_TRUE(h.Click("CharacterSelectionScreen/AllPanel/P1SelectButton"));
+    ASSERT_TRUE(WaitFor("CharacterSelectionScreen"));
+    auto* selection = dynamic_cast<CharacterSelectionScreen*>(h.screen());
+    ASSERT_NE(selection, nullptr);
+    ASSERT_FALSE(selection->portraits.empty());
+    ASSERT_TRUE(h.Click(selection->portraits[0]->Path().substr(h.game().screens.canvas->Path().size() + 1)));
+    ASSERT_NE(selection->p1SelectButton, nullptr);
+    const std::string select = selection->p1SelectButton->Path().substr(h.game().screens.canvas->Path().size() + 1);
+    const double step = 1.0 / h.game().config.fps;
+    for (double t = 0; t < 3 && !Clickable(select); t += step) h.Frame();
+    ASSERT_TRUE(h.Click(select));
   }
 
   // The pre-battle screen asks for the difficulty on the first visit only.
