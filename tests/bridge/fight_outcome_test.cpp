@@ -186,6 +186,18 @@ TEST_F(FightOutcomeTest, VersusFightsSetTheWinnerFieldAndGoToTheResultScreen) {
   }
 }
 
+TEST_F(FightOutcomeTest, BothSidesMayPickTheSameFighter) {
+  for (bool win : {true, false}) {
+    SCOPED_TRACE(win ? "won" : "lost");
+    PrepareMode(*this, GameMode::VersusMode, config());
+    SetFighters(2, 2);
+    PlayFight(win);
+    EXPECT_EQ(FightHub::wonPlayer(), win ? 1 : 2);
+    EXPECT_EQ(FightHub::player1WonLastBattle(), win);
+    EXPECT_EQ(config().player2Character, Fighter(2)) << "the hub keeps the chosen fighter";
+  }
+}
+
 TEST_F(FightOutcomeTest, GameBeginAppliesStatsPlaysTheStageMusicAndStartsTheHud) {
   SetFighters(4, 9);
   FightHub::SetStage(&config().stages[2]);

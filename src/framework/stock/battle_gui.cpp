@@ -45,7 +45,14 @@ void BattleGUI::OnShow() {
   if (messageText) messageText->text.clear();
 }
 
-bool BattleGUI::StartFight(const FightSetup& setup) {
+bool BattleGUI::StartFight(FightSetup setup) {
+  // Both sides may pick the same fighter; a fighter record holds one side's life
+  // and gauge, so player 2 fights with a copy for the length of this fight.
+  CharacterInfo*& second = setup.players[1].character;
+  if (second && second == setup.players[0].character) {
+    mirror_ = std::make_unique<CharacterInfo>(*second);
+    second = mirror_.get();
+  }
   FightEvents events;
   events.onGameBegin = [this](CharacterInfo& p1, CharacterInfo& p2, const StageOptions* stage) {
     OnGameBegin(p1, p2, stage);

@@ -57,7 +57,7 @@ class BattleGUI : public GameScreen {
   void Update() override;
 
   // Creates the fight; false (logged) when the setup cannot make one.
-  bool StartFight(const FightSetup& setup);
+  bool StartFight(FightSetup setup);
   Fight* fight() const { return fight_.get(); }
 
   // The fight's events.
@@ -87,6 +87,8 @@ class BattleGUI : public GameScreen {
   void KeyboardInput();
   std::string SideView() const;
   std::unique_ptr<Fight> fight_;
+  // Player 2's own copy of the fighter when both sides chose the same one.
+  std::unique_ptr<CharacterInfo> mirror_;
   int concedingPlayer_ = 0;
   bool keysHoldGuard_ = false;
 };
