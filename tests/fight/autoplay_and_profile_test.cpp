@@ -140,7 +140,9 @@ TEST_F(FightWithProfileTest, TheHubSetupCarriesFightersFlagsDifficultyAndRules) 
   FightHub::SetCPU(1, false);
   FightHub::SetCPU(2, true);
   FightHub::SetAIDifficulty(AIDifficultyLevel::Hard);
-  StageOptions stage{"Harbour", "", 9.5f};
+  StageOptions stage;
+  stage.stageName = "Harbour";
+  stage.width = 9.5f;
   FightHub::SetStage(&stage);
   config.roundsToWin = 3;
   config.roundTime = 45;

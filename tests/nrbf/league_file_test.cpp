@@ -31,7 +31,7 @@ void ExpectSharedMembers(const LeagueModeProgress& progress) {
   for (const auto& round : progress.historyList) {
     for (const auto& m : round) {
       EXPECT_TRUE(members.count(m->p1.get()) && members.count(m->p2.get()));
-      if (m->winner) EXPECT_TRUE(m->winner == m->p1 || m->winner == m->p2);
+      if (m->winner) { EXPECT_TRUE(m->winner == m->p1 || m->winner == m->p2); }
     }
   }
 }

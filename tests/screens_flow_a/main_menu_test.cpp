@@ -146,7 +146,7 @@ TEST_F(MenuFlowTest, ModeButtonsSetTheModeAndShowTheTutorialAfterOneSecond) {
     ASSERT_TRUE(h.Click(std::string(kPanel) + "/" + c.button));
     h.Click(std::string(kPanel) + "/" + c.button);  // a second press starts nothing more
     EXPECT_EQ(FightHub::gameMode(), c.modeAtOnce);
-    if (c.modeAtOnce == GameMode::VersusMode) EXPECT_TRUE(FightHub::GetCPU(2)) << "player 2 is the computer";
+    if (c.modeAtOnce == GameMode::VersusMode) { EXPECT_TRUE(FightHub::GetCPU(2)) << "player 2 is the computer"; }
     EXPECT_EQ(dynamic_cast<Animator*>(h.Find("MainMenuScreen")->GetComponent<Animator>())->currentClip(),
               "MainMenuScreenOut");
     h.Frames(59);

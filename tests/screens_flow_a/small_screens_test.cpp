@@ -70,7 +70,7 @@ TEST_F(TutorialTest, ATapLeavesHalfASecondLaterAndTheAutomaticAdvanceNeverFires)
   EXPECT_EQ(FightHub::gameMode(), GameMode::LeagueMode);
   h.RunFor(6);
   EXPECT_LE(starts.size(), 1u);
-  if (!starts.empty()) EXPECT_EQ(starts[0], "leaderBoardMainScreen");
+  if (!starts.empty()) { EXPECT_EQ(starts[0], "leaderBoardMainScreen"); }
   EXPECT_NE(h.ScreenName(), "TutorialScreen");
 }
 

@@ -40,7 +40,7 @@ class ModeFlowTest : public FlowTest {
   void PassPreBattle(bool expectDifficultyQuestion) {
     ASSERT_TRUE(WaitFor("LoadingBattleScreen"));
     EXPECT_EQ(h.IsActive("LoadingBattleScreen/DifficultySelectionPanel"), expectDifficultyQuestion);
-    if (expectDifficultyQuestion) ASSERT_TRUE(h.Click("LoadingBattleScreen/DifficultySelectionPanel/NormalButton"));
+    if (expectDifficultyQuestion) { ASSERT_TRUE(h.Click("LoadingBattleScreen/DifficultySelectionPanel/NormalButton")); }
   }
 
   void PlayLeagueRound(bool win, bool firstFight) {

@@ -167,8 +167,8 @@ TEST_F(StockFlowsTest, ChoosingTwoFightersInVersusLeadsToStagesThenTheFight) {
   StageSelectionScreen* stages = Stages(h);
   ASSERT_NE(stages, nullptr);
   EXPECT_EQ(stages->stageHoverIndex, 0);
-  if (stages->nameStage) EXPECT_EQ(stages->nameStage->text, config().stages[0].stageName);
-  if (stages->namePlayer2) EXPECT_EQ(stages->namePlayer2->text, Fighter(theirs)->characterName);
+  if (stages->nameStage) { EXPECT_EQ(stages->nameStage->text, config().stages[0].stageName); }
+  if (stages->namePlayer2) { EXPECT_EQ(stages->namePlayer2->text, Fighter(theirs)->characterName); }
   stages->TrySelectStage(2);
   EXPECT_EQ(stages->stageHoverIndex, 2);
   EXPECT_EQ(config().selectedStage, nullptr) << "the first press only hovers";

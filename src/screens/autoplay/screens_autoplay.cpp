@@ -23,8 +23,6 @@ namespace {
 // Enough for a season of nine full-length fights and every screen between them.
 constexpr long kFrameLimit = 2'000'000;
 
-bool Is(const GameScreen* screen, const char* nodeName) { return screen && screen->node().name() == nodeName; }
-
 }  // namespace
 
 ScreensBot::ScreensBot(Game& game, GameMode mode, std::ostream* out) : game_(game), mode_(mode), out_(out) {
