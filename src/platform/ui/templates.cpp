@@ -89,9 +89,9 @@ void TemplateCheck::RequireHandler(const ConfigNode& binding, HandlerArg::Kind d
   if (binding.Has("target")) {
     const ConfigNode target = binding["target"];
     RequireNode(target);
-    const NodeSpec* spec = Root().Find(target.AsString());
+    const NodeSpec* shape = Root().Find(target.AsString());
     bool found = false;
-    for (const ComponentSpec& c : spec->components) {
+    for (const ComponentSpec& c : shape->components) {
       const ComponentType* type = registry.FindComponentType(c.type);
       if (!type) continue;
       auto it = type->handlers.find(name);
@@ -132,8 +132,8 @@ std::function<void(const HandlerArg&)> TemplateBuild::BindHandler(const nlohmann
     Component* component = nullptr;
     std::function<void(Component&, const HandlerArg&)> call;
     if (target) {
-      for (const auto& spec : specRoot_->Find(binding["target"].get<std::string>())->components) {
-        const ComponentType* type = registry_.FindComponentType(spec.type);
+      for (const auto& shape : specRoot_->Find(binding["target"].get<std::string>())->components) {
+        const ComponentType* type = registry_.FindComponentType(shape.type);
         if (!type || !type->find) continue;
         auto it = type->handlers.find(name);
         if (it == type->handlers.end()) continue;
@@ -205,35 +205,35 @@ bool TemplateRegistry::IsA(const std::string& type, const std::string& wanted) c
 }
 
 NodeSpec TemplateRegistry::ParseNode(const ConfigNode& node) const {
-  NodeSpec spec;
-  spec.name = node["name"].AsString();
-  if (spec.name.empty() || spec.name.find('/') != std::string::npos) node["name"].Fail("expected a name without '/'");
-  spec.active = node.Bool("active", true);
+  NodeSpec shape;
+  shape.name = node["name"].AsString();
+  if (shape.name.empty() || shape.name.find('/') != std::string::npos) node["name"].Fail("expected a name without '/'");
+  shape.active = node.Bool("active", true);
   if (node.Has("rect")) {
     if (!node["rect"].json().is_object()) node["rect"].Fail("expected an object");
-    spec.rect = node["rect"].json();
+    shape.rect = node["rect"].json();
   }
   if (node.Has("components")) {
     for (const ConfigNode& c : node.Items("components")) {
       ComponentSpec component;
       component.type = c["type"].AsString();
       component.props = c.json();
-      spec.components.push_back(std::move(component));
+      shape.components.push_back(std::move(component));
     }
   }
   if (node.Has("children")) {
     std::set<std::string> names;
     for (const ConfigNode& child : node.Items("children")) {
-      spec.children.push_back(ParseNode(child));
-      if (!names.insert(spec.children.back().name).second) {
-        child["name"].Fail("another child of \"" + spec.name + "\" has this name");
+      shape.children.push_back(ParseNode(child));
+      if (!names.insert(shape.children.back().name).second) {
+        child["name"].Fail("another child of \"" + shape.name + "\" has this name");
       }
     }
   }
-  return spec;
+  return shape;
 }
 
-void TemplateRegistry::CheckNode(const NodeSpec& spec, const ConfigNode& where, const TemplateCheck& check) const {
+void TemplateRegistry::CheckNode(const NodeSpec& shape, const ConfigNode& where, const TemplateCheck& check) const {
   if (where.Has("rect")) {
     const ConfigNode rect = where["rect"];
     for (const char* key : {"anchorMin", "anchorMax", "pivot", "position", "size"}) {
@@ -243,17 +243,17 @@ void TemplateRegistry::CheckNode(const NodeSpec& spec, const ConfigNode& where, 
   if (where.Has("components")) {
     const std::vector<ConfigNode> items = where.Items("components");
     for (size_t i = 0; i < items.size(); ++i) {
-      const ComponentType* type = FindComponentType(spec.components[i].type);
+      const ComponentType* type = FindComponentType(shape.components[i].type);
       if (!type) {
         items[i]["type"].Fail("template " + check.screen.name + ": unknown component type \"" +
-                              spec.components[i].type + "\"");
+                              shape.components[i].type + "\"");
       }
       if (type->validate) type->validate(items[i], check);
     }
   }
   if (where.Has("children")) {
     const std::vector<ConfigNode> items = where.Items("children");
-    for (size_t i = 0; i < items.size(); ++i) CheckNode(spec.children[i], items[i], check);
+    for (size_t i = 0; i < items.size(); ++i) CheckNode(shape.children[i], items[i], check);
   }
 }
 
@@ -329,21 +329,21 @@ ScreenTemplate TemplateRegistry::Parse(const ConfigNode& node, const FontLibrary
   return tmpl;
 }
 
-std::unique_ptr<Node> TemplateRegistry::BuildNode(const NodeSpec& spec, TemplateBuild& build, Node* into) const {
+std::unique_ptr<Node> TemplateRegistry::BuildNode(const NodeSpec& shape, TemplateBuild& build, Node* into) const {
   std::unique_ptr<Node> owned;
   Node* node = into;
   if (!node) {
-    owned = std::make_unique<Node>(spec.name);
+    owned = std::make_unique<Node>(shape.name);
     node = owned.get();
   }
-  node->SetActive(spec.active);
+  node->SetActive(shape.active);
   auto* rt = node->AddComponent<RectTransform>();
-  if (!spec.rect.is_null()) ApplyRect(*rt, spec.rect);
-  for (const ComponentSpec& c : spec.components) {
+  if (!shape.rect.is_null()) ApplyRect(*rt, shape.rect);
+  for (const ComponentSpec& c : shape.components) {
     const ComponentType* type = FindComponentType(c.type);
     if (type && type->create) type->create(*node, c.props, build);
   }
-  for (const NodeSpec& child : spec.children) node->Adopt(BuildNode(child, build, nullptr));
+  for (const NodeSpec& child : shape.children) node->Adopt(BuildNode(child, build, nullptr));
   return owned;
 }
 

@@ -63,11 +63,11 @@ class TemplateRegistry;
 class NodeTemplate {
  public:
   NodeTemplate() = default;
-  NodeTemplate(const TemplateRegistry* registry, const ScreenTemplate* owner, const NodeSpec* spec,
+  NodeTemplate(const TemplateRegistry* registry, const ScreenTemplate* owner, const NodeSpec* shape,
                const FontLibrary* fonts)
-      : registry_(registry), owner_(owner), spec_(spec), fonts_(fonts) {}
+      : registry_(registry), owner_(owner), spec_(shape), fonts_(fonts) {}
   bool valid() const { return spec_ != nullptr; }
-  const NodeSpec* spec() const { return spec_; }
+  const NodeSpec* shape() const { return spec_; }
   // A detached node tree built from the part; null for an empty template.
   std::unique_ptr<Node> Build(Component* screen) const;
 
@@ -291,8 +291,8 @@ class TemplateRegistry {
 
  private:
   NodeSpec ParseNode(const ConfigNode& node) const;
-  void CheckNode(const NodeSpec& spec, const ConfigNode& where, const TemplateCheck& check) const;
-  std::unique_ptr<Node> BuildNode(const NodeSpec& spec, TemplateBuild& build, Node* into) const;
+  void CheckNode(const NodeSpec& shape, const ConfigNode& where, const TemplateCheck& check) const;
+  std::unique_ptr<Node> BuildNode(const NodeSpec& shape, TemplateBuild& build, Node* into) const;
 
   std::map<std::string, ComponentType> types_;
   std::map<std::string, ScreenClass> classes_;
