@@ -6,32 +6,9 @@
 set -euo pipefail
 export LC_ALL=C.UTF-8
 bin=$1
-work=$(mktemp -d)
 sock="brawlnova-league-e2e-$$-$RANDOM"
-tmux() { command tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() {
-  tmux kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- screen ---" >&2
-  tmux capture-pane -p -t game >&2 || true
-  echo "--- stderr of the game ---" >&2
-  cat "$work/err" >&2 2>/dev/null || true
-  exit 1
-}
-screen() { tmux capture-pane -p -t game; }
-# Waits until the screen shows the text (fixed string), up to 20 s.
-wait_for() {
-  for _ in $(seq 200); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "the screen never showed \"$1\""
-}
+wait_tenths=200
+source "$(dirname "$0")/tmux_session.sh"
 # A mouse tap (SGR reports, press and release) on the first cell of a text on screen.
 tap() {
   local row line prefix x

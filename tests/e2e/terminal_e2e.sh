@@ -6,32 +6,9 @@ set -euo pipefail
 export LC_ALL=C.UTF-8  # character counts below are in characters, not bytes
 bin=$1
 assets=$2
-work=$(mktemp -d)
 sock="brawlnova-e2e-$$-$RANDOM"
-tmux() { command tmux -L "$sock" -f /dev/null "$@"; }
-cleanup() {
-  tmux kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- screen ---" >&2
-  tmux capture-pane -p -t game >&2 || true
-  echo "--- stderr of the game ---" >&2
-  cat "$work/err" >&2 2>/dev/null || true
-  exit 1
-}
-screen() { tmux capture-pane -p -t game; }
-# Waits until the screen shows the text (fixed string), up to 10 s.
-wait_for() {
-  for _ in $(seq 100); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "the screen never showed \"$1\""
-}
+wait_tenths=100
+source "$(dirname "$0")/tmux_session.sh"
 # The line of the screen that holds the text.
 line_with() { screen | grep -F -- "$1" | head -1; }
 
