@@ -7,21 +7,14 @@
 #include "framework/config_loader.h"
 #include "framework/global_info.h"
 #include "platform/asset_files.h"
+#include "support/edited_asset.h"
 #include "support/test_game.h"
 
 namespace brawlnova {
 namespace {
 
 using nlohmann::json;
-
-// The default asset with one file changed.
-AssetFiles Edited(const std::string& file, const std::function<void(json&)>& edit) {
-  AssetFiles files = AssetFiles::Embedded();
-  json value = json::parse(*files.Find(file));
-  edit(value);
-  files.Add(file, value.dump());
-  return files;
-}
+using testing::EditedAsset;
 
 TEST(ConfigLoader, DefaultAssetLoadsWithWhatTheGameNeeds) {
   GlobalInfo config;
@@ -70,7 +63,7 @@ TEST_P(BrokenAssetTest, IsRefusedWithTheFileAndThePath) {
   const BrokenAsset& broken = GetParam();
   GlobalInfo config;
   std::string error;
-  EXPECT_FALSE(LoadConfig(Edited(broken.file, broken.edit), config, error));
+  EXPECT_FALSE(LoadConfig(EditedAsset(broken.file, broken.edit), config, error));
   EXPECT_EQ(error, broken.error);
 }
 

@@ -6,19 +6,13 @@
 #include "framework/config_loader.h"
 #include "framework/global_info.h"
 #include "platform/asset_files.h"
+#include "support/edited_asset.h"
 
 namespace brawlnova {
 namespace {
 
 using nlohmann::json;
-
-AssetFiles Edited(const std::string& file, const std::function<void(json&)>& edit) {
-  AssetFiles files = AssetFiles::Embedded();
-  json value = json::parse(*files.Find(file));
-  edit(value);
-  files.Add(file, value.dump());
-  return files;
-}
+using testing::EditedAsset;
 
 TEST(StoryAndStageSettings, TheShippedAssetHasStagesWithMusicAndAStoryOfValidBattles) {
   GlobalInfo config;
@@ -62,7 +56,7 @@ TEST(StoryAndStageSettings, BrokenSettingsAreRefusedWithTheFileAndThePath) {
   for (const BrokenSetting& c : cases) {
     GlobalInfo config;
     std::string error;
-    EXPECT_FALSE(LoadConfig(Edited(c.file, c.edit), config, error)) << c.error;
+    EXPECT_FALSE(LoadConfig(EditedAsset(c.file, c.edit), config, error)) << c.error;
     EXPECT_EQ(error, c.error);
   }
 }
