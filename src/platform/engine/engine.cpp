@@ -61,6 +61,16 @@ void Engine::CollectComponents(Node& node, std::vector<Component*>& out) {
   for (auto& child : node.children_) CollectComponents(*child, out);
 }
 
+bool Engine::ReadyToRun(Component& c) {
+  auto live = [&c] { return c.live_enabled_ && !c.destroying_ && !c.node_->destroying_; };
+  if (!live()) return false;
+  if (!c.started_) {
+    c.started_ = true;
+    c.Start();
+  }
+  return live();
+}
+
 void Engine::RunFrame(double realSeconds) {
   if (!root_) return;
   if (realSeconds < 0) realSeconds = 0;
@@ -98,12 +108,7 @@ void Engine::RunFrame(double realSeconds) {
       std::vector<Component*> batch;
       batch.swap(scratch_);
       for (Component* c : batch) {
-        if (!c->live_enabled_ || c->destroying_ || c->node_->destroying_) continue;
-        if (!c->started_) {
-          c->started_ = true;  // Start comes before the first step too
-          c->Start();
-          if (!c->live_enabled_ || c->destroying_ || c->node_->destroying_) continue;
-        }
+        if (!ReadyToRun(*c)) continue;  // Start comes before the first step too
         c->FixedUpdate();
       }
       if (stepHandler) stepHandler(false);
@@ -120,12 +125,7 @@ void Engine::RunFrame(double realSeconds) {
     std::vector<Component*> batch;
     batch.swap(scratch_);
     for (Component* c : batch) {
-      if (!c->live_enabled_ || c->destroying_ || c->node_->destroying_) continue;
-      if (!c->started_) {
-        c->started_ = true;
-        c->Start();
-        if (!c->live_enabled_ || c->destroying_ || c->node_->destroying_) continue;
-      }
+      if (!ReadyToRun(*c)) continue;
       c->Update();
     }
   }

@@ -109,6 +109,10 @@ class Engine {
   };
   enum class Phase { Idle, Input, Fixed, Update, Routines, EndOfFrame, Destroy, Render };
 
+  // Runs Start before a live component's first step or update; false when the
+  // component is not (or no longer) live and must be skipped.
+  static bool ReadyToRun(Component& c);
+
   friend void routine_detail::BeginWait(Routine::promise_type&, RoutineWait);
   friend double routine_detail::GameTimeOf(const Routine::promise_type&);
   friend double routine_detail::RealTimeOf(const Routine::promise_type&);
