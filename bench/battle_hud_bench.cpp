@@ -1,8 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <unistd.h>
-
+#include "bench_support.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "framework/stock/battle_gui.h"
@@ -14,17 +12,9 @@ namespace {
 // HUD's bars, texts and side view, and the layout. A decided fight is started
 // again so every frame is one of a running fight.
 void BattleHudFrame(benchmark::State& state) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("brawlnova-bench-" + std::to_string(::getpid()) + "-hud");
-  std::filesystem::remove_all(folder);
-  GameOptions options;
-  options.dataFolder = folder;
-  std::string error;
-  std::unique_ptr<Game> game = Game::Boot(options, error);
-  if (!game) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  BenchFolder folder("hud");
+  std::unique_ptr<Game> game = BootBenchGame(folder.path, state);
+  if (!game) return;
   game->config.InitData();
   game->config.gameGUI.loadingBattleScreen = nullptr;
   FightHub::gameMode() = GameMode::VersusMode;
@@ -46,8 +36,6 @@ void BattleHudFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  game.reset();
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

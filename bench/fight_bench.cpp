@@ -1,8 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <unistd.h>
 
+#include "bench_support.h"
 #include "framework/fight/fight.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
@@ -13,16 +12,14 @@ namespace {
 // A booted game with two fighters of the default asset, their computer stats
 // applied; both at Normal, so fights often go the full three rounds.
 struct FightBench {
-  std::filesystem::path folder;
+  BenchFolder folder{"fight"};  // before the game, so the game closes first
   std::unique_ptr<Game> game;
   std::unique_ptr<CharacterInfo> first, second;
   std::string error;
 
   FightBench() {
-    folder = std::filesystem::temp_directory_path() / ("brawlnova-bench-" + std::to_string(::getpid()) + "-fight");
-    std::filesystem::remove_all(folder);
     GameOptions options;
-    options.dataFolder = folder;
+    options.dataFolder = folder.path;
     game = Game::Boot(options, error);
     if (!game) return;
     game->config.InitData();
@@ -30,10 +27,6 @@ struct FightBench {
     second = std::make_unique<CharacterInfo>(*game->config.characters[1]);
     first->ApplyStats(true);
     second->ApplyStats(true);
-  }
-  ~FightBench() {
-    game.reset();
-    std::filesystem::remove_all(folder);
   }
 
   FightSetup Setup(std::uint64_t seed) const {

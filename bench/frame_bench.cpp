@@ -1,9 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <unistd.h>
 
+#include "bench_support.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "platform/ui/widgets.h"
@@ -15,23 +14,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-std::filesystem::path FrameBenchFolder(const char* name) {
-  auto folder = std::filesystem::temp_directory_path() /
-                ("brawlnova-frame-bench-" + std::to_string(::getpid()) + "-" + name);
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
 std::unique_ptr<Game> BootToMainMenu(const std::filesystem::path& folder, benchmark::State& state) {
-  GameOptions options;
-  options.dataFolder = folder;
-  std::string error;
-  auto game = Game::Boot(options, error);
-  if (!game) {
-    state.SkipWithError(error.c_str());
-    return nullptr;
-  }
+  auto game = BootBenchGame(folder, state);
+  if (!game) return nullptr;
   FightHub::StartMainMenuScreen(0);
   game->engine.RunFrame(kFrame);
   return game;
@@ -53,63 +38,50 @@ struct OffscreenTerminal {
 // One frame of the main menu without drawing: input, the step, updates, routines,
 // layout and the end-of-frame commit.
 void MainMenuHeadless(benchmark::State& state) {
-  const auto folder = FrameBenchFolder("headless");
-  {
-    auto game = BootToMainMenu(folder, state);
-    if (!game) return;
-    for (auto _ : state) {
-      game->engine.RunFrame(kFrame);
-      benchmark::DoNotOptimize(game->engine.frameCount());
-    }
+  BenchFolder folder("headless");
+  auto game = BootToMainMenu(folder.path, state);
+  if (!game) return;
+  for (auto _ : state) {
+    game->engine.RunFrame(kFrame);
+    benchmark::DoNotOptimize(game->engine.frameCount());
   }
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(MainMenuHeadless)->Name("Frame/MainMenuHeadless")->Unit(benchmark::kMicrosecond);
 
 // The terminal front end drawing the main menu, the highlight moving every frame.
 void TerminalDraw(benchmark::State& state) {
-  const auto folder = FrameBenchFolder("draw");
-  {
-    auto game = BootToMainMenu(folder, state);
-    if (!game) return;
-    OffscreenTerminal terminal;
-    TerminalView view(game->engine);
+  BenchFolder folder("draw");
+  auto game = BootToMainMenu(folder.path, state);
+  if (!game) return;
+  OffscreenTerminal terminal;
+  TerminalView view(game->engine);
+  game->engine.RunFrame(kFrame);
+  const MenuKey keys[] = {MenuKey::Right, MenuKey::Down, MenuKey::Left, MenuKey::Up};
+  size_t i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    InputEvent press;
+    press.key = keys[i++ % 4];
+    game->engine.PushInput(press);
     game->engine.RunFrame(kFrame);
-    const MenuKey keys[] = {MenuKey::Right, MenuKey::Down, MenuKey::Left, MenuKey::Up};
-    size_t i = 0;
-    for (auto _ : state) {
-      state.PauseTiming();
-      InputEvent press;
-      press.key = keys[i++ % 4];
-      game->engine.PushInput(press);
-      game->engine.RunFrame(kFrame);
-      state.ResumeTiming();
-      view.Draw();
-    }
+    state.ResumeTiming();
+    view.Draw();
   }
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(TerminalDraw)->Name("Frame/TerminalDraw")->Unit(benchmark::kMicrosecond);
 
 // From boot (asset, stores, scene, intro screen) to the first frame drawn.
 void FirstFrame(benchmark::State& state) {
-  const auto folder = FrameBenchFolder("first");
+  BenchFolder folder("first");
   OffscreenTerminal terminal;
   for (auto _ : state) {
-    GameOptions options;
-    options.dataFolder = folder;
-    std::string error;
-    auto game = Game::Boot(options, error);
-    if (!game) {
-      state.SkipWithError(error.c_str());
-      break;
-    }
+    auto game = BootBenchGame(folder.path, state);
+    if (!game) break;
     TerminalView view(game->engine);
     game->engine.RunFrame(kFrame);
     view.Draw();
     benchmark::DoNotOptimize(game->engine.frameCount());
   }
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(FirstFrame)->Name("Startup/FirstFrame")->Unit(benchmark::kMillisecond);
 

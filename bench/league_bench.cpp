@@ -10,34 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "framework/game.h"
 #include "modes/league_file.h"
 
 namespace brawlnova {
 namespace {
 
-std::filesystem::path LeagueBenchFolder(const std::string& name) {
-  auto folder = std::filesystem::temp_directory_path() /
-                ("brawlnova-league-bench-" + std::to_string(::getpid()) + "-" + name);
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
 // A game on a scratch folder with the default asset, player 1 on fighter 0.
 struct BenchGame {
-  explicit BenchGame(const std::string& name) : folder(LeagueBenchFolder(name)) {
+  explicit BenchGame(const std::string& name) : folder(name) {
     GameOptions options;
-    options.dataFolder = folder;
+    options.dataFolder = folder.path;
     options.seed = 1;
     game = Game::Boot(options, error);
     if (game) game->config.player1Character = game->config.characters[0].get();
   }
-  ~BenchGame() {
-    game.reset();
-    std::filesystem::remove_all(folder);
-  }
-  std::filesystem::path folder;
+  BenchFolder folder;  // before the game, so the game closes first
   std::string error;
   std::unique_ptr<Game> game;
 };
@@ -139,7 +128,7 @@ void AtomicSave(benchmark::State& state) {
     return;
   }
   const std::string bytes = league_file::Encode(MidSeason(*bench.game));
-  const auto path = bench.folder / "leagueModeProgress.prog";
+  const auto path = bench.folder.path / "leagueModeProgress.prog";
   for (auto _ : state) {
     std::string error;
     if (!league_file::WriteAtomically(path, bytes, error)) state.SkipWithError(error.c_str());
@@ -172,12 +161,12 @@ void DotNetComparison(benchmark::State& state) {
   }
   const league::LeagueModeProgress progress = MidSeason(*bench.game);
   const std::string bytes = league_file::Encode(progress);
-  const auto file = bench.folder / "midseason.prog";
+  const auto file = bench.folder.path / "midseason.prog";
   std::string error;
   league_file::WriteAtomically(file, bytes, error);
   const std::string source =
       (std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/nrbf/dotnet/LeagueCheck.cs").string();
-  const auto program = bench.folder / "Brawlnova.exe";
+  const auto program = bench.folder.path / "Brawlnova.exe";
   int status = 0;
   const std::string built = RunCommand("mcs -out:'" + program.string() + "' '" + source + "' 2>&1", status);
   if (status != 0) {

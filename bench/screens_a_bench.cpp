@@ -1,8 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <unistd.h>
-
+#include "bench_support.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "screens/game_screen.h"
@@ -15,35 +13,24 @@ constexpr double kFrame = 1.0 / 60.0;
 // One headless frame of the versus fighter choice while the player moves the
 // cursor every frame: a new preview model, stat bars, markers and the highlight.
 void CharacterSelectionFrame(benchmark::State& state) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("brawlnova-selection-bench-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  {
-    GameOptions options;
-    options.dataFolder = folder;
-    std::string error;
-    auto game = Game::Boot(options, error);
-    if (!game) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    game->config.InitData();
-    FightHub::StartPlayerVersusCpu();
-    FightHub::StartCharacterSelectionScreen(0);
+  BenchFolder folder("selection");
+  auto game = BootBenchGame(folder.path, state);
+  if (!game) return;
+  game->config.InitData();
+  FightHub::StartPlayerVersusCpu();
+  FightHub::StartCharacterSelectionScreen(0);
+  game->engine.RunFrame(kFrame);
+  InputEvent right;
+  right.kind = InputEvent::Kind::Key;
+  right.key = MenuKey::Right;
+  for (auto _ : state) {
+    game->engine.PushInput(right);
     game->engine.RunFrame(kFrame);
-    InputEvent right;
-    right.kind = InputEvent::Kind::Key;
-    right.key = MenuKey::Right;
-    for (auto _ : state) {
-      game->engine.PushInput(right);
-      game->engine.RunFrame(kFrame);
-      benchmark::DoNotOptimize(game->engine.frameCount());
-    }
-    if (!game->screens.currentScreen || game->screens.currentScreen->node().name() != "CharacterSelectionScreen") {
-      state.SkipWithError("the selection screen was left");
-    }
+    benchmark::DoNotOptimize(game->engine.frameCount());
   }
-  std::filesystem::remove_all(folder);
+  if (!game->screens.currentScreen || game->screens.currentScreen->node().name() != "CharacterSelectionScreen") {
+    state.SkipWithError("the selection screen was left");
+  }
 }
 BENCHMARK(CharacterSelectionFrame)->Name("Frame/CharacterSelection")->Unit(benchmark::kMicrosecond);
 

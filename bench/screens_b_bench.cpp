@@ -1,9 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <sstream>
-#include <unistd.h>
 
+#include "bench_support.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "framework/global_info.h"
@@ -15,31 +14,10 @@ namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 
-// A fresh data folder per run, removed afterwards.
-struct BenchFolder {
-  std::filesystem::path path;
-  explicit BenchFolder(const std::string& name) {
-    path = std::filesystem::temp_directory_path() / ("brawlnova-screens-bench-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~BenchFolder() { std::filesystem::remove_all(path); }
-};
-
-std::unique_ptr<Game> BootGame(const std::filesystem::path& folder, std::uint64_t seed, benchmark::State& state) {
-  GameOptions options;
-  options.dataFolder = folder;
-  options.seed = seed;
-  std::string error;
-  auto game = Game::Boot(options, error);
-  if (!game) state.SkipWithError(error.c_str());
-  return game;
-}
-
 // One headless frame with the standings of a new league on screen.
 void Standings(benchmark::State& state) {
   BenchFolder folder("standings");
-  auto game = BootGame(folder.path, 1, state);
+  auto game = BootBenchGame(folder.path, state, 1);
   if (!game) return;
   game->config.InitData();
   game->config.player1Character = FightHub::GetVersusModeSelectableCharacters().front();
@@ -68,7 +46,7 @@ void LeagueHeadless(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     BenchFolder folder("season");
-    auto game = BootGame(folder.path, seed, state);
+    auto game = BootBenchGame(folder.path, state, seed);
     if (!game) return;
     std::ostringstream out;
     state.ResumeTiming();

@@ -1,0 +1,42 @@
+#pragma once
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/game.h"
+
+namespace brawlnova {
+
+// A fresh, empty data folder for one benchmark, removed with everything in it.
+// Declare it before the Game that uses it, so the game closes first.
+struct BenchFolder {
+  std::filesystem::path path;
+  explicit BenchFolder(const std::string& name)
+      : path(std::filesystem::temp_directory_path() /
+             ("brawlnova-bench-" + std::to_string(::getpid()) + "-" + name)) {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~BenchFolder() { std::filesystem::remove_all(path); }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+};
+
+// Boots the default asset on the folder; on failure marks the benchmark skipped and returns null.
+inline std::unique_ptr<Game> BootBenchGame(const std::filesystem::path& folder, benchmark::State& state,
+                                           std::optional<std::uint64_t> seed = std::nullopt) {
+  GameOptions options;
+  options.dataFolder = folder;
+  options.seed = seed;
+  std::string error;
+  auto game = Game::Boot(options, error);
+  if (!game) state.SkipWithError(error.c_str());
+  return game;
+}
+
+}  // namespace brawlnova
