@@ -33,9 +33,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--config") {
       if (const std::string* v = value()) line.game.configFolder = *v;
     } else if (arg == "--seed") {
-      std::uint64_t seed = 0;
       if (const std::string* v = value()) {
+        // Any 64-bit integer seeds the game; a negative one stands for its two's-complement bits.
+        std::uint64_t seed = 0;
+        std::int64_t signedSeed = 0;
         if (ParseNumber(*v, seed)) line.game.seed = seed;
+        else if (ParseNumber(*v, signedSeed)) line.game.seed = static_cast<std::uint64_t>(signedSeed);
         else line.error = "--seed expects a whole number, not \"" + *v + "\"";
       }
     } else if (arg == "--fps") {
@@ -46,6 +49,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (arg == "--autoplay") {
       if (const std::string* v = value()) line.autoplay = *v;
+    } else if (arg == "--keep-data") {
+      line.keepData = true;
     } else {
       line.error = "unknown option \"" + arg + "\"";
     }
@@ -61,8 +66,13 @@ const char* UsageText() {
          "  --data-dir DIR   keep the stored state in DIR\n"
          "                   (default $XDG_DATA_HOME/brawlnova or ~/.local/share/brawlnova)\n"
          "  --config DIR     load the configuration asset from DIR instead of the built-in one\n"
-         "  --seed N         seed the random generator\n"
+         "  --seed N         seed the random generator (any 64-bit integer)\n"
          "  --fps N          simulation steps per second\n"
+         "  --autoplay MODE  play without a terminal and print the progress; MODE is\n"
+         "                   fight (one computer-against-computer fight), league (a whole\n"
+         "                   season through the screens) or championship (the bracket)\n"
+         "  --keep-data      keep the scratch data folder of a league or championship\n"
+         "                   autoplay (it is removed at exit otherwise)\n"
          "  --status         print the stored state (fighters, experience, coins) and exit\n"
          "  --help           show this text\n";
 }

@@ -12,6 +12,7 @@ struct CommandLine {
   bool help = false;
   bool status = false;                  // --status: print the stored state and exit
   std::optional<std::string> autoplay;  // --autoplay MODE
+  bool keepData = false;                // --keep-data: keep an autoplay's scratch data folder
   std::string error;                    // set when the arguments cannot be used
 };
 

@@ -12,6 +12,17 @@
 
 using namespace brawlnova;
 
+namespace {
+// Removes the autoplay's scratch data folder on every way out of main.
+struct ScratchFolderRemover {
+  const std::optional<std::filesystem::path>& folder;
+  ~ScratchFolderRemover() {
+    std::error_code ignored;
+    if (folder) std::filesystem::remove_all(*folder, ignored);
+  }
+};
+}  // namespace
+
 int main(int argc, char** argv) {
   CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.error.empty()) {
@@ -28,7 +39,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   // A mode played through the screens starts from a first run: on a fresh folder
-  // unless --data-dir names one, so the player's own save is never touched.
+  // unless --data-dir names one, so the player's own save is never touched. The
+  // folder goes at exit unless --keep-data asks to keep it.
+  std::optional<std::filesystem::path> scratchFolder;
   if (screensAutoplay && !line.game.dataFolder) {
     std::string folder = (std::filesystem::temp_directory_path() / "brawlnova-autoplay-XXXXXX").string();
     if (!mkdtemp(folder.data())) {
@@ -36,8 +49,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     line.game.dataFolder = folder;
-    std::cerr << "brawlnova: autoplay data folder: " << folder << "\n";
+    if (line.keepData) std::cerr << "brawlnova: autoplay data folder: " << folder << "\n";
+    else scratchFolder = folder;
   }
+  const ScratchFolderRemover remover{scratchFolder};
   if (!line.status && !line.autoplay && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
     std::cerr << "brawlnova: the game runs in a terminal; use --status for a report without one\n";
     return 1;
@@ -48,7 +63,11 @@ int main(int argc, char** argv) {
     std::cerr << "brawlnova: cannot start: " << error << "\n";
     return 1;
   }
-  if (screensAutoplay) return RunScreensAutoplay(*game, *line.autoplay, line.game.seed.value_or(0), std::cout);
+  if (screensAutoplay) {
+    const int code = RunScreensAutoplay(*game, *line.autoplay, line.game.seed.value_or(0), std::cout);
+    game.reset();  // stores committed and the folder released before it is removed
+    return code;
+  }
   if (line.autoplay) return RunFightAutoplay(*game, line.game.seed.value_or(0), std::cout);
   const std::string notice = game->storage->notice();
   if (line.status) {

@@ -14,6 +14,11 @@ namespace {
 volatile std::sig_atomic_t interrupted = 0;
 void OnSignal(int) { interrupted = 1; }
 
+constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON2_PRESSED |
+                                 BUTTON2_RELEASED | BUTTON2_CLICKED | BUTTON3_PRESSED | BUTTON3_RELEASED |
+                                 BUTTON3_CLICKED | BUTTON4_PRESSED | BUTTON4_RELEASED | BUTTON5_PRESSED |
+                                 BUTTON5_RELEASED;
+
 // The game's texts are UTF-8: use the user's locale, or C.UTF-8 when it is not UTF-8.
 void UseUtf8Locale() {
   std::setlocale(LC_ALL, "");
@@ -30,7 +35,10 @@ TerminalSession::TerminalSession() {
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_) set_term(screen_);
   Configure();
-  mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED, nullptr);
+  // Presses, releases and clicks of every button: curses waits for the rest of a
+  // sequence it does not report, so a release left out of the mask would hold
+  // getch until the next key.
+  mousemask(kMouseEvents, nullptr);
   mouseinterval(0);
 }
 

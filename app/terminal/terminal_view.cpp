@@ -101,8 +101,11 @@ bool TerminalView::PollInput() {
       case KEY_MOUSE: {
         MEVENT mouse;
         if (getmouse(&mouse) != OK) continue;
-        if (!(mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))) continue;
-        event.kind = InputEvent::Kind::PointerDown;
+        // A press taps, or a click when curses folds the press and its release into
+        // one; a release after a press only lifts the pointer, so a click taps once.
+        if (mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) event.kind = InputEvent::Kind::PointerDown;
+        else if (mouse.bstate & BUTTON1_RELEASED) event.kind = InputEvent::Kind::PointerUp;
+        else continue;
         event.x = static_cast<float>(mouse.x) + 0.5f;
         event.y = (static_cast<float>(mouse.y) + 0.5f) * 2;
         break;

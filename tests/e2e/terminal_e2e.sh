@@ -65,10 +65,16 @@ row=$(screen | grep -nF "Créditos" | head -1 | cut -d: -f1)
 line=$(line_with "Créditos")
 prefix=${line%%Créditos*}
 x=$(( ${#prefix} + 1 ))
-# SGR mouse reports, as xterm sends them: button 0 pressed, then released.
+# SGR mouse reports, as xterm sends them: button 0 pressed, then released a
+# moment later as a hand does. No key follows: the click alone must open the
+# credits and let their fade run, and a stray release must not hold it up.
 press=$(printf '\033[<0;%d;%dM' "$x" "$row")
 release=$(printf '\033[<0;%d;%dm' "$x" "$row")
-tmux send-keys -t game -l "$press$release"
+tmux send-keys -t game -l "$press"
+sleep 0.12
+tmux send-keys -t game -l "$release"
+sleep 0.3
+tmux send-keys -t game -l "$release"
 wait_for "CRÉDITOS"
 tmux send-keys -t game Escape
 wait_for "Modo liga"

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The command line as a player or a script uses it: the help names every option and
+# autoplay mode, any 64-bit integer is a seed, and an autoplay leaves no scratch
+# folder behind unless asked to keep it.
+set -euo pipefail
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+help=$("$bin" --help)
+for word in --autoplay fight league championship --keep-data --seed --fps --data-dir --config --status; do
+  grep -qF -- "$word" <<<"$help" || fail "--help does not mention $word"
+done
+
+# A negative seed is the same seed as its two's-complement bits; out of range is refused.
+negative=$("$bin" --autoplay fight --seed -5 | tail -1)
+bits=$("$bin" --autoplay fight --seed 18446744073709551611 | tail -1)
+[[ "$negative" == "$bits" ]] || fail "--seed -5 played \"$negative\", its bits played \"$bits\""
+"$bin" --autoplay fight --seed -9223372036854775808 >/dev/null || fail "the smallest 64-bit seed is refused"
+if "$bin" --autoplay fight --seed 18446744073709551616 >/dev/null 2>&1; then fail "a seed past 64 bits is taken"; fi
+if "$bin" --autoplay fight --seed 5x >/dev/null 2>&1; then fail "a seed with letters is taken"; fi
+
+# The screens autoplay plays on a scratch data folder, removed at exit unless --keep-data.
+mkdir "$work/tmp"
+TMPDIR="$work/tmp" "$bin" --autoplay championship --seed 3 >/dev/null 2>"$work/err" || fail "the championship autoplay failed: $(cat "$work/err")"
+[[ -z "$(ls -A "$work/tmp")" ]] || fail "the autoplay left $(ls "$work/tmp") behind"
+TMPDIR="$work/tmp" "$bin" --autoplay championship --seed 3 --keep-data >/dev/null 2>"$work/err"
+kept=$(ls "$work/tmp")
+[[ "$kept" == brawlnova-autoplay-* ]] || fail "--keep-data kept \"$kept\""
+grep -qF "$kept" "$work/err" || fail "the kept folder is not named to the player"
+[[ -f "$work/tmp/$kept/prefs.db" ]] || fail "the kept folder holds no stored state: $(ls "$work/tmp/$kept")"
+echo ok
