@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -239,6 +240,66 @@ TEST(LeagueFileReader, RejectsUnsafeOrInconsistentStreams) {
     std::string error;
     EXPECT_FALSE(league_file::Decode(bad.bytes, progress, error)) << bad.what;
     EXPECT_FALSE(error.empty()) << bad.what;
+  }
+}
+
+// Records a league never needs but the format allows, placed between the
+// header and the league: the league must read unchanged, and a library id
+// defined twice or metadata of an object never defined must still be caught
+// however far back the first definition lies.
+std::string PaddedFixture(const std::function<void(nrbf::Writer&)>& padding) {
+  const std::string league = Fixture("midseason.prog");
+  std::string records;
+  nrbf::Writer w(records);
+  padding(w);
+  constexpr size_t kHeaderSize = 17;
+  return league.substr(0, kHeaderSize) + records + league.substr(kHeaderSize);
+}
+
+TEST(LeagueFileReader, ReadsTheLeagueBehindThousandsOfForeignRecords) {
+  const nrbf::MemberInfo x[] = {{"x", nrbf::BinaryType::Primitive, nrbf::PrimitiveType::Int32, {}, 0}};
+  const std::string padded = PaddedFixture([&](nrbf::Writer& w) {
+    for (int i = 0; i < 3000; ++i) w.Library(1000 + i, "L");
+    for (int i = 0; i < 3000; ++i) {
+      w.SystemClassWithMembersAndTypes(100000 + i, "C", x);
+      w.Int32(i);
+    }
+    for (int i = 0; i < 3000; ++i) {
+      w.ClassWithId(200000 + i, 100000 + (i * 7) % 3000);
+      w.Int32(i);
+    }
+  });
+  LeagueModeProgress progress;
+  std::string error;
+  ASSERT_TRUE(league_file::Decode(padded, progress, error)) << error;
+  EXPECT_EQ(league_file::Dump(progress), Fixture("midseason.txt"));
+
+  const struct {
+    const char* what;
+    std::function<void(nrbf::Writer&)> padding;
+  } bad[] = {
+      {"library id defined twice", [](nrbf::Writer& w) {
+         for (int i = 0; i < 3000; ++i) w.Library(1000 + i, "L");
+         w.Library(1000, "again");
+       }},
+      {"metadata of an object never defined", [&](nrbf::Writer& w) {
+         for (int i = 0; i < 3000; ++i) {
+           w.SystemClassWithMembersAndTypes(100000 + i, "C", x);
+           w.Int32(i);
+         }
+         w.ClassWithId(200000, 99999);
+         w.Int32(0);
+       }},
+      {"class of a library never defined", [](nrbf::Writer& w) {
+         const nrbf::MemberInfo none[] = {{"x", nrbf::BinaryType::Primitive, nrbf::PrimitiveType::Int32, {}, 0}};
+         for (int i = 0; i < 3000; ++i) w.Library(1000 + i, "L");
+         w.ClassWithMembersAndTypes(100000, "C", none, 999);
+         w.Int32(0);
+       }},
+  };
+  for (const auto& c : bad) {
+    EXPECT_FALSE(league_file::Decode(PaddedFixture(c.padding), progress, error)) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
   }
 }
 

@@ -1,6 +1,8 @@
 #include "platform/nrbf/nrbf_reader.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace brawlnova::nrbf {
 
@@ -179,15 +181,12 @@ class Parser {
     std::int32_t id = 0;
     std::string_view name;
     if (!I32(id) || !Text(name)) return false;
-    if (id == 0 || std::find(libraries_.begin(), libraries_.end(), id) != libraries_.end()) {
-      return Fail("bad library id");
-    }
-    libraries_.push_back(id);
+    if (id == 0 || !libraries_.insert(id).second) return Fail("bad library id");
     return true;
   }
 
   bool KnownLibrary(std::int32_t id) {
-    if (std::find(libraries_.begin(), libraries_.end(), id) == libraries_.end()) return Fail("unknown library");
+    if (!libraries_.contains(id)) return Fail("unknown library");
     return true;
   }
 
@@ -245,8 +244,7 @@ class Parser {
     if (kind == RecordType::ClassWithId) {
       std::int32_t metadataId = 0;
       if (!I32(metadataId)) return false;
-      auto model = std::find_if(metadata_.begin(), metadata_.end(),
-                                [metadataId](const auto& entry) { return entry.first == metadataId; });
+      const auto model = metadata_.find(metadataId);
       if (model == metadata_.end()) return Fail("class metadata of an unknown object");
       classIndex = model->second;
     } else {
@@ -259,7 +257,7 @@ class Parser {
       }
       classIndex = static_cast<std::uint32_t>(doc_.classes.size());
       doc_.classes.push_back(std::move(info));
-      metadata_.emplace_back(id, classIndex);
+      metadata_.emplace(id, classIndex);
     }
     Object object;
     object.kind = Object::Kind::Class;
@@ -403,8 +401,10 @@ class Parser {
   const std::uint8_t* end_;
   size_t arrayBudget_;
   Document& doc_;
-  std::vector<std::int32_t> libraries_;
-  std::vector<std::pair<std::int32_t, std::uint32_t>> metadata_;  // objects that carry class metadata
+  // Hashed, so that a stream of many libraries or class records reads in
+  // time linear in its size.
+  std::unordered_set<std::int32_t> libraries_;
+  std::unordered_map<std::int32_t, std::uint32_t> metadata_;  // objects that carry class metadata
   std::string error_;
 };
 
