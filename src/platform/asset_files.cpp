@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/config_reader.h"
+
 namespace brawlnova {
 
 AssetFiles AssetFiles::Embedded() {
@@ -20,6 +22,14 @@ std::optional<AssetFiles> AssetFiles::FromFolder(const std::filesystem::path& fo
   AssetFiles files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, code)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    // Nothing larger than a configuration file may be is read into memory.
+    std::error_code sizeCode;
+    const auto size = entry.file_size(sizeCode);
+    if (!sizeCode && size > kMaxConfigFileBytes) {
+      error = entry.path().string() + ": " + std::to_string(size) + " bytes, more than the " +
+              std::to_string(kMaxConfigFileBytes >> 20) + " MiB a configuration file may hold";
+      return std::nullopt;
+    }
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

@@ -9,7 +9,8 @@ CoinStore::CoinStore(SaveDatabase& db, int startingBalance)
   Statement select(db.handle(), "SELECT balance FROM coins WHERE currency = ?1");
   sqlite3_bind_text(select.get(), 1, kCurrency, -1, SQLITE_STATIC);
   if (select.ok() && select.Step() == SQLITE_ROW) {
-    balance_ = sqlite3_column_int(select.get(), 0);
+    // A balance stored beyond int (by another program) reads as the nearest limit, not wrapped.
+    balance_ = SaturatedInt(static_cast<std::int64_t>(sqlite3_column_int64(select.get(), 0)));
     stored_ = true;
   }
 }

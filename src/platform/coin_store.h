@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/saturating.h"
+
 namespace brawlnova {
 
 class SaveDatabase;
@@ -15,7 +17,8 @@ class CoinStore {
 
   int GetCoins() const { return balance_; }
   void SetCoins(int amount);
-  void AddCoins(int amount) { SetCoins(balance_ + amount); }
+  // Adds (or with a negative amount takes away); the balance stops at the limits of int.
+  void AddCoins(int amount) { SetCoins(SaturatedAdd(balance_, amount)); }
   // Forgets the stored balance: it returns to the starting balance.
   void ClearAll();
   bool IsReady() const { return true; }

@@ -26,11 +26,14 @@ std::vector<ConfigNode> ConfigNode::Items() const {
 }
 
 int ConfigNode::AsInt() const {
-  if (json_->is_number_integer()) {
+  if (json_->is_number_integer() && !json_->is_number_unsigned()) {
     const auto value = json_->get<long long>();
     if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
       return static_cast<int>(value);
     }
+  }
+  if (json_->is_number_unsigned() && json_->get<unsigned long long>() <= std::numeric_limits<int>::max()) {
+    return static_cast<int>(json_->get<unsigned long long>());
   }
   Fail("expected a whole number");
 }
@@ -79,11 +82,28 @@ void ConfigNode::Fail(const std::string& message) const {
 }
 
 nlohmann::json ParseConfigFile(const std::string& file, const std::string& text) {
+  if (text.size() > kMaxConfigFileBytes) {
+    throw ConfigError(file + ": " + std::to_string(text.size()) + " bytes, more than the " +
+                      std::to_string(kMaxConfigFileBytes >> 20) + " MiB a configuration file may hold");
+  }
+  // Stops at the first value nested too deeply, before building any of it.
+  const auto bounded = [&file](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > kMaxConfigNesting) {
+      throw ConfigError(file + ": lists and objects nested more than " + std::to_string(kMaxConfigNesting) +
+                        " deep");
+    }
+    return true;
+  };
+  nlohmann::json json;
   try {
-    return nlohmann::json::parse(text);
+    json = nlohmann::json::parse(text, bounded);
   } catch (const nlohmann::json::parse_error& error) {
     throw ConfigError(file + ": not valid JSON at byte " + std::to_string(error.byte));
+  } catch (const nlohmann::json::exception& error) {
+    throw ConfigError(file + ": not valid JSON: " + error.what());
   }
+  if (!json.is_object()) ConfigNode(json, file).Fail("expected an object of settings");
+  return json;
 }
 
 }  // namespace brawlnova

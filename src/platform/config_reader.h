@@ -65,7 +65,13 @@ class ConfigNode {
   std::string path_;
 };
 
-// Parses one file of the asset; fails with the file name and the parser's position.
+// Bounds on what one file of the asset may be: its size and how deeply its
+// lists and objects may nest.
+inline constexpr size_t kMaxConfigFileBytes = 4u << 20;
+inline constexpr int kMaxConfigNesting = 64;
+
+// Parses one file of the asset, which must be an object; fails with the file
+// name and the parser's position, or with the bound it exceeds.
 nlohmann::json ParseConfigFile(const std::string& file, const std::string& text);
 
 }  // namespace brawlnova

@@ -1,5 +1,6 @@
 #include "platform/preferences_store.h"
 
+#include "platform/saturating.h"
 #include "platform/save_database.h"
 
 namespace brawlnova {
@@ -14,7 +15,7 @@ PreferencesStore::PreferencesStore(SaveDatabase& db) {
     sqlite3_stmt* row = select.get();
     std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
     switch (sqlite3_column_int(row, 1)) {
-      case kInt: values_[key] = sqlite3_column_int(row, 2); break;
+      case kInt: values_[key] = SaturatedInt(static_cast<std::int64_t>(sqlite3_column_int64(row, 2))); break;
       case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(row, 2)); break;
       case kString: {
         const unsigned char* text = sqlite3_column_text(row, 2);

@@ -7,6 +7,7 @@
 #include "framework/config_loader.h"
 #include "framework/global_info.h"
 #include "platform/asset_files.h"
+#include "platform/config_reader.h"
 #include "support/edited_asset.h"
 #include "support/test_game.h"
 
@@ -120,6 +121,54 @@ TEST(ConfigLoader, BadJsonAndMissingFilesAreNamed) {
   GlobalInfo other;
   EXPECT_FALSE(LoadConfig(partial, other, error));
   EXPECT_EQ(error, "economy.json: missing from the configuration asset");
+}
+
+// Files whose text no settings can come from: refused with the file's name,
+// never replaced by the defaults, and bounded before they are built.
+TEST(ConfigLoader, FilesOfNoSettingsAreRefused) {
+  const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+  const std::string large = "{\"padding\": \"" + std::string(kMaxConfigFileBytes, 'x') + "\"}";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"a list", "[]", "game.json: (top): expected an object of settings"},
+      {"a number", "60", "game.json: (top): expected an object of settings"},
+      {"a million-deep list", deep, "game.json: lists and objects nested more than 64 deep"},
+      {"nesting inside an object", "{\"fps\": " + std::string(100, '[') + std::string(100, ']') + "}",
+       "game.json: lists and objects nested more than 64 deep"},
+      {"more than a file may hold", large,
+       "game.json: " + std::to_string(large.size()) + " bytes, more than the 4 MiB a configuration file may hold"},
+      {"a whole number beyond any int", "{\"roundsToWin\": 18446744073709551615}",
+       "game.json: roundsToWin: expected a whole number"},
+  };
+  for (const auto& c : cases) {
+    AssetFiles files = AssetFiles::Embedded();
+    files.Add("game.json", c.text);
+    GlobalInfo config;
+    std::string error;
+    EXPECT_FALSE(LoadConfig(files, config, error)) << c.what;
+    EXPECT_EQ(error, c.error) << c.what;
+  }
+}
+
+TEST(GameBoot, RefusesAnAssetFolderHoldingAFileTooLargeToRead) {
+  testing::TempFolder data, asset;
+  for (const EmbeddedAsset& file : EmbeddedAssetFiles()) {
+    std::filesystem::create_directories((asset.path() / std::string(file.path)).parent_path());
+    std::ofstream(asset.path() / std::string(file.path)) << file.text;
+  }
+  const auto junk = asset.path() / "junk.json";
+  std::ofstream(junk).close();
+  std::filesystem::resize_file(junk, kMaxConfigFileBytes + 1);
+  GameOptions options;
+  options.dataFolder = data.path();
+  options.configFolder = asset.path();
+  std::string error;
+  EXPECT_FALSE(Game::Boot(options, error));
+  EXPECT_EQ(error, junk.string() + ": " + std::to_string(kMaxConfigFileBytes + 1) +
+                       " bytes, more than the 4 MiB a configuration file may hold");
 }
 
 TEST(GameBoot, RefusesABrokenAssetFolderAndStartsFromTheShippedOne) {
