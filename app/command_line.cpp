@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "framework/fight/fight.h"
+
 namespace brawlnova {
 
 namespace {
@@ -44,8 +46,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--fps") {
       float fps = 0;
       if (const std::string* v = value()) {
-        if (ParseNumber(*v, fps) && fps > 0) line.game.fps = fps;
-        else line.error = "--fps expects a positive number, not \"" + *v + "\"";
+        if (ParseNumber(*v, fps) && fps >= Fight::kMinFps && fps <= Fight::kMaxFps) line.game.fps = fps;
+        else line.error = "--fps expects a number of steps per second from 1 to 1000, not \"" + *v + "\"";
       }
     } else if (arg == "--autoplay") {
       if (const std::string* v = value()) line.autoplay = *v;
@@ -67,7 +69,7 @@ const char* UsageText() {
          "                   (default $XDG_DATA_HOME/brawlnova or ~/.local/share/brawlnova)\n"
          "  --config DIR     load the configuration asset from DIR instead of the built-in one\n"
          "  --seed N         seed the random generator (any 64-bit integer)\n"
-         "  --fps N          simulation steps per second\n"
+         "  --fps N          simulation steps per second, from 1 to 1000\n"
          "  --autoplay MODE  play without a terminal and print the progress; MODE is\n"
          "                   fight (one computer-against-computer fight), league (a whole\n"
          "                   season through the screens) or championship (the bracket)\n"

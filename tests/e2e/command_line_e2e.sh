@@ -30,4 +30,18 @@ kept=$(ls "$work/tmp")
 [[ "$kept" == brawlnova-autoplay-* ]] || fail "--keep-data kept \"$kept\""
 grep -qF "$kept" "$work/err" || fail "the kept folder is not named to the player"
 [[ -f "$work/tmp/$kept/prefs.db" ]] || fail "the kept folder holds no stored state: $(ls "$work/tmp/$kept")"
+# Simulation rates outside 1..1000 are refused with one clear line; both ends of
+# the range play a fight to its result.
+for fps in inf -inf nan 1e38 1e-45 0 0.5 1001 -5 60x ""; do
+  set +e
+  err=$("$bin" --fps "$fps" --autoplay fight 2>&1 >/dev/null)
+  code=$?
+  set -e
+  expected="brawlnova: --fps expects a number of steps per second from 1 to 1000, not \"$fps\""
+  [[ $code -eq 2 && "$(head -1 <<<"$err")" == "$expected" ]] || fail "--fps '$fps': exit $code, said: $err"
+done
+for fps in 1 1000; do
+  out=$(timeout 60 "$bin" --fps "$fps" --autoplay fight --seed 3 --data-dir "$work/data")
+  [[ "$(tail -1 <<<"$out")" == Result:* ]] || fail "--fps $fps --autoplay fight said: $out"
+done
 echo ok

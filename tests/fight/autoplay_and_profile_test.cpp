@@ -68,6 +68,14 @@ TEST_F(FightAutoplayTest, EveryRoundLineNamesTheRoundsWinnerAndTheResultTheFight
   EXPECT_EQ(lines.back().rfind("Result: " + best->first + " beats ", 0), 0u) << lines.back();
 }
 
+TEST_F(FightAutoplayTest, AFightThatOutlastsTheStepLimitIsStoppedWithAMessage) {
+  std::ostringstream out;
+  EXPECT_EQ(RunFightAutoplay(*game, 7, out, 500), 1);
+  const std::vector<std::string> lines = Lines(out.str());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "autoplay: stopped after 500 steps, the fight had not ended");
+}
+
 TEST_F(FightAutoplayTest, AVersusListOfOneFighterIsRefused) {
   game->config.storyMode.selectableCharactersInVersusMode = {0};
   EXPECT_EQ(Run(3, 1), "autoplay: the versus list needs at least two fighters\n");

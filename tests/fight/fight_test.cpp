@@ -20,8 +20,13 @@ TEST(FightSetupTest, RefusesSetupsNoFightCanRun) {
       {"no second fighter", [](FightSetup& s, CharacterInfo&) { s.players[1].character = nullptr; }, "a fighter on each side"},
       {"same fighter twice", [](FightSetup& s, CharacterInfo&) { s.players[1].character = s.players[0].character; }, "cannot fight itself"},
       {"zero rate", [](FightSetup& s, CharacterInfo&) { s.fps = 0; }, "simulation rate"},
-      {"no round to win", [](FightSetup& s, CharacterInfo&) { s.roundsToWin = 0; }, "at least one round"},
+      {"rate beyond any display", [](FightSetup& s, CharacterInfo&) { s.fps = 1e30f; }, "simulation rate"},
+      {"rate below a step a second", [](FightSetup& s, CharacterInfo&) { s.fps = 0.5f; }, "simulation rate"},
+      {"no round to win", [](FightSetup& s, CharacterInfo&) { s.roundsToWin = 0; }, "from 1 to 99 rounds"},
+      {"endless rounds to win", [](FightSetup& s, CharacterInfo&) { s.roundsToWin = 2000000000; }, "from 1 to 99 rounds"},
       {"no round time", [](FightSetup& s, CharacterInfo&) { s.roundTime = -1; }, "round time"},
+      {"zero round time", [](FightSetup& s, CharacterInfo&) { s.roundTime = 0; }, "round time"},
+      {"round time beyond int steps", [](FightSetup& s, CharacterInfo&) { s.roundTime = 1e30f; }, "round time"},
       {"narrow stage", [](FightSetup& s, CharacterInfo&) { s.stageWidth = 3; }, "too narrow"},
   };
   for (const Case& c : cases) {

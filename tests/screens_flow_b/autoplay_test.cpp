@@ -64,6 +64,13 @@ TEST(ScreensAutoplayTest, LeagueSeasonEndsWithTheLeagueFileFinishedAndRewarded) 
   EXPECT_TRUE(league.progress->recievedReward);
 }
 
+TEST(ScreensAutoplayTest, AModeThatOutlastsTheFrameLimitIsStoppedWithAMessage) {
+  GameHarness h;
+  std::ostringstream out;
+  EXPECT_EQ(RunScreensAutoplay(h.game(), "league", 3, out, 3000), 1);
+  EXPECT_TRUE(std::regex_search(out.str(), std::regex("autoplay stopped after 3000 frames on [^\n]+\n$"))) << out.str();
+}
+
 TEST(ScreensAutoplayTest, AnUnknownModeIsRefused) {
   GameHarness h;
   std::ostringstream out;

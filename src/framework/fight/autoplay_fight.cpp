@@ -35,7 +35,7 @@ std::string RoundLine(const RoundResult& round, const Fight& fight) {
 
 }  // namespace
 
-int RunFightAutoplay(Game& game, std::uint64_t seed, std::ostream& out) {
+int RunFightAutoplay(Game& game, std::uint64_t seed, std::ostream& out, std::int64_t maxSteps) {
   GlobalInfo& config = game.config;
   config.InitData();
   const std::vector<CharacterInfo*> fighters = FightHub::GetVersusModeSelectableCharacters();
@@ -81,7 +81,16 @@ int RunFightAutoplay(Game& game, std::uint64_t seed, std::ostream& out) {
     out << "autoplay: " << error << "\n";
     return 1;
   }
-  while (!fight->IsOver()) fight->Step();
+  std::int64_t steps = 0;
+  while (!fight->IsOver() && steps < maxSteps) {
+    fight->Step();
+    ++steps;
+  }
+  if (!fight->IsOver()) {
+    out << "autoplay: stopped after " << steps << " steps, the fight had not ended\n";
+    game.EndFrame();
+    return 1;
+  }
 
   const FightState state = fight->State();
   const std::string score =

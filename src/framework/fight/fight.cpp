@@ -61,13 +61,13 @@ std::unique_ptr<Fight> Fight::Create(const FightSetup& setup, FightEvents events
     error = "a fight needs a fighter on each side";
   } else if (p1 == p2) {
     error = "a fighter cannot fight itself; give each side its own fighter";
-  } else if (!(setup.fps > 0)) {
-    error = "the simulation rate must be positive";
-  } else if (setup.roundsToWin < 1) {
-    error = "a fight needs at least one round to win";
-  } else if (!(setup.roundTime > 0)) {
-    error = "the round time must be positive";
-  } else if (!(setup.stageWidth >= 2 * kWallMargin + kStartDistance)) {
+  } else if (!(setup.fps >= kMinFps && setup.fps <= kMaxFps)) {
+    error = "the simulation rate must be from 1 to 1000 steps per second";
+  } else if (setup.roundsToWin < 1 || setup.roundsToWin > kMaxRoundsToWin) {
+    error = "a fight needs from 1 to 99 rounds to win";
+  } else if (!(setup.roundTime > 0 && setup.roundTime <= kMaxRoundTime)) {
+    error = "the round time must be more than 0 and at most 3600 seconds";
+  } else if (!(setup.stageWidth >= kMinStageWidth)) {
     error = "the stage is too narrow for two fighters";
   } else {
     return std::unique_ptr<Fight>(new Fight(setup, std::move(events)));

@@ -113,6 +113,12 @@ class Fight {
   static constexpr float kBlockPushback = 0.4f;
   static constexpr float kChipShare = 0.1f;  // share of a blocked hit's damage that still lands
   static constexpr int kInputBufferSteps = 8;  // a press made while busy waits this long
+  // What a fight can run with: every count of steps stays well inside int.
+  static constexpr float kMinFps = 1;
+  static constexpr float kMaxFps = 1000;
+  static constexpr float kMaxRoundTime = 3600;  // seconds
+  static constexpr int kMaxRoundsToWin = 99;
+  static constexpr float kMinStageWidth = 2 * kWallMargin + kStartDistance;
 
   // Null, with the reason in `error`, for a setup no fight can run with.
   static std::unique_ptr<Fight> Create(const FightSetup& setup, FightEvents events, std::string& error);

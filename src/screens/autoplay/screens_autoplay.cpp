@@ -18,13 +18,6 @@
 
 namespace brawlnova {
 
-namespace {
-
-// Enough for a season of nine full-length fights and every screen between them.
-constexpr long kFrameLimit = 2'000'000;
-
-}  // namespace
-
 ScreensBot::ScreensBot(Game& game, GameMode mode, std::ostream* out) : game_(game), mode_(mode), out_(out) {
   game_.screens.screenChanged.push_back(
       [this](GameScreen*, const ScreenTemplate* next) { OnScreenChanged(next); });
@@ -202,7 +195,7 @@ void PrintBracket(Game& game, std::ostream& out) {
 
 }  // namespace
 
-int RunScreensAutoplay(Game& game, const std::string& mode, std::uint64_t seed, std::ostream& out) {
+int RunScreensAutoplay(Game& game, const std::string& mode, std::uint64_t seed, std::ostream& out, long maxFrames) {
   GameMode gameMode;
   if (mode == "league") {
     gameMode = GameMode::LeagueMode;
@@ -216,7 +209,7 @@ int RunScreensAutoplay(Game& game, const std::string& mode, std::uint64_t seed, 
   const double step = 1.0 / game.config.fps;
   ScreensBot bot(game, gameMode, &out);
   long frames = 0;
-  while (!bot.finished() && frames < kFrameLimit) {
+  while (!bot.finished() && frames < maxFrames) {
     bot.Act();
     game.engine.RunFrame(step);
     ++frames;

@@ -61,7 +61,10 @@ class ScreensBot {
 // Plays the mode ("league" or "championship") headless on a booted game from its
 // first screen, printing one line per fight and then the final standings or
 // bracket. The same seed prints the same lines. Returns the exit code: 0 when the
-// mode was played to its end, 1 when it could not be, 2 for an unknown mode.
-int RunScreensAutoplay(Game& game, const std::string& mode, std::uint64_t seed, std::ostream& out);
+// mode was played to its end, 1 when it could not be or had not ended after
+// `maxFrames` frames, 2 for an unknown mode.
+inline constexpr long kScreensAutoplayFrameLimit = 2'000'000;  // a season of nine full fights and its screens
+int RunScreensAutoplay(Game& game, const std::string& mode, std::uint64_t seed, std::ostream& out,
+                       long maxFrames = kScreensAutoplayFrameLimit);
 
 }  // namespace brawlnova
