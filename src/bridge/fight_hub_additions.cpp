@@ -68,6 +68,13 @@ void FightHub::StartLeagueModeBattle() {
   HumanAgainstComputer();
   LeagueMode& league = config().leagueMode;
   config().player2Character = league.GetOpponetOfCurrentMatch();
+  if (!config().player1Character && !league.players.empty()) config().player1Character = league.GetPlayer();
+  if (!config().player1Character || !config().player2Character) {
+    // A league no fight can come from: back to its door, which offers a new one.
+    WriteLog("the league cannot go on: no fighter for one side of the match");
+    StartLeagueMainScreen();
+    return;
+  }
   SetCharacterIndexes();
   SetStage(config().GetRandomStage());
   WriteLog("Start league");

@@ -16,6 +16,7 @@
 #include "modes/league_file.h"
 #include "platform/data_folder.h"
 #include "platform/random.h"
+#include "platform/saturating.h"
 #include "platform/text_format.h"
 
 namespace brawlnova {
@@ -63,8 +64,9 @@ void MatchHistory::AssignWinOrLoseToPlayer(bool win) {
 void MatchHistory::AssignWinToPlayers(const PlayerPtr& won, const PlayerPtr& lost) {
   winner = won;
   loser = lost;
-  if (won) won->totalWin += 1;
-  if (lost) lost->totalLose += 1;
+  // Counts read from a file may already stand at the limit.
+  if (won) won->totalWin = SaturatedAdd(won->totalWin, 1);
+  if (lost) lost->totalLose = SaturatedAdd(lost->totalLose, 1);
 }
 
 }  // namespace league
@@ -249,9 +251,46 @@ void LeagueMode::PrintHistory(const league::Schedule&) const {}
 CharacterInfo* LeagueMode::GetOpponetOfCurrentMatch() const {
   if (matchNo < 0 || matchNo >= static_cast<int>(historyList.size())) return nullptr;
   for (const league::MatchPtr& m : historyList[matchNo]) {
-    if (m->HasPlayer()) return m->GetOpponent();
+    if (!m->HasPlayer()) continue;
+    const PlayerPtr& opponent = m->p1 && m->p1->isPlayer ? m->p2 : m->p1;
+    return opponent ? FighterOf(*opponent) : nullptr;
   }
   return nullptr;
+}
+
+CharacterInfo* LeagueMode::FighterOf(const LeagueModePlayer& member) const {
+  if (CharacterInfo* own = FightHub::GetCharacterByName(member.playerName)) return own;
+  std::vector<CharacterInfo*> candidates = FightHub::GetVersusModeSelectableCharacters();
+  if (candidates.empty()) return nullptr;
+  // Not a fighter that plays under its own name in this league, when others are left.
+  std::vector<CharacterInfo*> free = candidates;
+  std::erase_if(free, [this](const CharacterInfo* c) {
+    return std::any_of(players.begin(), players.end(),
+                       [c](const PlayerPtr& p) { return p && p->playerName == c->characterName; });
+  });
+  if (!free.empty()) candidates = std::move(free);
+  // FNV-1a of the name: the same member gets the same stand-in on every start.
+  std::uint32_t hash = 2166136261u;
+  for (const unsigned char byte : member.playerName) hash = (hash ^ byte) * 16777619u;
+  CharacterInfo* standIn = candidates[hash % candidates.size()];
+  WriteLog("league member " + member.playerName + " is not a versus fighter; " + standIn->characterName +
+           " stands in");
+  return standIn;
+}
+
+std::string LeagueMode::CannotGoOnReason() const {
+  if (matchNo >= totalMatch) return "";
+  if (players.size() < 2) return "it has fewer than two members";
+  if (std::none_of(players.begin(), players.end(), [](const PlayerPtr& p) { return p && p->isPlayer; })) {
+    return "none of its members is the player";
+  }
+  if (matchNo < 0 || matchNo >= static_cast<int>(historyList.size())) return "its round is not in its schedule";
+  const league::Round& round = historyList[static_cast<size_t>(matchNo)];
+  if (std::none_of(round.begin(), round.end(), [](const league::MatchPtr& m) { return m && m->HasPlayer(); })) {
+    return "the player has no match in round " + std::to_string(matchNo + 1);
+  }
+  if (FightHub::GetVersusModeSelectableCharacters().empty()) return "no fighter can play it";
+  return "";
 }
 
 void LeagueMode::GoToNextMatch(bool win) {
@@ -298,7 +337,7 @@ CharacterInfo* LeagueMode::GetPlayer() const {
   if (players.empty()) return nullptr;
   auto it = std::find_if(players.begin(), players.end(), [](const PlayerPtr& p) { return p->isPlayer; });
   const PlayerPtr& member = it == players.end() ? players.front() : *it;
-  return FightHub::GetCharacterByName(member->playerName);
+  return FighterOf(*member);
 }
 
 std::vector<CharacterInfo*> LeagueMode::GetFirstThreeWinner() const {

@@ -49,6 +49,14 @@ class LeagueMode {
   const league::PlayerList& GetPlayerList() const { return players; }
   bool IsLeagueFinished() const;
   CharacterInfo* GetPlayer() const;
+  // The fighter that plays a member: the versus fighter of its name, or, for a
+  // name no versus fighter carries (a file from another roster), a stand-in
+  // drawn from the versus list by the name. Null only without versus fighters.
+  CharacterInfo* FighterOf(const LeagueModePlayer& member) const;
+  // Why the league cannot be played on from its current round (too few
+  // members, none of them the player, no match of the player's in the round,
+  // no fighter to play it), or "" when it can or is finished.
+  std::string CannotGoOnReason() const;
   std::vector<CharacterInfo*> GetFirstThreeWinner() const;
   bool PlayerWon() const;
 

@@ -73,6 +73,9 @@ void LeaderBoardMainScreen::OnShow() {
     WriteLog("!recievedReward");
     EnableNewLeagueAndContinuePanel();
   }
+  // A stored league that no fight can come from stays viewable, and says so.
+  const bool stuck = league.hasProgress && !league.CannotGoOnReason().empty();
+  SetShown(cannotGoOnNotice, stuck);
   Highlight(this);
 }
 
@@ -211,6 +214,9 @@ void LeaderBoardScreen::ContinueButtonCallback() {
   leaving_ = true;
   if (League().IsLeagueFinished()) {
     FightHub::StartLeagueModeCongratulationScreen();
+  } else if (const std::string reason = League().CannotGoOnReason(); !reason.empty()) {
+    WriteLog("the league cannot go on: " + reason);
+    FightHub::StartLeagueMainScreen();
   } else {
     FightHub::StartLeagueModeBattle();
   }
@@ -260,9 +266,7 @@ void LeagueModeAfterConversationScreen::OnShow() {
   GameScreen::OnShow();
   const LeagueMode& league = League();
   CharacterInfo* loser = nullptr;
-  if (league.playerMatch && league.playerMatch->loser) {
-    loser = FightHub::GetCharacterByName(league.playerMatch->loser->playerName);
-  }
+  if (league.playerMatch && league.playerMatch->loser) loser = league.FighterOf(*league.playerMatch->loser);
   ShowLoserLine(*this, loser, loserConversationText, loserAvatar);
   Highlight(this);
 }
@@ -344,6 +348,7 @@ void RegisterLeagueScreens(TemplateRegistry& registry) {
       .NodeField("warningPanel", &LeaderBoardMainScreen::warningPanel)
       .NodeField("newLeaguePanel", &LeaderBoardMainScreen::newLeaguePanel)
       .NodeField("newLeagueAndContinuePanel", &LeaderBoardMainScreen::newLeagueAndContinuePanel)
+      .NodeField("cannotGoOnNotice", &LeaderBoardMainScreen::cannotGoOnNotice)
       .Handler("StartNewLeagueButton", &LeaderBoardMainScreen::StartNewLeagueButton)
       .Handler("GoToCharacterSelectionScreen", &LeaderBoardMainScreen::GoToCharacterSelectionScreen)
       .Handler("ContinueButtonCallback", &LeaderBoardMainScreen::ContinueButtonCallback)

@@ -16,6 +16,7 @@ class LeaderBoardMainScreen : public GameScreen {
   Node* warningPanel = nullptr;
   Node* newLeaguePanel = nullptr;
   Node* newLeagueAndContinuePanel = nullptr;
+  Node* cannotGoOnNotice = nullptr;  // shown over the panels when the stored league cannot be played on
 
   void OnShow() override;
   void DoFixedUpdate() override;
