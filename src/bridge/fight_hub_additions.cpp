@@ -29,10 +29,9 @@ void SetCharacterIndexes() {
   if (CharacterInfo* p2 = FightHub::GetPlayer2()) FightHub::p2CharacterIndex() = p2->characterIndex;
 }
 
-// A shop start: the screen goes first; a missing template is reported and shows nothing.
+// A shop start; a missing template is reported and the current screen stays.
 void StartShop(const ScreenTemplate* screenTemplate, std::function<void()> callback, float fadeIn) {
   if (!screenTemplate) {
-    FightHub::HideScreen(FightHub::currentScreen());
     WriteLog("shop screen template is not set");
     return;
   }
@@ -165,8 +164,6 @@ void FightHub::StartShopOptionScreen() { StartShop(Gui().shopOptionScreen, {}, 0
 
 void FightHub::StartMoreGamesScreen() {
   if (!Gui().moreGamesScreen) {
-    HideScreen(currentScreen());
-    EndGame();
     WriteLog("shop screen template is not set");
     return;
   }

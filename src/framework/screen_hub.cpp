@@ -20,6 +20,17 @@ Game& TheGame() { return Game::Current(); }
 ScreenHub& Hub() { return TheGame().screens; }
 void WriteLogLine(const std::string& line) { TheGame().log.Write(line); }
 
+// A start whose template is missing never strands the player: it is logged and
+// the screen it came from stays. With no screen left to stay on (a fight has
+// just ended) the main menu opens instead.
+void StayForMissingTemplate(const std::string& message) {
+  WriteLogLine(message);
+  ScreenHub& hub = Hub();
+  const bool screenLeft = hub.currentScreen && !hub.currentScreen->node().destroying();
+  if (screenLeft || hub.fightRunning || !TheGame().config.gameGUI.mainMenuScreen) return;
+  FightHub::StartMainMenuScreen();
+}
+
 // Clears a pointer of the hub when the node it points into is destroyed (a scene
 // change, or a screen destroyed by other means than HideScreen).
 class HubReference : public Component {
@@ -186,13 +197,13 @@ void FightHub::HideScreen(GameScreen* screen) {
 void FightHub::StartScreen(const ScreenTemplate* screenTemplate, const std::string& what, float fadeTime,
                            std::function<void()> nextScreenAction) {
   ScreenHub& hub = Hub();
-  auto change = [screenTemplate, what, nextScreenAction] {
+  if (!screenTemplate) {
+    StayForMissingTemplate("screen template not set: " + what);
+    return;
+  }
+  auto change = [screenTemplate, nextScreenAction] {
     EndGame();
     HideScreen(currentScreen());
-    if (!screenTemplate) {
-      WriteLogLine("screen template not set: " + what);
-      return;
-    }
     ShowScreen(screenTemplate, nextScreenAction);
   };
   if (hub.runner && hub.transition) hub.runner->StopRoutine(hub.transition);
@@ -207,6 +218,10 @@ void FightHub::StartScreen(const ScreenTemplate* screenTemplate, const std::stri
 
 void FightHub::SwitchScreen(const ScreenTemplate* screenTemplate, float fadeInTime, bool keepFight,
                             std::function<void()> nextScreenAction) {
+  if (!screenTemplate) {
+    StayForMissingTemplate("screen template not set");
+    return;
+  }
   ScreenHub& hub = Hub();
   if (hub.runner && hub.transition) hub.runner->StopRoutine(hub.transition);
   hub.transition = 0;

@@ -76,36 +76,57 @@ TEST_F(ScreenStartsTest, GameStartsSwitchAtOnceAndOnlyTheShopsKeepTheFight) {
   }
 }
 
-TEST_F(ScreenStartsTest, MissingTemplatesAreReportedOrIgnoredAsEachStartDefines) {
+// A start whose template is missing logs it and leaves the player on the screen
+// the request came from; after a fight, with no screen left, on the main menu.
+TEST_F(ScreenStartsTest, AMissingTemplateIsLoggedAndNeverStrandsThePlayer) {
   GameGUI& gui = config().gameGUI;
   gui.shopScreen = gui.moreGamesScreen = gui.storyModeTutorialScreen = gui.versusModeTutorialScreen = nullptr;
-  gui.resultScreen = nullptr;
+  gui.resultScreen = gui.creditsScreen = gui.shopOptionScreen = gui.leaderBoardMainScreen = nullptr;
   struct Case {
+    const char* what;
     std::function<void()> start;
-    const char* logged;  // null: nothing logged
+    const char* logged;
   };
   const Case cases[] = {
-      {[] { FightHub::StartShopScreen([] {}); }, "shop screen template is not set"},
-      {[] { FightHub::StartMoreGamesScreen(); }, "shop screen template is not set"},
-      {[] { FightHub::StartStoryModeTutorialScreen(); }, "character selection screen template is not set"},
-      {[] { FightHub::StartVersusModeTutorialScreen(); }, "character selection screen template is not set"},
-      {[] { FightHub::StartResultScreen(); }, nullptr},
+      {"shop", [] { FightHub::StartShopScreen([] {}); }, "shop screen template is not set"},
+      {"shop menu", [] { FightHub::StartShopOptionScreen(); }, "shop screen template is not set"},
+      {"more games", [] { FightHub::StartMoreGamesScreen(); }, "shop screen template is not set"},
+      {"story page", [] { FightHub::StartStoryModeTutorialScreen(); }, "character selection screen template is not set"},
+      {"versus page", [] { FightHub::StartVersusModeTutorialScreen(); }, "character selection screen template is not set"},
+      {"result screen", [] { FightHub::StartResultScreen(); }, "screen template not set"},
+      {"league door", [] { FightHub::StartLeagueMainScreen(); }, "screen template not set"},
+      {"credits, faded", [] { FightHub::StartCreditsScreen(); }, "screen template not set: creditsScreen"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     FightHub::StartMainMenuScreen(0);
     h.Frame();
     ASSERT_EQ(h.ScreenName(), "MainMenuScreen");
     h.ClearLog();
     c.start();
-    if (c.logged) {
-      EXPECT_TRUE(h.Logged(c.logged));
-    } else {
-      EXPECT_TRUE(h.LogLines().empty());
-    }
-    const bool tutorial = c.logged && std::string(c.logged).find("character") != std::string::npos;
-    // The shop starts hide the current screen first; a missing tutorial page leaves it.
-    EXPECT_EQ(h.ScreenName(), tutorial ? "MainMenuScreen" : "");
+    h.RunFor(gui.defaultFadeDuration + 0.1);
+    EXPECT_TRUE(h.Logged(c.logged));
+    EXPECT_EQ(h.ScreenName(), "MainMenuScreen");
+    EXPECT_FLOAT_EQ(h.FadeAlpha(), 0);
   }
+
+  // The main menu's own Shop button.
+  if (h.IsActive("MainMenuScreen/LanguageSelectionPanel")) {
+    ASSERT_TRUE(h.Click("MainMenuScreen/LanguageSelectionPanel/EnglishButton"));
+    h.Frames(3);
+  }
+  h.ClearLog();
+  ASSERT_TRUE(h.Click("MainMenuScreen/MainMenuPanel/ShopButton"));
+  h.Frames(3);
+  EXPECT_TRUE(h.Logged("shop screen template is not set"));
+  EXPECT_EQ(h.ScreenName(), "MainMenuScreen");
+
+  // A versus fight ends with no result screen to show.
+  FightHub::StartPlayerVersusCpu();
+  SetFighters(0, 1);
+  PlayFight(true);
+  h.RunFor(gui.defaultFadeDuration + 0.1);
+  EXPECT_EQ(h.ScreenName(), "MainMenuScreen");
 }
 
 TEST_F(ScreenStartsTest, DelayedStartsWaitOnTheRoutineThatRunsThem) {

@@ -161,16 +161,16 @@ TEST_F(ScreenHubTest, DelayedActionsCountSimulationStepsAndWaitDuringAPause) {
   EXPECT_EQ(DelaySteps(2.0f, 60, 0), 1) << "a zero fixed step counts one step";
 }
 
-TEST_F(ScreenHubTest, EmptyTemplatesAreIgnoredOrLoggedAndLeaveNoScreen) {
+TEST_F(ScreenHubTest, EmptyTemplatesAreIgnoredOrLoggedAndKeepTheCurrentScreen) {
   FightHub::ShowScreen(nullptr);
   FightHub::HideScreen(nullptr);
   EXPECT_EQ(h.ScreenName(), "IntroScreen");
   h.game().config.gameGUI.creditsScreen = nullptr;
   FightHub::StartCreditsScreen(0);
   EXPECT_TRUE(h.Logged("screen template not set: creditsScreen"));
-  EXPECT_EQ(h.screen(), nullptr);
   h.Frame();
-  EXPECT_EQ(h.Find("IntroScreen"), nullptr);
+  EXPECT_EQ(h.ScreenName(), "IntroScreen");
+  EXPECT_NE(h.Find("IntroScreen"), nullptr);
 }
 
 TEST_F(ScreenHubTest, TextsGoThroughTheScreensLanguageWhichKeepsUntilTheNextShowing) {
