@@ -16,8 +16,8 @@ void BattleGUI::OnGameBegin(CharacterInfo& p1, CharacterInfo& p2, const StageOpt
   player1.character = &p1;
   player2.character = &p2;
   WriteLog("p1 apply stats");
+  // A human player's stats include its two chosen combos, added once; a computer player gets none.
   p1.ApplyStats(FightHub::GetCPU(1));
-  p1.ApplyComboStat();
   WriteLog("p2 apply stats");
   p2.ApplyStats(FightHub::GetCPU(2));
   for (BattleGUIPlayer* record : {&player1, &player2}) {
@@ -39,6 +39,16 @@ void BattleGUI::OnRoundEnd(CharacterInfo* winner, CharacterInfo* /*loser*/) {
   }
   const float left = winner->lifePoints > 0 ? winner->currentLifePoints / static_cast<float>(winner->lifePoints) : 0;
   playerExp->CalculateExperienceOfEachRound(static_cast<double>(left));
+}
+
+void BattleGUI::OnMoveStart(int player, const MoveInfo& move) {
+  if (player != 1 || FightHub::GetCPU(1)) return;
+  WriteLog("move : " + move.moveName);
+  const CharacterInfo* fighter = player1.character;
+  if (!fighter || !playerExp) return;
+  const bool special = (fighter->firstCombo && move.moveName == fighter->firstCombo->moveName) ||
+                       (fighter->secondCombo && move.moveName == fighter->secondCombo->moveName);
+  if (special) playerExp->IncreaseSpecialMoveCount();
 }
 
 void BattleGUI::SetPlayerWinMatchInLeagueMode(bool win) { FightHub::config().leagueMode.GoToNextMatch(win); }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "bridge_support.h"
@@ -218,6 +219,92 @@ TEST_F(FightOutcomeTest, GameBeginAppliesStatsPlaysTheStageMusicAndStartsTheHud)
   ASSERT_NE(p2, lines.end());
   EXPECT_LT(p1, p2);
   EXPECT_TRUE(h.IsActive("BattleGUI/DeveloperButtons/WinButton"));
+}
+
+// The move names of player 1's first move set right after game begin.
+std::vector<std::string> MoveNames(const CharacterInfo& fighter) {
+  std::vector<std::string> names;
+  for (const MoveInfo& move : fighter.moves[0].attackMoves) names.push_back(move.moveName);
+  return names;
+}
+
+TEST_F(FightOutcomeTest, AHumanPlayersCombosAreAddedOnceAndAComputerPlayerGetsNone) {
+  const ComboShopManager& shop = config().comboShopManager;
+  Fighter(0)->SetFirstCombo(1);
+  Fighter(0)->SetSecondCombo(0);
+  std::vector<std::string> configured;
+  for (const MoveInfo& move : Fighter(0)->moves[0].configuredAttackMoves) configured.push_back(move.moveName);
+  for (bool cpu : {false, true, false}) {
+    SCOPED_TRACE(cpu ? "computer" : "human");
+    SetFighters(0, 1);
+    FightHub::SetCPU(1, cpu);
+    StartFight();
+    std::vector<std::string> expected = configured;
+    if (!cpu) {
+      expected.push_back(shop.combos1[1].move.moveName);
+      expected.push_back(shop.combos2[0].move.moveName);
+    }
+    EXPECT_EQ(MoveNames(*Fighter(0)), expected);
+    FightHub::EndGame();
+    h.Frame();
+  }
+}
+
+// Player 1 plays its two combos and wins: each is logged and counted, and the
+// fight's experience gets the combo part on top of the rounds' average.
+TEST_F(FightOutcomeTest, PlayerOnesCombosAreLoggedCountedAndEarnExperience) {
+  config().player1Character = Fighter(0);
+  FightHub::gameMode() = GameMode::LeagueMode;
+  ASSERT_TRUE(config().leagueMode.StartNewLeague({}));
+  FightHub::StartLeagueModeBattle();
+  StartFight();
+  BattleGUI* gui = CurrentBattleGUI();
+  for (int i = 0; i < 600 && gui->fight()->State().phase != FightPhase::Fighting; ++i) h.Frame();
+  CharacterInfo* p1 = gui->player1.character;
+  ASSERT_TRUE(p1->firstCombo && p1->secondCombo);
+  for (const auto& [button, combo] : {std::pair{6, *p1->firstCombo}, std::pair{7, *p1->secondCombo}}) {
+    const std::string line = "move : " + combo.moveName;
+    for (int i = 0; i < 300 && !h.Logged(line); ++i) {
+      p1->currentGaugePoints = static_cast<float>(p1->maxGaugePoints);
+      gui->PressButton(button);
+      h.Frame();
+    }
+    EXPECT_TRUE(h.Logged(line));
+  }
+  EXPECT_EQ(config().playerExperience.specialMoveCount, 2);
+  EXPECT_TRUE(h.Logged("increase special move count: 2"));
+
+  h.ClearLog();
+  Decide(true);
+  EXPECT_TRUE(h.Logged("exp from special: 2 move: 30"));
+  // The rounds' part from their own log lines ("exp:N from life: …").
+  double sum = 0;
+  int rounds = 0;
+  for (const std::string& line : h.LogLines()) {
+    if (line.rfind("exp:", 0) != 0 || line.find("not counted") != std::string::npos) continue;
+    sum += std::stoi(line.substr(4));
+    ++rounds;
+  }
+  ASSERT_GT(rounds, 0);
+  const int bonus = config().expAndCoinConfigs.GetExpBonusOfCurrentDifficulty();
+  const double base = std::floor(sum / rounds + 30);
+  EXPECT_EQ(config().playerExperience.latestEarnedExperience,
+            static_cast<int>(base + static_cast<int>(bonus / 100.0 * base)));
+}
+
+TEST_F(FightOutcomeTest, MovesOfAComputerPlayerOneAreNeitherLoggedNorCounted) {
+  SetFighters(0, 1);
+  FightHub::SetCPU(1, true);
+  StartFight();
+  bool attacked = false;
+  for (int i = 0; i < 60 * 8 && CurrentBattleGUI(); ++i) {
+    h.Frame();
+    if (BattleGUI* gui = CurrentBattleGUI()) attacked |= gui->fight()->State().fighters[0].move != nullptr;
+  }
+  ASSERT_TRUE(attacked) << "the computer played no move for player 1";
+  const auto& lines = h.LogLines();
+  EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("move : ", 0) == 0; }));
+  EXPECT_EQ(config().playerExperience.specialMoveCount, 0);
 }
 
 TEST_F(FightOutcomeTest, SpecialMoveButtonsFollowPlayerOnesGauge) {

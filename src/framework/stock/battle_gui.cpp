@@ -58,6 +58,7 @@ bool BattleGUI::StartFight(FightSetup setup) {
     OnGameBegin(p1, p2, stage);
   };
   events.onRoundEnd = [this](CharacterInfo* winner, CharacterInfo* loser) { OnRoundEnd(winner, loser); };
+  events.onMoveStart = [this](int player, const MoveInfo& move) { OnMoveStart(player, move); };
   events.onGameEnd = [](CharacterInfo* winner, CharacterInfo* loser) { FightHub::FireGameEnds(winner, loser); };
   std::string error;
   fight_ = Fight::Create(setup, std::move(events), error);

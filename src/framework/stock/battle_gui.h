@@ -8,6 +8,7 @@ namespace brawlnova {
 
 class CharacterInfo;
 class Fight;
+struct MoveInfo;
 class PlayerExperience;
 struct FightSetup;
 struct StageOptions;
@@ -63,6 +64,8 @@ class BattleGUI : public GameScreen {
   // The fight's events.
   virtual void OnGameBegin(CharacterInfo& p1, CharacterInfo& p2, const StageOptions* stage);
   virtual void OnRoundEnd(CharacterInfo* winner, CharacterInfo* loser);
+  // A move's first frame; player is 1 or 2.
+  virtual void OnMoveStart(int player, const MoveInfo& move);
   virtual void OnGameEnd(CharacterInfo* winner, CharacterInfo* loser);
   virtual void SetPlayerWinMatchInLeagueMode(bool win);
 
