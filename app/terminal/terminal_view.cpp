@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/stock/arena_view.h"
 #include "platform/ui/event_system.h"
+#include "terminal/arena_figures.h"
 #include "platform/ui/unicode_text.h"
 
 namespace brawlnova {
@@ -30,31 +32,77 @@ std::string FitColumns(const std::string& s, int columns) {
   return out;
 }
 
+// The fight's buttons on the letters under the right hand, as keyboard fighting
+// games lay them out: the top row U I O P jab, cross, header and the second
+// special, the home row J K L kick, slide tackle and the first special.
+int ActionButtonOfKey(int ch) {
+  switch (ch) {
+    case 'u': case 'U': return 1;
+    case 'i': case 'I': return 2;
+    case 'j': case 'J': return 3;
+    case 'o': case 'O': return 4;
+    case 'k': case 'K': return 5;
+    case 'l': case 'L': return 6;
+    case 'p': case 'P': return 7;
+    default: return 0;
+  }
+}
+
 bool IsFade(const Image& image) {
   return image.sprite.empty() && image.color.r == 0 && image.color.g == 0 && image.color.b == 0;
 }
 
+// A dimming this dark hides what is under it.
+constexpr float kBlankingAlpha = 0.6f;
+// A box this opaque covers what was drawn under it.
+constexpr float kOpaqueAlpha = 0.9f;
+
+std::string NodePath(const Node& node) {
+  std::string path = node.name();
+  for (const Node* p = node.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
+}
+
 }  // namespace
 
-std::vector<std::string> WrapForCells(const std::string& text, int width, int maxLines) {
+std::vector<std::string> WrapForCells(const std::string& text, int width, int maxLines, bool* cut) {
   std::vector<std::string> lines;
-  if (width <= 0 || maxLines <= 0) return lines;
+  bool wasCut = false;
+  if (width <= 0 || maxLines <= 0) {
+    if (cut) *cut = !text.empty();
+    return lines;
+  }
   size_t start = 0;
-  while (start <= text.size() && static_cast<int>(lines.size()) < maxLines) {
+  while (start <= text.size()) {
+    if (static_cast<int>(lines.size()) >= maxLines) {
+      wasCut = true;  // lines left over
+      break;
+    }
     size_t end = text.find('\n', start);
     std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     // Long lines wrap at spaces where they can.
-    while (DisplayWidth(line) > width && static_cast<int>(lines.size()) < maxLines) {
+    while (DisplayWidth(line) > width) {
+      if (static_cast<int>(lines.size()) >= maxLines) break;
       std::string head = FitColumns(line, width);
-      size_t cut = head.rfind(' ');
-      if (cut != std::string::npos && cut > 0) head = head.substr(0, cut);
+      const size_t cutAt = head.rfind(' ');
+      const bool atSpace = cutAt != std::string::npos && cutAt > 0;
+      // A word wider than the line, or the next character a letter of the same word, is cut.
+      if (!atSpace && line.size() > head.size() && line[head.size()] != ' ') wasCut = true;
+      if (atSpace) head = head.substr(0, cutAt);
       lines.push_back(head);
-      line = line.substr(std::min(line.size(), head.size() + (cut != std::string::npos && cut > 0 ? 1 : 0)));
+      size_t next = head.size() + (atSpace ? 1 : 0);
+      while (next < line.size() && line[next] == ' ') ++next;
+      line = line.substr(std::min(line.size(), next));
     }
-    if (static_cast<int>(lines.size()) < maxLines) lines.push_back(line);
+    if (static_cast<int>(lines.size()) < maxLines) {
+      lines.push_back(line);
+    } else if (!line.empty()) {
+      wasCut = true;
+    }
     if (end == std::string::npos) break;
     start = end + 1;
   }
+  if (cut) *cut = wasCut;
   return lines;
 }
 
@@ -95,6 +143,10 @@ bool TerminalView::PollInput() {
       case ' ': event.key = MenuKey::Confirm; break;
       case 27:
       case KEY_BACKSPACE: event.key = MenuKey::Cancel; break;
+      case 'w': case 'W': event.key = MenuKey::Up; break;
+      case 's': case 'S': event.key = MenuKey::Down; break;
+      case 'a': case 'A': event.key = MenuKey::Left; break;
+      case 'd': case 'D': event.key = MenuKey::Right; break;
       case KEY_RESIZE:
         SyncSize();
         continue;
@@ -112,7 +164,11 @@ bool TerminalView::PollInput() {
       }
       case 3:  // Ctrl-C when the terminal delivers it as a key
         return false;
-      default: continue;
+      default:
+        event.action = ActionButtonOfKey(ch);
+        if (event.action == 0) continue;
+        event.kind = InputEvent::Kind::Action;
+        break;
     }
     engine_.PushInput(event);
   }
@@ -138,11 +194,11 @@ int TerminalView::ColorFor(const Color& color) const {
   return index == 0 ? 0 : COLOR_PAIR(index);
 }
 
-void TerminalView::Put(int y, int x, const std::string& utf8, int maxColumns, int attributes, const CellRect& clip) {
-  if (y < clip.y0 || y >= clip.y1 || maxColumns <= 0) return;
+int TerminalView::Put(int y, int x, const std::string& utf8, int maxColumns, int attributes, const CellRect& clip) {
+  if (y < clip.y0 || y >= clip.y1 || maxColumns <= 0) return 0;
   int skip = std::max(0, clip.x0 - x);
   int room = std::min(maxColumns, clip.x1 - x);
-  if (room - skip <= 0) return;
+  if (room - skip <= 0) return 0;
   std::string visible = FitColumns(utf8, room);
   if (skip > 0) {
     // Drop the columns left of the clip.
@@ -162,6 +218,7 @@ void TerminalView::Put(int y, int x, const std::string& utf8, int maxColumns, in
   attron(attributes);
   mvaddstr(y, x, visible.c_str());
   attroff(attributes);
+  return DisplayWidth(visible);
 }
 
 void TerminalView::FillRow(int y, int x0, int x1, const char* cell, int attributes, const CellRect& clip) {
@@ -176,27 +233,129 @@ void TerminalView::FillRow(int y, int x0, int x1, const char* cell, int attribut
   attroff(attributes);
 }
 
-void TerminalView::Dim(const CellRect& area, float alpha) {
-  if (alpha <= 0.05f) return;
-  for (int y = std::max(0, area.y0); y < std::min(rows_, area.y1); ++y) {
-    if (alpha >= 0.95f) {
-      move(y, std::max(0, area.x0));
-      for (int x = std::max(0, area.x0); x < std::min(columns_, area.x1); ++x) addch(' ');
-    } else {
-      mvchgat(y, std::max(0, area.x0), std::min(columns_, area.x1) - std::max(0, area.x0), A_DIM, 0, nullptr);
+void TerminalView::Cover(const CellRect& area) {
+  for (PlacedText& placed : texts_) {
+    for (const TextSpan& span : placed.spans) {
+      if (span.y >= area.y0 && span.y < area.y1 && span.x0 < area.x1 && span.x1 > area.x0) placed.hidden = true;
     }
   }
+}
+
+void TerminalView::Dim(const CellRect& area, float alpha) {
+  if (alpha <= 0.05f) return;
+  const int x0 = std::max(0, area.x0), x1 = std::min(columns_, area.x1);
+  if (x1 <= x0) return;
+  for (int y = std::max(0, area.y0); y < std::min(rows_, area.y1); ++y) {
+    if (alpha >= kBlankingAlpha) {
+      move(y, x0);
+      for (int x = x0; x < x1; ++x) addch(' ');
+    } else {
+      mvchgat(y, x0, x1 - x0, A_DIM, 0, nullptr);
+    }
+  }
+  if (alpha >= kBlankingAlpha) Cover(area);
+}
+
+void TerminalView::DrawBox(const CellRect& cells, int attr, bool opaque, const CellRect& clip) {
+  if (opaque) {
+    for (int y = cells.y0; y < cells.y1; ++y) FillRow(y, cells.x0, cells.x1, " ", 0, clip);
+    Cover(CellRect{std::max(cells.x0, clip.x0), std::max(cells.y0, clip.y0), std::min(cells.x1, clip.x1),
+                   std::min(cells.y1, clip.y1)});
+  }
+  std::string top = "┌", bottom = "└";
+  for (int x = cells.x0 + 1; x < cells.x1 - 1; ++x) {
+    top += "─";
+    bottom += "─";
+  }
+  top += "┐";
+  bottom += "┘";
+  Put(cells.y0, cells.x0, top, cells.x1 - cells.x0, attr, clip);
+  for (int y = cells.y0 + 1; y < cells.y1 - 1; ++y) {
+    Put(y, cells.x0, "│", 1, attr, clip);
+    Put(y, cells.x1 - 1, "│", 1, attr, clip);
+  }
+  Put(cells.y1 - 1, cells.x0, bottom, cells.x1 - cells.x0, attr, clip);
+}
+
+void TerminalView::DrawText(const Node& node, const Text& text, const CellRect& cells, bool inControl, int attr,
+                            const CellRect& clip) {
+  // Inside a control the brackets take a column on each side.
+  const int width = cells.x1 - cells.x0 - (inControl ? 2 : 0);
+  const int height = std::max(1, cells.y1 - cells.y0);
+  PlacedText placed;
+  placed.path = NodePath(node);
+  placed.text = text.text;
+  placed.box = cells;
+  std::vector<std::string> lines = WrapForCells(text.text, width, height, &placed.cut);
+  const int top = cells.y0 + std::max(0, (height - static_cast<int>(lines.size())) / 2);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int w = DisplayWidth(lines[i]);
+    int x = cells.x0 + (inControl ? 1 : 0);
+    if (text.alignment == TextAlignment::Center) x += std::max(0, (width - w) / 2);
+    if (text.alignment == TextAlignment::Right) x += std::max(0, width - w);
+    const int y = top + static_cast<int>(i);
+    const int drawn = Put(y, x, lines[i], width, attr, clip);
+    if (drawn < w) placed.cut = true;  // clipped by the screen or a scrolling view
+    const int x0 = std::max(x, clip.x0);
+    if (drawn > 0) placed.spans.push_back(TextSpan{y, x0, x0 + drawn});
+  }
+  texts_.push_back(std::move(placed));
+}
+
+void TerminalView::DrawArena(const ArenaView& arena, const CellRect& cells, const CellRect& clip) {
+  const int width = cells.x1 - cells.x0;
+  const int height = cells.y1 - cells.y0;
+  if (width < 12 || height < 5) return;
+  const int ground = cells.y1 - 1;
+  FillRow(ground, cells.x0, cells.x1, "▔", A_DIM, clip);
+  auto column = [&](float x) { return cells.x0 + 2 + static_cast<int>(std::lround(x * static_cast<float>(width - 5))); };
+  const Color colours[2] = {{0.2f, 0.8f, 1, 1}, {1, 0.8f, 0.2f, 1}};
+  for (int i = 0; i < 2; ++i) {
+    const ArenaFighter& f = arena.fighters[static_cast<size_t>(i)];
+    const int cx = column(f.x);
+    const FigureRows figure = FigureFor(f.pose, f.facing, f.striking, f.step);
+    int attr = ColorFor(colours[i]) | A_BOLD;
+    if (f.pose == FighterPose::Hit || f.pose == FighterPose::Down) attr = ColorFor(Color{1, 0.2f, 0.2f, 1}) | A_BOLD;
+    for (size_t r = 0; r < figure.rows.size(); ++r) {
+      // Blank cells of a figure let the other one show through.
+      const std::string& row = figure.rows[r];
+      int x = cx + figure.left[r];
+      for (size_t b = 0; b < row.size();) {
+        const unsigned char c = static_cast<unsigned char>(row[b]);
+        const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        if (row[b] != ' ') Put(ground - 3 + static_cast<int>(r), x, row.substr(b, len), 1, attr, clip);
+        ++x;
+        b += len;
+      }
+    }
+    // Which side is which, over the heads.
+    if (f.pose != FighterPose::Down) Put(ground - 4, cx, i == 0 ? "1" : "2", 1, ColorFor(colours[i]) | A_DIM, clip);
+  }
+  const ArenaHit& hit = arena.hit;
+  if (hit.attacker == 0 || hit.stepsLeft <= 0) return;
+  const int hx = column(hit.x);
+  const int hy = ground - 2;
+  const int hitAttr = hit.blocked ? A_DIM | A_BOLD : ColorFor(Color{1, 0.2f, 0.2f, 1}) | A_BOLD;
+  if (hit.special) {
+    Put(hy - 1, hx - 1, "\\|/", 3, hitAttr, clip);
+    Put(hy, hx - 1, "-*-", 3, hitAttr, clip);
+    Put(hy + 1, hx - 1, "/|\\", 3, hitAttr, clip);
+  } else {
+    Put(hy, hx, hit.blocked ? "#" : "*", 1, hitAttr, clip);
+  }
+  std::string label = hit.special ? "★ " + ToUpperCase(hit.label) + " ★" : hit.label;
+  const int w = DisplayWidth(label);
+  const int lx = std::clamp(hx - w / 2, cells.x0, std::max(cells.x0, cells.x1 - w));
+  const int ly = std::max(cells.y0, ground - (hit.special ? 6 : 5));
+  Put(ly, lx, label, width, hit.special ? (hitAttr | A_REVERSE) : hitAttr, clip);
 }
 
 void TerminalView::DrawNode(const Node& node, float scale, CellRect clip) {
   if (!node.activeSelf() || node.destroying()) return;
   auto* rt = node.GetComponent<RectTransform>();
   const CellRect cells = rt ? ToCells(rt->rect, scale) : clip;
-  const bool highlighted = [&] {
-    auto* s = node.GetComponent<Selectable>();
-    return s && s->highlighted();
-  }();
   auto* selectable = node.GetComponent<Selectable>();
+  const bool highlighted = selectable && selectable->highlighted();
   const bool disabled = selectable && !selectable->interactable;
   auto* animator = node.GetComponent<Animator>();
   const bool flagged = animator && std::any_of(animator->flags.begin(), animator->flags.end(),
@@ -220,23 +379,9 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip) {
       const int y = cells.y0 + (cells.y1 - cells.y0 - 1) / 2;
       Put(y, cells.x0, highlighted ? "▶" : "[", 1, attr, clip);
       Put(y, cells.x1 - 1, highlighted ? "◀" : "]", 1, attr, clip);
-    } else if (cells.y1 - cells.y0 >= 2 && cells.x1 - cells.x0 >= 4) {
-      // A labelled box: its border and the sprite's name.
-      const int attr = ColorFor(image->color);
-      std::string top = "┌", bottom = "└";
-      for (int x = cells.x0 + 1; x < cells.x1 - 1; ++x) {
-        top += "─";
-        bottom += "─";
-      }
-      top += "┐";
-      bottom += "┘";
-      Put(cells.y0, cells.x0, top, cells.x1 - cells.x0, attr, clip);
-      for (int y = cells.y0 + 1; y < cells.y1 - 1; ++y) {
-        Put(y, cells.x0, "│", 1, attr, clip);
-        Put(y, cells.x1 - 1, "│", 1, attr, clip);
-      }
-      Put(cells.y1 - 1, cells.x0, bottom, cells.x1 - cells.x0, attr, clip);
-      if (!image->sprite.empty()) Put(cells.y0, cells.x0 + 2, " " + image->sprite + " ", cells.x1 - cells.x0 - 4, A_DIM, clip);
+    } else if (cells.y1 - cells.y0 >= 3 && cells.x1 - cells.x0 >= 4) {
+      // A frame with room inside; thinner images (a bar's back) show nothing.
+      DrawBox(cells, ColorFor(image->color), image->color.a >= kOpaqueAlpha, clip);
     }
   }
 
@@ -251,6 +396,7 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip) {
     FillRow(y, cells.x0, cells.x0 + filled, "━", highlighted ? A_REVERSE : 0, clip);
     FillRow(y, cells.x0 + filled, cells.x1, "─", A_DIM, clip);
   }
+  if (auto* arena = node.GetComponent<ArenaView>(); arena && arena->isActiveAndEnabled()) DrawArena(*arena, cells, clip);
 
   if (auto* text = node.GetComponent<Text>(); text && text->isActiveAndEnabled() && !text->text.empty()) {
     // The label of a highlighted button takes the button's highlight.
@@ -261,22 +407,7 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip) {
     if (lit) attr = A_REVERSE | A_BOLD;
     if ((owner && !owner->interactable) || disabled) attr |= A_DIM;
     if (flagged) attr |= A_BOLD;
-    const int width = cells.x1 - cells.x0 - (lit || owner ? 2 : 0);
-    const int height = std::max(1, cells.y1 - cells.y0);
-    std::vector<std::string> lines = WrapForCells(text->text, width, height);
-    const int top = cells.y0 + std::max(0, (height - static_cast<int>(lines.size())) / 2);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const int w = DisplayWidth(lines[i]);
-      int x = cells.x0 + (lit || owner ? 1 : 0);
-      if (text->alignment == TextAlignment::Center) x += std::max(0, (width - w) / 2);
-      if (text->alignment == TextAlignment::Right) x += std::max(0, width - w);
-      Put(top + static_cast<int>(i), x, lines[i], width, attr, clip);
-    }
-  }
-
-  if (animator && animator->IsPlaying()) {
-    const std::string mark = "~" + animator->currentClip();
-    Put(cells.y0, std::max(cells.x0, cells.x1 - DisplayWidth(mark)), mark, DisplayWidth(mark), A_DIM, clip);
+    DrawText(node, *text, cells, lit || owner, attr, clip);
   }
 
   CellRect childClip = clip;
@@ -289,6 +420,32 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip) {
 
 void TerminalView::Draw() {
   erase();
+  texts_.clear();
+  if (columns_ < kMinColumns || rows_ < kMinRows) {
+    DrawTooSmall();
+  } else {
+    DrawTree();
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalView::DrawTooSmall() {
+  // The game's language lives in the tree, not here: the notice is given in both.
+  const std::vector<std::string> lines = {"make the terminal at least 60 x 20", "agranda la terminal a 60 x 20"};
+  const CellRect screen{0, 0, columns_, rows_};
+  std::vector<std::string> rows;
+  for (const std::string& line : lines) {
+    for (std::string& row : WrapForCells(line, columns_, rows_)) rows.push_back(std::move(row));
+  }
+  const int top = std::max(0, (rows_ - static_cast<int>(rows.size())) / 2);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int x = std::max(0, (columns_ - DisplayWidth(rows[i])) / 2);
+    Put(top + static_cast<int>(i), x, rows[i], columns_, A_BOLD, screen);
+  }
+}
+
+void TerminalView::DrawTree() {
   const CellRect screen{0, 0, columns_, rows_};
   std::vector<Canvas*> canvases = CanvasesInDrawOrder(engine_.sceneRoot());
   for (Canvas* c : CanvasesInDrawOrder(engine_.persistentRoot())) canvases.push_back(c);
@@ -298,8 +455,6 @@ void TerminalView::Draw() {
     LayoutCanvas(*canvas, engine_.screenWidth, engine_.screenHeight);
     DrawNode(canvas->node(), canvas->scale, screen);
   }
-  wnoutrefresh(stdscr);
-  doupdate();
 }
 
 }  // namespace brawlnova

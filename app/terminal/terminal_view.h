@@ -8,16 +8,26 @@
 
 namespace brawlnova {
 
+class ArenaView;
+
+// One row of a drawn text, in cells (x1 past the last column).
+struct TextSpan {
+  int y = 0, x0 = 0, x1 = 0;
+};
+
 // Draws the UI tree into the current curses screen and turns keys, mouse presses
 // and resizes into the engine's input events. It sees the game only through the
 // tree (canvases, their nodes and widgets) and the input queue.
 //
 // A terminal cell is taken as one pixel wide and two high, so a canvas matching the
 // height keeps its proportions. Texts are UTF-8; buttons show the highlight;
-// images are labelled boxes, filled images bars; a full-screen black image is the
-// fade, drawn as a dimming; a playing animator clip is named at its box's corner.
+// images are boxes, filled images bars; a full-screen black image is the fade,
+// drawn as a dimming. Below 60 x 20 cells it asks for a larger terminal instead.
 class TerminalView {
  public:
+  static constexpr int kMinColumns = 60;
+  static constexpr int kMinRows = 20;
+
   explicit TerminalView(Engine& engine);
 
   // Reads the terminal's size and tells the engine (at start and on KEY_RESIZE).
@@ -30,24 +40,47 @@ class TerminalView {
   int columns() const { return columns_; }
   int rows() const { return rows_; }
 
- private:
   struct CellRect {
     int x0, y0, x1, y1;  // half-open
     bool empty() const { return x1 <= x0 || y1 <= y0; }
   };
+  // A text of the last frame: its node, its box and the cells it took; `cut` when
+  // it did not fit its box whole, `hidden` when something opaque was drawn over it.
+  struct PlacedText {
+    std::string path;
+    std::string text;
+    CellRect box{};
+    std::vector<TextSpan> spans;
+    bool cut = false;
+    bool hidden = false;
+  };
+  const std::vector<PlacedText>& placedTexts() const { return texts_; }
+
+ private:
+  void DrawTooSmall();
+  void DrawTree();
   void DrawNode(const Node& node, float scale, CellRect clip);
   CellRect ToCells(const Rect& rect, float scale) const;
-  void Put(int y, int x, const std::string& utf8, int maxColumns, int attributes, const CellRect& clip);
+  // Writes at most maxColumns columns within the clip; returns the columns written.
+  int Put(int y, int x, const std::string& utf8, int maxColumns, int attributes, const CellRect& clip);
   void FillRow(int y, int x0, int x1, const char* cell, int attributes, const CellRect& clip);
   void Dim(const CellRect& area, float alpha);
+  void DrawBox(const CellRect& cells, int attr, bool opaque, const CellRect& clip);
+  void DrawText(const Node& node, const Text& text, const CellRect& cells, bool inControl, int attr,
+                const CellRect& clip);
+  void DrawArena(const ArenaView& arena, const CellRect& cells, const CellRect& clip);
+  // Marks the texts under an area that was drawn over.
+  void Cover(const CellRect& area);
   int ColorFor(const Color& color) const;
 
   Engine& engine_;
   int columns_ = 80, rows_ = 24;
   bool colors_ = false;
+  std::vector<PlacedText> texts_;
 };
 
-// Cell rows of text in a rectangle: split at line feeds, cut to the width.
-std::vector<std::string> WrapForCells(const std::string& text, int width, int maxLines);
+// Cell rows of text in a rectangle: split at line feeds, wrapped at spaces, cut to
+// the width and the lines; `cut` tells whether a word or a line was lost.
+std::vector<std::string> WrapForCells(const std::string& text, int width, int maxLines, bool* cut = nullptr);
 
 }  // namespace brawlnova

@@ -347,10 +347,15 @@ TEST_F(FightOutcomeTest, TheHudDrawsBarsTimerRoundAndTheArenaFromTheFight) {
   EXPECT_EQ(h.Label("BattleGUI/Timer"), std::to_string(state.timerSeconds));
   EXPECT_EQ(h.Label("BattleGUI/Round"), "Round 1");
   EXPECT_EQ(h.Label("BattleGUI/Player1Name"), Fighter(0)->characterName);
-  const std::string arena = h.Label("BattleGUI/Arena");
-  EXPECT_EQ(arena.size(), static_cast<size_t>(gui->arenaColumns) + 2);
-  EXPECT_NE(arena.find_first_of("1["), std::string::npos);
-  EXPECT_NE(arena.find_first_of("2]"), std::string::npos);
+  ASSERT_NE(gui->arenaView, nullptr);
+  for (int i = 0; i < 2; ++i) {
+    const ArenaFighter& shown = gui->arenaView->fighters[static_cast<size_t>(i)];
+    EXPECT_FLOAT_EQ(shown.x, state.fighters[i].x / state.stageWidth);
+    EXPECT_EQ(shown.facing, state.fighters[i].facing);
+  }
+  EXPECT_LT(gui->arenaView->fighters[0].x, gui->arenaView->fighters[1].x);
+  EXPECT_EQ(gui->arenaView->fighters[0].facing, 1) << "the fighters face each other";
+  EXPECT_EQ(gui->arenaView->fighters[1].facing, -1);
   ASSERT_NE(gui->player2LifeBar, nullptr);
   EXPECT_FLOAT_EQ(gui->player2LifeBar->fillAmount, state.fighters[1].life / state.fighters[1].lifePoints);
 

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "framework/fight/fight.h"
 #include "framework/fight_hub.h"
+#include "framework/stock/battle_gui.h"
+#include "platform/ui/unicode_text.h"
 #include "platform/ui/widgets.h"
 #include "support/game_harness.h"
 #include "terminal/terminal_session.h"
@@ -78,7 +81,7 @@ TEST_F(TerminalViewTest, TheMenuShowsItsTextsAndTheHighlightedButton) {
   view_.Draw();
   const std::string screen = Screen();
   EXPECT_NE(screen.find("Créditos"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("menu_background"), std::string::npos) << "images are labelled boxes";
+  EXPECT_EQ(screen.find("menu_background"), std::string::npos) << "a picture's name is not for the player";
   int highlighted = -1;
   for (int y = 0; y < LINES; ++y) {
     if (Row(y).find("Modo liga") != std::string::npos) highlighted = y;
@@ -117,6 +120,136 @@ TEST_F(TerminalViewTest, CellsMapTheCanvasAndBarsFadesAndClipsDrawAsSuch) {
   h.game().screens.fade->color.a = 1;
   view_.Draw();
   EXPECT_EQ(Row(20).find("Ñandú"), std::string::npos);
+}
+
+// A fight between two standing fighters (no computer), drawn at 80 x 24.
+class TerminalFightTest : public TerminalViewTest {
+ protected:
+  TerminalFightTest() {
+    FightHub::SetCPU(1, false);
+    FightHub::SetCPU(2, false);
+    FightHub::config().player1Character = FightHub::config().characters[0].get();
+    FightHub::config().player2Character = FightHub::config().characters[1].get();
+    FightHub::SetStage(&FightHub::config().stages[0]);
+    FightHub::StartGame(0);
+    h.RunFor(1.2);  // past the round's intro
+  }
+  BattleGUI& Gui() { return *CurrentBattleGUI(); }
+  void Key(MenuKey key) {
+    InputEvent event;
+    event.key = key;
+    h.engine().PushInput(event);
+  }
+  void Action(int button) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Action;
+    event.action = button;
+    h.engine().PushInput(event);
+  }
+  // Walks player 1 up to player 2 with repeated Right presses, as a held key repeats.
+  void WalkIn() {
+    for (int i = 0; i < 200 && Gap() > 0.9f; ++i) {
+      Key(MenuKey::Right);
+      h.RunFor(0.04);
+    }
+    Key(MenuKey::Down);
+    h.Frame();
+  }
+  float Gap() {
+    const FightState state = Gui().fight()->State();
+    return state.fighters[1].x - state.fighters[0].x;
+  }
+  // Frames until the arena shows a hit, drawing each; the screen when it did, or "".
+  std::string UntilHitShown() {
+    for (int i = 0; i < 60; ++i) {
+      h.Frame();
+      if (Gui().arenaView->hit.attacker != 0 && Gui().arenaView->hit.stepsLeft > 0) {
+        view_.Draw();
+        return Screen();
+      }
+    }
+    return "";
+  }
+};
+
+TEST_F(TerminalFightTest, BothFightersStandOnTheGroundUnderTheirMarksWithTheKeyLegendBelow) {
+  view_.Draw();
+  const std::string screen = Screen();
+  int ground = -1;
+  for (int y = 0; y < LINES; ++y) {
+    if (Row(y).find("▔▔▔▔▔▔▔▔▔▔") != std::string::npos) ground = y;
+  }
+  ASSERT_GT(ground, 4) << screen;
+  EXPECT_EQ(Row(ground - 3).find("o"), Row(ground - 4).find("1")) << "player 1's head under its mark\n" << screen;
+  EXPECT_NE(Row(ground - 4).find("2"), std::string::npos) << screen;
+  EXPECT_NE(Row(ground - 1).find("/ \\"), std::string::npos) << "legs on the ground\n" << screen;
+  EXPECT_NE(screen.find("U jab"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Esc pause"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("○○"), std::string::npos) << "no round won yet, two to win\n" << screen;
+}
+
+TEST_F(TerminalFightTest, KeyRepeatsWalkAndLettingGoStops) {
+  const float start = Gui().fight()->State().fighters[0].x;
+  Key(MenuKey::Right);
+  h.RunFor(0.2);
+  const float afterPress = Gui().fight()->State().fighters[0].x;
+  EXPECT_GT(afterPress, start) << "a press walks at once";
+  // Repeats every 40 ms keep it walking past the first burst...
+  for (int i = 0; i < 15; ++i) {
+    Key(MenuKey::Right);
+    h.RunFor(0.04);
+  }
+  EXPECT_EQ(Gui().fight()->State().fighters[0].action, FighterAction::Walking);
+  // ...and a short while after the last one it stands.
+  h.RunFor(0.3);
+  EXPECT_EQ(Gui().fight()->State().fighters[0].action, FighterAction::Idle);
+  const float stopped = Gui().fight()->State().fighters[0].x;
+  h.RunFor(0.5);
+  EXPECT_FLOAT_EQ(Gui().fight()->State().fighters[0].x, stopped);
+}
+
+TEST_F(TerminalFightTest, EveryMoveHasAKeyAndItsHitShowsWhereItLands) {
+  struct Case {
+    int button;
+    const char* label;  // what the arena names the hit
+  };
+  const Case cases[] = {{1, "Jab"}, {2, "Cross"}, {3, "Kick"}, {4, "Header"}, {5, "Slide"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    WalkIn();
+    h.RunFor(0.6);  // the last hit's show and stun are over
+    Action(c.button);
+    const std::string screen = UntilHitShown();
+    ASSERT_FALSE(screen.empty()) << "the hit never landed";
+    EXPECT_NE(screen.find(c.label), std::string::npos) << screen;
+    EXPECT_NE(screen.find("*"), std::string::npos) << "a spark where it hit\n" << screen;
+    EXPECT_FALSE(Gui().arenaView->hit.blocked);
+  }
+}
+
+TEST_F(TerminalFightTest, ABlockedHitShowsAsBlockedAndASpecialComboByNameWithABurst) {
+  WalkIn();
+  Gui().fight()->PushInput(2, FightInput::Hold(FightDirection::Guard));
+  h.Frame();
+  Action(1);
+  std::string screen = UntilHitShown();
+  ASSERT_FALSE(screen.empty());
+  EXPECT_TRUE(Gui().arenaView->hit.blocked);
+  EXPECT_NE(screen.find("Blocked"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("#"), std::string::npos) << "the guard takes it\n" << screen;
+
+  Gui().fight()->PushInput(2, FightInput::Hold(FightDirection::Neutral));
+  h.RunFor(0.8);
+  CharacterInfo* p1 = Gui().player1.character;
+  p1->currentGaugePoints = static_cast<float>(p1->maxGaugePoints);
+  WalkIn();
+  Action(6);
+  screen = UntilHitShown();
+  ASSERT_FALSE(screen.empty()) << "the special combo never landed";
+  const std::string name = ToUpperCase(Gui().arenaView->hit.label);
+  EXPECT_TRUE(Gui().arenaView->hit.special);
+  EXPECT_NE(screen.find("★ " + name + " ★"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("-*-"), std::string::npos) << screen;
 }
 
 TEST(TerminalText, LinesSplitAtBreaksAndWrapAtSpacesWithinTheWidth) {

@@ -32,6 +32,37 @@ void Show(Node* node, bool shown) {
 
 float Fraction(float value, float total) { return total > 0 ? std::clamp(value / total, 0.0f, 1.0f) : 0.0f; }
 
+int StepsFor(float seconds, float fps) { return std::max(1, static_cast<int>(std::lround(seconds * fps))); }
+
+bool Reeling(FighterAction action) { return action == FighterAction::HitStun || action == FighterAction::BlockStun; }
+
+// The pose of an attack from the button that plays it: the framework's buttons
+// run jab, cross, kick, header, slide tackle, then the two special combos.
+FighterPose AttackPose(const MoveInfo& move) {
+  if (move.gaugeUsage > 0) return FighterPose::Special;
+  const ButtonPress button = move.buttonExecution.empty() ? ButtonPress::Button1 : move.buttonExecution[0];
+  switch (button) {
+    case ButtonPress::Button3: return FighterPose::Kick;
+    case ButtonPress::Button4: return FighterPose::Head;
+    case ButtonPress::Button5: return FighterPose::Slide;
+    case ButtonPress::Button6:
+    case ButtonPress::Button7: return FighterPose::Special;
+    default: return FighterPose::Punch;
+  }
+}
+
+FighterPose PoseOf(const FighterState& f) {
+  if (f.life <= 0) return FighterPose::Down;
+  switch (f.action) {
+    case FighterAction::Walking: return FighterPose::Walk;
+    case FighterAction::Guarding: return FighterPose::Guard;
+    case FighterAction::BlockStun: return FighterPose::Block;
+    case FighterAction::HitStun: return FighterPose::Hit;
+    case FighterAction::Attacking: return f.move ? AttackPose(*f.move) : FighterPose::Punch;
+    default: return FighterPose::Stand;
+  }
+}
+
 }  // namespace
 
 BattleGUI::~BattleGUI() = default;
@@ -75,7 +106,40 @@ void BattleGUI::FixedUpdate() {
     CharacterInfo* loser = concedingPlayer_ == 1 ? player1.character : player2.character;
     if (loser) loser->currentLifePoints = 0;
   }
-  fight_->Step();  // may end the fight and start the next screen
+  StepBurst();
+  const FightState before = fight_->State();
+  Fight* fight = fight_.get();
+  fight->Step();  // may end the fight and start the next screen
+  if (fight_.get() == fight && !node().destroying()) NoteHits(before, fight_->State());
+}
+
+void BattleGUI::StepBurst() {
+  if (burstSteps_ > 0 && --burstSteps_ == 0) {
+    burstDirection_ = 0;
+    fight_->PushInput(1, FightInput::Hold(FightDirection::Neutral));
+  }
+  if (arenaView && arenaView->hit.stepsLeft > 0) --arenaView->hit.stepsLeft;
+}
+
+void BattleGUI::NoteHits(const FightState& before, const FightState& after) {
+  if (!arenaView) return;
+  for (int defender = 0; defender < 2; ++defender) {
+    const FighterState& was = before.fighters[defender];
+    const FighterState& now = after.fighters[defender];
+    const FighterState& attacker = after.fighters[1 - defender];
+    const MoveInfo* move = attacker.move ? attacker.move : before.fighters[1 - defender].move;
+    // A hit takes life (a blocked one a little) and sets the fighter reeling.
+    if (!move || now.life >= was.life || (!Reeling(now.action) && now.life > 0)) continue;
+    ArenaHit& hit = arenaView->hit;
+    const float width = after.stageWidth > 0 ? after.stageWidth : 1;
+    hit.attacker = 2 - defender;
+    hit.x = std::clamp((attacker.x + now.x) / 2 / width, 0.0f, 1.0f);
+    hit.blocked = now.action == FighterAction::BlockStun;
+    hit.special = AttackPose(*move) == FighterPose::Special;
+    hit.label = MoveLabel(*move);
+    if (hit.blocked && currentLanguage) hit.label = currentLanguage->blocked;
+    hit.stepsLeft = StepsFor(hit.special ? specialShownSeconds : hitShownSeconds, fight_->Setup().fps);
+  }
 }
 
 void BattleGUI::Update() {
@@ -92,16 +156,31 @@ void BattleGUI::KeyboardInput() {
   if (!fight_ || FightHub::IsGamePaused() || FightHub::GetCPU(1)) return;
   MenuInput& input = engine()->menuInput();
   const int facing = fight_->State().fighters[0].facing;
-  if (input.Take(MenuKey::Right)) HoldDirection(facing > 0 ? 1 : 2);
-  if (input.Take(MenuKey::Left)) HoldDirection(facing > 0 ? 2 : 1);
-  if (input.Take(MenuKey::Up)) HoldDirection(3);
+  if (input.Take(MenuKey::Right)) KeyBurst(facing > 0 ? 1 : 2);
+  if (input.Take(MenuKey::Left)) KeyBurst(facing > 0 ? 2 : 1);
+  if (input.Take(MenuKey::Up)) KeyBurst(3);
   if (input.Take(MenuKey::Down)) HoldDirection(0);
   if (input.Take(MenuKey::Confirm)) PressButton(1);
+  for (int button = 1; button <= kActionButtons; ++button) {
+    while (input.TakeAction(button)) PressButton(button);
+  }
   if (input.Take(MenuKey::Cancel)) PauseButtonCallback();
+}
+
+void BattleGUI::KeyBurst(int direction) {
+  const float fps = fight_->Setup().fps;
+  // A repeat of the key being held extends its burst; a new key starts a full one.
+  burstSteps_ = direction == burstDirection_ && burstSteps_ > 0
+                    ? std::max(burstSteps_, StepsFor(walkRepeatSeconds, fps))
+                    : StepsFor(walkBurstSeconds, fps);
+  burstDirection_ = direction;
+  fight_->PushInput(1, FightInput::Hold(static_cast<FightDirection>(direction)));
 }
 
 void BattleGUI::HoldDirection(int direction) {
   if (!fight_ || direction < 0 || direction > 3) return;
+  burstSteps_ = 0;
+  burstDirection_ = 0;
   fight_->PushInput(1, FightInput::Hold(static_cast<FightDirection>(direction)));
 }
 
@@ -168,7 +247,7 @@ void BattleGUI::Refresh() {
     if (lifeBars[i]) lifeBars[i]->SetFill(Fraction(f.life, static_cast<float>(f.lifePoints)));
     if (gaugeBars[i]) gaugeBars[i]->SetFill(Fraction(f.gauge, static_cast<float>(f.maxGauge)));
     if (names[i] && f.character) names[i]->text = f.character->characterName;
-    if (wins[i]) wins[i]->text = std::string(static_cast<size_t>(std::max(0, f.roundsWon)), '*');
+    if (wins[i]) wins[i]->text = RoundMarks(f.roundsWon, fight_->Setup().roundsToWin);
     players[i]->wonRounds = f.roundsWon;
     players[i]->targetLife = f.life;
   }
@@ -205,27 +284,43 @@ void BattleGUI::Refresh() {
     }
     messageText->text = ReplaceLineBreaks(message);
   }
-  if (arenaText) arenaText->text = SideView();
+  FillArena(state);
 }
 
-std::string BattleGUI::SideView() const {
-  const FightState state = fight_->State();
-  const int columns = std::max(8, arenaColumns);
-  std::string row(static_cast<size_t>(columns), '.');
+void BattleGUI::FillArena(const FightState& state) {
+  if (!arenaView) return;
   const float width = state.stageWidth > 0 ? state.stageWidth : 1;
   for (int i = 0; i < 2; ++i) {
     const FighterState& f = state.fighters[i];
-    int column = static_cast<int>(std::lround(f.x / width * static_cast<float>(columns - 1)));
-    column = std::clamp(column, 0, columns - 1);
-    char glyph = i == 0 ? '1' : '2';
-    if (f.action == FighterAction::Guarding || f.action == FighterAction::BlockStun) glyph = i == 0 ? '[' : ']';
-    row[static_cast<size_t>(column)] = glyph;
-    if (f.movePhase == MovePhase::Active) {
-      const int reach = column + f.facing;
-      if (reach >= 0 && reach < columns && row[static_cast<size_t>(reach)] == '.') row[static_cast<size_t>(reach)] = '*';
-    }
+    ArenaFighter& shown = arenaView->fighters[static_cast<size_t>(i)];
+    shown.x = std::clamp(f.x / width, 0.0f, 1.0f);
+    shown.facing = f.facing;
+    shown.pose = PoseOf(f);
+    shown.striking = f.movePhase == MovePhase::Active;
+    if (shown.pose != lastPose_[static_cast<size_t>(i)]) poseSteps_[static_cast<size_t>(i)] = 0;
+    lastPose_[static_cast<size_t>(i)] = shown.pose;
+    shown.step = poseSteps_[static_cast<size_t>(i)]++;
   }
-  return "|" + row + "|";
+}
+
+std::string BattleGUI::MoveLabel(const MoveInfo& move) const {
+  // The five plain moves go by the language's names; a special combo by its own.
+  const LanguageOptions* language = currentLanguage;
+  if (!language || AttackPose(move) == FighterPose::Special || move.buttonExecution.empty()) return move.moveName;
+  switch (move.buttonExecution[0]) {
+    case ButtonPress::Button1: return language->moveJab;
+    case ButtonPress::Button2: return language->moveCross;
+    case ButtonPress::Button3: return language->moveKick;
+    case ButtonPress::Button4: return language->moveHeader;
+    case ButtonPress::Button5: return language->moveSlide;
+    default: return move.moveName;
+  }
+}
+
+std::string RoundMarks(int won, int toWin) {
+  std::string marks;
+  for (int i = 0; i < std::max(toWin, won); ++i) marks += i < won ? "●" : "○";
+  return marks;
 }
 
 // ---- the fight's scene ----
@@ -277,6 +372,10 @@ void InstallFightScene(Game& game) {
 }
 
 void RegisterBattleGUI(TemplateRegistry& registry) {
+  registry.AddComponentType({"ArenaView", "", nullptr,
+                             [](Node& n, const nlohmann::json&, TemplateBuild&) { n.AddComponent<ArenaView>(); },
+                             {},
+                             [](Node& n) -> Component* { return n.GetComponent<ArenaView>(); }});
   registry.AddScreenClass<BattleGUI>("BattleGUI", "GameScreen")
       .ComponentField("player1LifeBar", "Image", &BattleGUI::player1LifeBar)
       .ComponentField("player2LifeBar", "Image", &BattleGUI::player2LifeBar)
@@ -289,13 +388,16 @@ void RegisterBattleGUI(TemplateRegistry& registry) {
       .ComponentField("roundText", "Text", &BattleGUI::roundText)
       .ComponentField("timerText", "Text", &BattleGUI::timerText)
       .ComponentField("messageText", "Text", &BattleGUI::messageText)
-      .ComponentField("arenaText", "Text", &BattleGUI::arenaText)
+      .ComponentField("arenaView", "ArenaView", &BattleGUI::arenaView)
       .NodeField("controllerLayout", &BattleGUI::controllerLayout)
       .NodeField("specialMoveButton1", &BattleGUI::specialMoveButton1)
       .NodeField("specialMoveButton2", &BattleGUI::specialMoveButton2)
       .NodeField("developerButtons", &BattleGUI::developerButtons)
       .Setting("showDeveloperButtons", &BattleGUI::showDeveloperButtons)
-      .Setting("arenaColumns", &BattleGUI::arenaColumns)
+      .Setting("walkBurstSeconds", &BattleGUI::walkBurstSeconds)
+      .Setting("walkRepeatSeconds", &BattleGUI::walkRepeatSeconds)
+      .Setting("hitShownSeconds", &BattleGUI::hitShownSeconds)
+      .Setting("specialShownSeconds", &BattleGUI::specialShownSeconds)
       .Handler("PressToWin", &BattleGUI::PressToWin)
       .Handler("PressToLose", &BattleGUI::PressToLose)
       .Handler("HoldDirection", &BattleGUI::HoldDirection)

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/stock/arena_view.h"
 #include "screens/game_screen.h"
 
 namespace brawlnova {
@@ -11,6 +12,8 @@ class Fight;
 struct MoveInfo;
 class PlayerExperience;
 struct FightSetup;
+struct FightState;
+struct MoveInfo;
 struct StageOptions;
 
 // The HUD's record of one player: the fighter, its life and won rounds.
@@ -48,9 +51,14 @@ class BattleGUI : public GameScreen {
   Text* roundText = nullptr;
   Text* timerText = nullptr;
   Text* messageText = nullptr;
-  Text* arenaText = nullptr;
+  ArenaView* arenaView = nullptr;
   bool showDeveloperButtons = false;
-  int arenaColumns = 48;  // characters of the side view
+  // A walk or guard key moves the fighter for a burst; the key's repeat extends it,
+  // so it feels held on a terminal, which reports no key release.
+  float walkBurstSeconds = 0.45f;
+  float walkRepeatSeconds = 0.15f;
+  float hitShownSeconds = 0.6f;      // a landed hit stays on view this long
+  float specialShownSeconds = 1.2f;  // a landed special combo, longer
 
   ~BattleGUI() override;
   void OnShow() override;
@@ -74,8 +82,8 @@ class BattleGUI : public GameScreen {
   void PressToWin();
   void PressToLose();
 
-  // Touch controls: hold a direction (0 none, 1 forward, 2 back, 3 guard), press
-  // a button (1 to 8), pause.
+  // Touch controls: hold a direction (0 none, 1 forward, 2 back, 3 guard) until
+  // another is chosen, press a button (1 to 8), pause.
   void HoldDirection(int direction);
   void PressButton(int button);
   void PauseButtonCallback();
@@ -88,13 +96,23 @@ class BattleGUI : public GameScreen {
  private:
   void Concede(int player);
   void KeyboardInput();
-  std::string SideView() const;
+  void KeyBurst(int direction);
+  void StepBurst();
+  void NoteHits(const FightState& before, const FightState& after);
+  void FillArena(const FightState& state);
+  std::string MoveLabel(const MoveInfo& move) const;
   std::unique_ptr<Fight> fight_;
   // Player 2's own copy of the fighter when both sides chose the same one.
   std::unique_ptr<CharacterInfo> mirror_;
   int concedingPlayer_ = 0;
-  bool keysHoldGuard_ = false;
+  int burstDirection_ = 0;
+  int burstSteps_ = 0;  // steps the key's direction is still held
+  std::array<int, 2> poseSteps_{};
+  std::array<FighterPose, 2> lastPose_{};
 };
+
+// Rounds won out of those needed, as filled and open marks ("●○").
+std::string RoundMarks(int won, int toWin);
 
 // The HUD of the fight under way, or null.
 BattleGUI* CurrentBattleGUI();

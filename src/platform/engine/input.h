@@ -8,11 +8,15 @@ namespace brawlnova {
 // Menu keys, the same for keyboard and pad: the four directions, confirm, cancel.
 enum class MenuKey { Up, Down, Left, Right, Confirm, Cancel, Count };
 
+// The action buttons of a keyboard or pad, 1 to kActionButtons; a fight binds its moves to them.
+constexpr int kActionButtons = 8;
+
 // One input event from a front end. Pointer positions are in screen pixels.
 struct InputEvent {
-  enum class Kind { Key, PointerDown, PointerUp, Resize };
+  enum class Kind { Key, PointerDown, PointerUp, Resize, Action };
   Kind kind = Kind::Key;
   MenuKey key = MenuKey::Confirm;
+  int action = 0;  // Kind::Action: the button, 1 to kActionButtons
   int player = 1;
   float x = 0, y = 0;
 };
@@ -24,6 +28,7 @@ class MenuInput {
  public:
   void BeginFrame() {
     presses_.clear();
+    actions_.clear();
     tapped_ = false;
   }
   void Press(MenuKey key) { presses_.push_back(key); }
@@ -42,6 +47,16 @@ class MenuInput {
     presses_.erase(presses_.begin());
     return key;
   }
+  // Action buttons, kept and taken like the menu keys.
+  void PressAction(int button) {
+    if (button >= 1 && button <= kActionButtons) actions_.push_back(button);
+  }
+  bool TakeAction(int button) {
+    auto it = std::find(actions_.begin(), actions_.end(), button);
+    if (it == actions_.end()) return false;
+    actions_.erase(it);
+    return true;
+  }
   void Tap(float x, float y) {
     tapped_ = true;
     tapX_ = x;
@@ -54,6 +69,7 @@ class MenuInput {
 
  private:
   std::vector<MenuKey> presses_;
+  std::vector<int> actions_;
   bool tapped_ = false;
   float tapX_ = 0, tapY_ = 0;
 };

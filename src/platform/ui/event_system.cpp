@@ -109,6 +109,7 @@ void EventSystem::HandleInput(const std::vector<InputEvent>& events) {
   for (const InputEvent& event : events) {
     switch (event.kind) {
       case InputEvent::Kind::Key: input.Press(event.key); break;
+      case InputEvent::Kind::Action: input.PressAction(event.action); break;
       case InputEvent::Kind::PointerDown: {
         input.Tap(event.x, event.y);
         Layout();  // hit-test against the layout the player sees now
