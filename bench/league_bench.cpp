@@ -13,6 +13,7 @@
 #include "bench_support.h"
 #include "framework/game.h"
 #include "modes/league_file.h"
+#include "platform/atomic_file.h"
 
 namespace brawlnova {
 namespace {
@@ -131,7 +132,7 @@ void AtomicSave(benchmark::State& state) {
   const auto path = bench.folder.path / "leagueModeProgress.prog";
   for (auto _ : state) {
     std::string error;
-    if (!league_file::WriteAtomically(path, bytes, error)) state.SkipWithError(error.c_str());
+    if (!WriteFileAtomically(path, bytes, error)) state.SkipWithError(error.c_str());
   }
 }
 BENCHMARK(AtomicSave)->Name("LeagueFile/AtomicSave")->Unit(benchmark::kMicrosecond);
@@ -163,7 +164,7 @@ void DotNetComparison(benchmark::State& state) {
   const std::string bytes = league_file::Encode(progress);
   const auto file = bench.folder.path / "midseason.prog";
   std::string error;
-  league_file::WriteAtomically(file, bytes, error);
+  WriteFileAtomically(file, bytes, error);
   const std::string source =
       (std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/nrbf/dotnet/LeagueCheck.cs").string();
   const auto program = bench.folder.path / "Brawlnova.exe";

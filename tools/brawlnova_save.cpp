@@ -13,6 +13,7 @@
 
 #include "framework/game.h"
 #include "modes/league_file.h"
+#include "platform/atomic_file.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ int New(std::uint64_t seed, const std::string& path) {
       LeagueMode& league = game->config.leagueMode;
       if (!league.StartNewLeague(nullptr) || !league.progress) {
         std::cerr << league.refusal() << "\n";
-      } else if (!league_file::WriteAtomically(path, league_file::Encode(*league.progress), error)) {
+      } else if (!WriteFileAtomically(path, league_file::Encode(*league.progress), error)) {
         std::cerr << error << "\n";
       } else {
         status = 0;

@@ -6,6 +6,7 @@
 #include "framework/fight_hub.h"
 #include "framework/screen_hub.h"
 #include "platform/data_folder.h"
+#include "ui/save_failure_notice.h"
 
 namespace brawlnova {
 
@@ -41,6 +42,10 @@ std::unique_ptr<Game> Game::Boot(const GameOptions& options, std::string& error)
     error = "cannot create the data folder " + game->dataFolder.string() + ": " + folderError.message();
     return nullptr;
   }
+  // A second copy on the same folder would overwrite the first one's saves:
+  // refuse before touching anything in it.
+  game->folderLock = DataFolderLock::Acquire(game->dataFolder, error);
+  if (!game->folderLock) return nullptr;
   game->log.OpenFile(game->dataFolder / kLogFileName);
   game->storage = Storage::Open(game->dataFolder, game->log, game->config.startingCoins);
   if (!game->storage) {
@@ -63,7 +68,12 @@ Game::~Game() {
 Game& Game::Current() { return *current; }
 bool Game::HasCurrent() { return current != nullptr; }
 
-void Game::EndFrame() { storage->Commit(); }
+void Game::EndFrame() {
+  storage->Commit();
+  // The player hears of a failing save once, on whatever screen is up, until saving works again.
+  Canvas* canvas = screens.canvas ? screens.canvas->GetComponent<Canvas>() : nullptr;
+  if (canvas && storage->TakeSaveFailureNotice()) SaveFailureNotice::Show(engine.persistentRoot(), *canvas);
+}
 
 void Game::StartHub() {
   hub.totalWinsEver = storage->prefs().GetInt(FightHub::kTotalWinsKey);

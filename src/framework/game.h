@@ -9,6 +9,7 @@
 #include "framework/hub_state.h"
 #include "framework/screen_hub.h"
 #include "platform/asset_files.h"
+#include "platform/data_folder.h"
 #include "platform/engine/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -41,10 +42,12 @@ class Game {
   static Game& Current();
   static bool HasCurrent();
 
-  // Ends a frame: commits everything stored during it in one transaction.
+  // Ends a frame: commits everything stored during it in one transaction, and
+  // tells the player when saving has started to fail.
   void EndFrame();
 
   std::filesystem::path dataFolder;
+  std::unique_ptr<DataFolderLock> folderLock;  // held for the whole run, released last
   Log log;
   Random random;
   std::unique_ptr<Storage> storage;

@@ -1,8 +1,5 @@
 #include "modes/league_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -611,55 +608,6 @@ std::string Dump(const LeagueModeProgress& progress) {
     }
   }
   return out;
-}
-
-bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
-  const std::string target = path.string();
-  const std::string temporary = target + ".tmp";
-  auto failed = [&](const char* step) {
-    error = std::string(step) + " " + temporary + ": " + std::strerror(errno);
-    return false;
-  };
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return failed("cannot create");
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int saved = errno;
-      ::close(fd);
-      ::unlink(temporary.c_str());
-      errno = saved;
-      return failed("cannot write");
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    const int saved = errno;
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    errno = saved;
-    return failed("cannot sync");
-  }
-  if (::close(fd) != 0) {
-    ::unlink(temporary.c_str());
-    return failed("cannot close");
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int saved = errno;
-    ::unlink(temporary.c_str());
-    errno = saved;
-    return failed("cannot rename");
-  }
-  // The rename itself is durable once the folder is synced.
-  const std::string folder = path.has_parent_path() ? path.parent_path().string() : std::string(".");
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
 }
 
 bool ReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error) {

@@ -27,9 +27,6 @@ bool Decode(std::string_view bytes, league::LeagueModeProgress& progress, std::s
 // The league as text, one line per member and per match (support and tests).
 std::string Dump(const league::LeagueModeProgress& progress);
 
-// Writes a temporary file beside `path`, flushes and syncs it, then renames it
-// over `path`, so a crash leaves either the old file or the new one.
-bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 // Reads a whole file of at most kMaxFileSize bytes.
 bool ReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error);
 

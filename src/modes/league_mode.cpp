@@ -370,48 +370,58 @@ void LeagueMode::InitProgress() {
 
 std::string LeagueMode::ProgressFilePath() const { return Game::Current().dataFolder.string() + progressFileName; }
 
+std::string LeagueMode::StoredFileName() const { return std::filesystem::path(ProgressFilePath()).filename().string(); }
+
 bool LeagueMode::SaveProgressData() {
   InitProgress();
-  const std::string path = ProgressFilePath();
-  std::string error;
-  if (!league_file::WriteAtomically(path, league_file::Encode(*progress), error)) {
-    WriteLog("cannot save league progress: " + error);
-    return false;
-  }
+  // The bytes are committed with the frame's other stored changes and the file
+  // is written from them right after (see Storage).
+  StoredDataFiles().Write(StoredFileName(), league_file::Encode(*progress));
   hasProgress = true;
-  WriteLog("save progress: " + path);
+  WriteLog("save progress: " + ProgressFilePath());
   WriteLog(std::string("reward: ") + FormatBool(progress->recievedReward));
   return true;
 }
 
 void LeagueMode::LoadProgressData() {
   const std::string path = ProgressFilePath();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    WriteLog("no league progress");
-    hasProgress = false;
-    return;
-  }
   std::string bytes, error;
-  const auto size = std::filesystem::file_size(path, ec);
-  bool damaged = false;
-  if (!ec && size > league_file::kMaxFileSize) {
-    error = "file of " + std::to_string(size) + " bytes is too large for a league";
-    damaged = true;
-  } else if (!league_file::ReadFile(path, bytes, error)) {
-    // Unreadable but not known to be damaged (permissions, I/O): leave it be.
-    WriteLog("cannot read league progress: " + error);
-    hasProgress = false;
-    return;
+  const StoredFiles::Pending* newer = StoredDataFiles().Newer(StoredFileName());
+  if (newer) {
+    // Saved in this run (or committed by an earlier one) but not on disk yet.
+    if (!newer->bytes) {
+      WriteLog("no league progress");
+      hasProgress = false;
+      return;
+    }
+    bytes = *newer->bytes;
+  } else {
+    std::error_code ec;
+    const auto kind = std::filesystem::symlink_status(path, ec).type();
+    if (kind == std::filesystem::file_type::not_found) {
+      WriteLog("no league progress");
+      hasProgress = false;
+      return;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > league_file::kMaxFileSize) {
+      error = "file of " + std::to_string(size) + " bytes is too large for a league";
+    } else if (!league_file::ReadFile(path, bytes, error)) {
+      // Unreadable but not known to be damaged (permissions, I/O): leave it be.
+      WriteLog("cannot read league progress: " + error);
+      hasProgress = false;
+      return;
+    }
   }
   auto loaded = std::make_unique<LeagueModeProgress>();
-  if (!damaged && !league_file::Decode(bytes, *loaded, error)) damaged = true;
-  if (damaged) {
+  if (!error.empty() || !league_file::Decode(bytes, *loaded, error)) {
     // Keep the player's file for support rather than overwriting it later;
-    // an earlier damaged copy is kept too.
-    const std::filesystem::path aside = MoveAsideDamaged(path);
+    // an earlier damaged copy is kept too. Stored bytes not on disk yet stay stored.
+    const std::filesystem::path aside = newer ? std::filesystem::path() : MoveAsideDamaged(path);
     WriteLog("league progress is damaged (" + error + "); " +
-             (aside.empty() ? std::string("could not move it aside") : "moved aside as " + aside.string()));
+             (newer            ? std::string("not written to the file")
+              : aside.empty() ? std::string("could not move it aside")
+                              : "moved aside as " + aside.string()));
     hasProgress = false;
     return;
   }
@@ -432,11 +442,14 @@ void LeagueMode::LoadProgressData() {
 
 void LeagueMode::ResetProgressData() {
   hasProgress = false;
-  const std::string path = ProgressFilePath();
+  const StoredFiles::Pending* newer = StoredDataFiles().Newer(StoredFileName());
   std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
+  const bool exists = newer ? newer->bytes.has_value()
+                            : std::filesystem::symlink_status(ProgressFilePath(), ec).type() !=
+                                  std::filesystem::file_type::not_found;
+  if (exists) {
     WriteLog("delete data");
-    std::filesystem::remove(path, ec);
+    StoredDataFiles().Remove(StoredFileName());
   } else {
     WriteLog("no need to delete data");
   }

@@ -69,6 +69,8 @@ class LeagueMode {
 
   // The file's path: the data folder followed by progressFileName.
   std::string ProgressFilePath() const;
+  // The file's name inside the data folder, under which its bytes are stored.
+  std::string StoredFileName() const;
   // Why the last StartNewLeague or InitPlayers refused; empty when it did not.
   const std::string& refusal() const { return refusal_; }
   // How many versus fighters a league needs in all.

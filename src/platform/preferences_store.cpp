@@ -11,15 +11,20 @@ enum Kind { kInt = 0, kFloat = 1, kString = 2 };
 
 PreferencesStore::PreferencesStore(SaveDatabase& db) {
   Statement select(db.handle(), "SELECT key, kind, value FROM prefs");
+  // Rows stop at a damaged page; what was read before it is kept.
   while (select.ok() && select.Step() == SQLITE_ROW) {
     sqlite3_stmt* row = select.get();
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+    const unsigned char* keyText = sqlite3_column_text(row, 0);
+    if (!keyText) continue;  // a row without a key names nothing
+    std::string key(reinterpret_cast<const char*>(keyText), static_cast<size_t>(sqlite3_column_bytes(row, 0)));
     switch (sqlite3_column_int(row, 1)) {
       case kInt: values_[key] = SaturatedInt(static_cast<std::int64_t>(sqlite3_column_int64(row, 2))); break;
       case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(row, 2)); break;
       case kString: {
         const unsigned char* text = sqlite3_column_text(row, 2);
-        values_[key] = std::string(text ? reinterpret_cast<const char*>(text) : "");
+        values_[key] = text ? std::string(reinterpret_cast<const char*>(text),
+                                          static_cast<size_t>(sqlite3_column_bytes(row, 2)))
+                            : std::string();
         break;
       }
       default: break;  // an unknown kind reads as absent
@@ -71,7 +76,7 @@ void PreferencesStore::DeleteAll() {
 }
 
 bool PreferencesStore::WritePending(SaveDatabase& db) {
-  if (clearAll_ && !db.Exec("DELETE FROM prefs")) return false;
+  if (clearAll_ && db.Exec("DELETE FROM prefs") != SQLITE_OK) return false;
   Statement upsert(db.handle(), "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
   Statement erase(db.handle(), "DELETE FROM prefs WHERE key = ?1");
   if (!upsert.ok() || !erase.ok()) return false;

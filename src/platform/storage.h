@@ -1,40 +1,71 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "platform/coin_store.h"
 #include "platform/preferences_store.h"
 #include "platform/save_database.h"
+#include "platform/stored_files.h"
 
 namespace brawlnova {
 
 class Log;
 
-// The stored state of one data folder: preferences and coins in one database,
-// committed together once per frame so a purchase is stored whole or not at all.
+// The stored state of one data folder: preferences, coins and the bytes of the
+// stored files in one database, committed together once per frame, so a
+// purchase, or a league round with its reward, is stored whole or not at all.
+// The files themselves are written from the committed bytes right after.
 class Storage {
  public:
   static constexpr const char* kFileName = "prefs.db";
 
-  // Opens (or creates) prefs.db in the folder; a damaged file is moved aside.
+  // Opens (or creates) prefs.db in the folder (see SaveDatabase for what a
+  // damaged or blocked file gives), then writes out any file a previous run
+  // committed but did not write.
   static std::unique_ptr<Storage> Open(const std::filesystem::path& folder, Log& log, int startingCoins);
 
   PreferencesStore& prefs() { return prefs_; }
   CoinStore& coins() { return coins_; }
+  StoredFiles& files() { return files_; }
   const std::filesystem::path& file() const { return db_->file(); }
   const std::string& notice() const { return db_->notice(); }
+  // Whether this run's changes can reach the disk at all.
+  bool writable() const { return db_->writable(); }
 
-  // Writes everything changed since the last commit in one transaction. On
-  // failure nothing is written and the changes stay pending for the next try.
+  // Writes everything changed since the last commit in one transaction, then
+  // the committed files. On failure the changes stay pending for the next try
+  // and the game goes on from memory; each kind of failure is logged once.
   bool Commit();
 
+  // True once each time saving starts failing (or at start when nothing can be
+  // saved), so that the player is told once until saving works again.
+  bool TakeSaveFailureNotice();
+  bool failing() const { return failing_; }
+
+  // Runs between the database commit and the writing of the files (tests stop
+  // the process there).
+  std::function<void()> beforeFileWrite;
+
  private:
-  Storage(std::unique_ptr<SaveDatabase> db, int startingCoins)
-      : db_(std::move(db)), prefs_(*db_), coins_(*db_, startingCoins) {}
+  Storage(std::unique_ptr<SaveDatabase> db, int startingCoins, Log& log, const std::filesystem::path& folder)
+      : db_(std::move(db)), prefs_(*db_), coins_(*db_, startingCoins), files_(folder), log_(log) {}
+  bool CommitDatabase();
+  bool WriteFiles();
+  void Failed(const std::string& kind, const std::string& reason);
+  void Succeeded();
 
   std::unique_ptr<SaveDatabase> db_;
   PreferencesStore prefs_;
   CoinStore coins_;
+  StoredFiles files_;
+  Log& log_;
+  std::set<std::string> loggedKinds_;
+  bool failing_ = false;
+  bool failureLogged_ = false;
+  bool noticeDue_ = false;
 };
 
 }  // namespace brawlnova

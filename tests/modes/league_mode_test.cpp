@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -71,6 +76,7 @@ TEST_F(LeagueTest, EveryNewLeagueMeetsTheScheduleInvariants) {
     }
     EXPECT_TRUE(league().hasProgress);
   }
+  game->EndFrame();
   EXPECT_TRUE(std::filesystem::exists(FilePath()));
 }
 
@@ -328,14 +334,20 @@ TEST_F(LeagueTest, MissingAndDeletedFiles) {
   ASSERT_TRUE(league().StartNewLeague(nullptr));
   EXPECT_TRUE(Logged("save progress: " + FilePath()));
   EXPECT_EQ(league().ProgressFilePath(), game->dataFolder.string() + "/leagueModeProgress.prog");
+  game->EndFrame();
+  EXPECT_TRUE(std::filesystem::exists(FilePath()));
   league().ResetProgressData();
   EXPECT_TRUE(Logged("delete data"));
   EXPECT_FALSE(league().hasProgress);
+  league().LoadProgressData();
+  EXPECT_FALSE(league().hasProgress) << "deleted for the game at once";
+  game->EndFrame();
   EXPECT_FALSE(std::filesystem::exists(FilePath()));
 }
 
 TEST_F(LeagueTest, ADamagedFileLoadsAsNoLeagueAndIsKeptAside) {
   ASSERT_TRUE(league().StartNewLeague(nullptr));
+  game->EndFrame();
   std::string bytes;
   std::string error;
   ASSERT_TRUE(league_file::ReadFile(FilePath(), bytes, error));
@@ -357,9 +369,9 @@ TEST_F(LeagueTest, ADamagedFileLoadsAsNoLeagueAndIsKeptAside) {
   // A new league is written beside the kept copy, never over it.
   game->config.player1Character = game->config.characters[1].get();
   ASSERT_TRUE(league().StartNewLeague(nullptr));
+  game->EndFrame();
   ASSERT_TRUE(league_file::ReadFile(FilePath() + ".damaged", kept, error));
   EXPECT_EQ(kept, bytes);
-  EXPECT_FALSE(std::filesystem::exists(FilePath() + ".tmp"));
   // A second damaged file is kept beside the first.
   {
     std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
@@ -373,24 +385,34 @@ TEST_F(LeagueTest, ADamagedFileLoadsAsNoLeagueAndIsKeptAside) {
   EXPECT_EQ(kept, "not a league");
 }
 
-TEST_F(LeagueTest, AFailedSaveKeepsTheStoredLeagueWhole) {
+TEST_F(LeagueTest, AFileThatCannotBeWrittenLeavesTheLeagueStoredAndTheFileFollowsOnceItCan) {
   ASSERT_TRUE(league().StartNewLeague(nullptr));
-  std::string before, after, error;
-  ASSERT_TRUE(league_file::ReadFile(FilePath(), before, error));
-  // The temporary file cannot be created: a folder stands in its place.
-  std::filesystem::create_directory(FilePath() + ".tmp");
+  game->EndFrame();
+  // A folder stands where the file goes, so it cannot be replaced.
+  std::filesystem::remove(FilePath());
+  std::filesystem::create_directories(FilePath() + "/in-the-way");
   league().GoToNextMatch(true);
+  for (int frame = 0; frame < 5; ++frame) game->EndFrame();
+  const auto failures = std::count_if(LogLines().begin(), LogLines().end(), [](const std::string& line) {
+    return line.rfind("Saving failed: cannot replace ", 0) == 0;
+  });
+  EXPECT_EQ(failures, 1) << "one line for one kind of failure, however many frames retry";
+  EXPECT_TRUE(game->storage->failing());
+  league().LoadProgressData();
+  EXPECT_TRUE(league().hasProgress) << "the game goes on from what it stored";
   EXPECT_EQ(league().matchNo, 1);
-  bool logged = false;
-  for (const std::string& line : LogLines()) logged = logged || line.rfind("cannot save league progress: ", 0) == 0;
-  EXPECT_TRUE(logged);
-  ASSERT_TRUE(league_file::ReadFile(FilePath(), after, error));
-  EXPECT_EQ(after, before);
-  std::filesystem::remove(FilePath() + ".tmp");
-  EXPECT_TRUE(league().SaveProgressData());
+
   Restart();
   league().LoadProgressData();
-  EXPECT_EQ(league().matchNo, 1);
+  EXPECT_EQ(league().matchNo, 1) << "the stored round outlives the run";
+  std::filesystem::remove_all(FilePath());
+  Restart();  // the start writes the file from the stored bytes
+  std::string bytes, error;
+  ASSERT_TRUE(league_file::ReadFile(FilePath(), bytes, error)) << error;
+  league::LeagueModeProgress onDisk;
+  ASSERT_TRUE(league_file::Decode(bytes, onDisk, error)) << error;
+  EXPECT_EQ(onDisk.matchNo, 1);
+  EXPECT_FALSE(game->storage->failing());
 }
 
 TEST_F(LeagueTest, TooFewFightersRefuseTheLeagueAndStoreNothing) {
@@ -415,6 +437,91 @@ TEST_F(LeagueTest, TheStartUpStepLoadsTheLeague) {
   EXPECT_TRUE(league().hasProgress);
   EXPECT_EQ(league().players.size(), 10u);
 }
+
+// A season played frame by frame as the game stores it: frame 0 creates the
+// league, frames 1 to 9 each record a won round with the hub's win counter,
+// frame 10 takes the reward. Each frame ends with the one commit.
+constexpr int kRewardFrame = 10;
+constexpr int kReward = 900;
+
+void PlayFrame(Game& game, int frame) {
+  LeagueMode& league = game.config.leagueMode;
+  if (frame == 0) {
+    game.config.player1Character = game.config.characters[0].get();
+    league.StartNewLeague(nullptr);
+  } else if (frame < kRewardFrame) {
+    league.GoToNextMatch(true);
+    Prefs().SetInt(FightHub::kTotalWinsKey, frame);
+  } else {
+    Coins().AddCoins(kReward);
+    league.progress->recievedReward = true;
+    league.SaveProgressData();
+  }
+  game.EndFrame();
+}
+
+std::unique_ptr<Game> BootOn(const std::filesystem::path& folder) {
+  GameOptions options;
+  options.dataFolder = folder;
+  options.seed = 7;
+  options.captureLog = true;
+  std::string error;
+  return Game::Boot(options, error);
+}
+
+bool ReadLeagueFile(const std::filesystem::path& folder, league::LeagueModeProgress& progress) {
+  std::string bytes, error;
+  return league_file::ReadFile(folder / "leagueModeProgress.prog", bytes, error) &&
+         league_file::Decode(bytes, progress, error);
+}
+
+class KillBetweenCommitsTest : public ::testing::TestWithParam<int> {};
+
+// The game is killed right after a frame's database commit, before the league
+// file is written; the next start must find league, wins and coins in agreement.
+TEST_P(KillBetweenCommitsTest, TheNextStartFindsTheLeagueAndTheRewardsInAgreement) {
+  const int killed = GetParam();
+  testing::TempFolder folder;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::unique_ptr<Game> game = BootOn(folder.path());
+    if (!game) ::_exit(3);
+    game->config.InitData();
+    for (int frame = 0; frame < killed; ++frame) PlayFrame(*game, frame);
+    game->storage->beforeFileWrite = [] { ::raise(SIGKILL); };
+    PlayFrame(*game, killed);
+    ::_exit(4);  // not reached: the kill comes first
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with status " << status;
+
+  league::LeagueModeProgress before;
+  if (killed == 0) {
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "leagueModeProgress.prog"));
+  } else {
+    ASSERT_TRUE(ReadLeagueFile(folder.path(), before));
+    EXPECT_EQ(before.matchNo, std::min(killed - 1, 9)) << "the kill landed before the file was written";
+    EXPECT_FALSE(before.recievedReward);
+  }
+
+  std::unique_ptr<Game> game = BootOn(folder.path());
+  ASSERT_TRUE(game);
+  league::LeagueModeProgress after;
+  ASSERT_TRUE(ReadLeagueFile(folder.path(), after)) << "the start rewrote the file from the stored bytes";
+  const int rounds = std::min(killed, 9);
+  EXPECT_EQ(after.matchNo, rounds);
+  EXPECT_EQ(game->storage->prefs().GetInt(FightHub::kTotalWinsKey), rounds);
+  EXPECT_EQ(after.recievedReward, killed == kRewardFrame);
+  EXPECT_EQ(game->storage->coins().GetCoins(),
+            game->config.startingCoins + (killed == kRewardFrame ? kReward : 0));
+  game->config.InitData();
+  EXPECT_TRUE(game->config.leagueMode.hasProgress);
+  EXPECT_EQ(game->config.leagueMode.matchNo, rounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(League, KillBetweenCommitsTest, ::testing::Values(0, 1, 5, 9, kRewardFrame));
 
 }  // namespace
 }  // namespace brawlnova

@@ -62,7 +62,11 @@ class DotNetInterop : public GameTest {
     return out;
   }
 
-  std::filesystem::path LeagueFile() { return game->config.leagueMode.ProgressFilePath(); }
+  // Ends the frame, which writes the saved league to its file, and names the file.
+  std::filesystem::path SavedLeagueFile() {
+    game->EndFrame();
+    return game->config.leagueMode.ProgressFilePath();
+  }
 
   static TempFolder* tools_;
   static bool compiled_;
@@ -76,13 +80,13 @@ std::string DotNetInterop::compileOutput_;
 TEST_F(DotNetInterop, DotNetReadsOurFilesMemberForMemberWithIdentity) {
   LeagueMode& league = game->config.leagueMode;
   ASSERT_TRUE(league.StartNewLeague(nullptr));
-  EXPECT_EQ(DotNetDump(LeagueFile()), league_file::Dump(*league.progress)) << "fresh league";
+  EXPECT_EQ(DotNetDump(SavedLeagueFile()), league_file::Dump(*league.progress)) << "fresh league";
   for (int round = 0; round < 4; ++round) league.GoToNextMatch(round % 2 == 0);
-  EXPECT_EQ(DotNetDump(LeagueFile()), league_file::Dump(*league.progress)) << "mid-season league";
+  EXPECT_EQ(DotNetDump(SavedLeagueFile()), league_file::Dump(*league.progress)) << "mid-season league";
   for (int round = 4; round < 9; ++round) league.GoToNextMatch(true);
   league.progress->recievedReward = true;
   league.SaveProgressData();
-  const std::string dump = DotNetDump(LeagueFile());
+  const std::string dump = DotNetDump(SavedLeagueFile());
   EXPECT_EQ(dump, league_file::Dump(*league.progress)) << "rewarded league";
   EXPECT_NE(dump.find("Émile Dartigue|True|"), std::string::npos);
   EXPECT_EQ(dump.find("idx=-1"), std::string::npos);  // every match member is a standings member
@@ -95,7 +99,7 @@ TEST_F(DotNetInterop, WeReadWhatDotNetWritesBackFromOurLeague) {
   const std::filesystem::path rewritten = data.path() / "rewritten.prog";
   int status = 0;
   const std::string out =
-      RunCommand("mono " + Quote(Program()) + " rewrite " + Quote(LeagueFile()) + " " + Quote(rewritten) + " 2>&1", status);
+      RunCommand("mono " + Quote(Program()) + " rewrite " + Quote(SavedLeagueFile()) + " " + Quote(rewritten) + " 2>&1", status);
   ASSERT_EQ(status, 0) << out;
   std::string bytes, error;
   ASSERT_TRUE(league_file::ReadFile(rewritten, bytes, error)) << error;

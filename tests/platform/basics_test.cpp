@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 
+#include "framework/game.h"
 #include "platform/data_folder.h"
+#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/text_format.h"
+#include "support/test_game.h"
 
 namespace brawlnova {
 namespace {
@@ -60,6 +68,101 @@ TEST(TextFormat, NumbersAndFlagsReadAsTheGameWritesThem) {
   EXPECT_EQ(FormatNumber(-3), "-3");
   EXPECT_STREQ(FormatBool(true), "True");
   EXPECT_STREQ(FormatBool(false), "False");
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Holds the folder's lock in a child process until the returned pid is killed.
+pid_t HoldInAnotherProcess(const std::filesystem::path& folder) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::string error;
+    auto lock = DataFolderLock::Acquire(folder, error);
+    const char held = lock ? '1' : '0';
+    [[maybe_unused]] const ssize_t n = ::write(ready[1], &held, 1);
+    for (;;) ::pause();
+  }
+  char held = '0';
+  [[maybe_unused]] const ssize_t n = ::read(ready[0], &held, 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  return held == '1' ? child : -1;
+}
+
+TEST(DataFolderLock, OneHolderAtATimeAndADeadHolderFreesTheFolder) {
+  testing::TempFolder folder;
+  std::string error;
+  auto first = DataFolderLock::Acquire(folder.path(), error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_FALSE(DataFolderLock::Acquire(folder.path(), error));
+  EXPECT_EQ(error, "the data folder " + folder.path().string() + " is in use by another copy of the game (process " +
+                       std::to_string(::getpid()) + ")");
+  first.reset();
+
+  const pid_t holder = HoldInAnotherProcess(folder.path());
+  ASSERT_GT(holder, 0);
+  EXPECT_FALSE(DataFolderLock::Acquire(folder.path(), error));
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_TRUE(DataFolderLock::Acquire(folder.path(), error)) << "a killed game never locks the player out: " << error;
+}
+
+TEST(DataFolderLock, ASecondGameRefusesWithOneLineAndTouchesNothing) {
+  testing::TempFolder folder;
+  const pid_t holder = HoldInAnotherProcess(folder.path());
+  ASSERT_GT(holder, 0);
+  auto listing = [&] {
+    std::string out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      out += entry.path().filename().string() + "=" + ReadAll(entry.path()) + ";";
+    }
+    return out;
+  };
+  const std::string before = listing();
+  GameOptions options;
+  options.dataFolder = folder.path();
+  std::string error;
+  EXPECT_FALSE(Game::Boot(options, error));
+  EXPECT_NE(error.find("is in use by another copy of the game"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+  EXPECT_EQ(listing(), before) << "no log, no store, nothing written";
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_TRUE(Game::Boot(options, error)) << error;
+}
+
+TEST(Log, EachLineIsInTheFileAtOnceAndTheFileStaysBounded) {
+  testing::TempFolder folder;
+  const auto path = folder.path() / "game.log";
+  auto old = path;
+  old += ".1";
+  Log log;
+  log.OpenFile(path, 1000);
+  log.Write("first line");
+  EXPECT_EQ(ReadAll(path), "first line\n") << "no buffer holds it back";
+  for (int i = 0; i < 500; ++i) log.Write("line " + std::to_string(i));
+  const std::string current = ReadAll(path), previous = ReadAll(old);
+  EXPECT_LE(current.size(), 1000u);
+  EXPECT_LE(previous.size(), 1000u);
+  EXPECT_GT(previous.size(), 900u);
+  EXPECT_TRUE(current.ends_with("line 499\n"));
+  // The older file ends with the line just before the current file's first.
+  const int firstCurrent = std::stoi(current.substr(5, current.find('\n') - 5));
+  EXPECT_TRUE(previous.ends_with("line " + std::to_string(firstCurrent - 1) + "\n"));
+
+  // A later run appends, and rotates once past the bound.
+  Log again;
+  again.OpenFile(path, current.size() + 12);
+  again.Write("next run");
+  EXPECT_EQ(ReadAll(path), current + "next run\n");
+  again.Write("and more");
+  EXPECT_EQ(ReadAll(path), "and more\n");
+  EXPECT_EQ(ReadAll(old), current + "next run\n");
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 
 #include "platform/log.h"
 #include "platform/storage.h"
+#include "support/faulty_vfs.h"
 #include "support/test_game.h"
 
 namespace brawlnova {
@@ -180,6 +184,307 @@ TEST(Storage, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
   std::ofstream(file, std::ios::trunc) << "garbage again";
   storage = Storage::Open(folder.path(), log, 100);
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "prefs.db.damaged.1"));
+}
+
+namespace fs = std::filesystem;
+using testing::FaultyDisk;
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+int CountLinesStartingWith(const Log& log, const std::string& prefix) {
+  int n = 0;
+  for (const std::string& line : log.Lines()) n += line.rfind(prefix, 0) == 0;
+  return n;
+}
+
+// A healthy store holding "kept" = 3 and 42 coins, closed (so fully in prefs.db).
+void SeedStore(const fs::path& folder) {
+  Log log;
+  auto storage = Storage::Open(folder, log, 0);
+  storage->prefs().SetInt("kept", 3);
+  storage->coins().SetCoins(42);
+  ASSERT_TRUE(storage->Commit());
+}
+
+void Exec(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+  sqlite3_free(message);
+  sqlite3_close(db);
+}
+
+// Breaks the root page of the coins table; the prefs table stays readable.
+void BreakCoinsPage(const fs::path& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'coins'", -1, &s, nullptr);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  const int page = sqlite3_column_int(s, 0);
+  sqlite3_finalize(s);
+  sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &s, nullptr);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  const int pageSize = sqlite3_column_int(s, 0);
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+  out.seekp(static_cast<std::streamoff>(page - 1) * pageSize);
+  out.put('\x42');  // no b-tree page has this type
+}
+
+// Whatever is found at prefs.db, the game starts on a store it can write; what
+// could be read is kept, what could not is set aside (never deleted).
+struct OddStore {
+  const char* name;
+  std::function<void(const fs::path& folder)> make;
+  bool setAside;  // prefs.db.damaged is there afterwards
+  bool keeps;     // "kept" still reads 3
+};
+
+void PrintTo(const OddStore& odd, std::ostream* out) { *out << odd.name; }
+class OddStoreTest : public ::testing::TestWithParam<OddStore> {};
+
+TEST_P(OddStoreTest, StartsCleanlyKeepsWhatCanBeReadAndSetsAsideTheRest) {
+  testing::TempFolder folder;
+  const fs::path file = folder.path() / Storage::kFileName;
+  GetParam().make(folder.path());
+  Log log;
+  log.SetCapture(true);
+  auto storage = Storage::Open(folder.path(), log, 7);
+  ASSERT_TRUE(storage);
+  EXPECT_TRUE(storage->writable());
+  EXPECT_EQ(storage->prefs().GetInt("kept"), GetParam().keeps ? 3 : 0);
+  EXPECT_EQ(fs::exists(folder.path() / "prefs.db.damaged") || fs::is_symlink(folder.path() / "prefs.db.damaged"),
+            GetParam().setAside);
+  if (GetParam().setAside) {
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_NE(log.Lines()[0].find("prefs.db.damaged"), std::string::npos) << log.Lines()[0];
+    EXPECT_EQ(storage->notice(), log.Lines()[0]);
+  }
+  storage->prefs().SetInt("later", 9);
+  ASSERT_TRUE(storage->Commit());
+  storage.reset();
+  storage = Storage::Open(folder.path(), log, 7);
+  EXPECT_EQ(storage->prefs().GetInt("later"), 9);
+  EXPECT_TRUE(storage->notice().empty()) << storage->notice();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Storage, OddStoreTest,
+    ::testing::Values(
+        OddStore{"NotADatabase",
+                 [](const fs::path& f) { std::ofstream(f / "prefs.db") << "this is not a database"; }, true, false},
+        OddStore{"EmptyFile", [](const fs::path& f) { std::ofstream(f / "prefs.db"); }, false, false},
+        OddStore{"ForeignTables",
+                 [](const fs::path& f) { Exec(f / "prefs.db", "CREATE TABLE prefs (name TEXT, data BLOB)"); }, true,
+                 false},
+        OddStore{"BrokenPageOfAnotherTable",
+                 [](const fs::path& f) {
+                   SeedStore(f);
+                   BreakCoinsPage(f / "prefs.db");
+                 },
+                 true, true},
+        OddStore{"Folder",
+                 [](const fs::path& f) {
+                   fs::create_directories(f / "prefs.db" / "inside");
+                 },
+                 true, false},
+        OddStore{"LinkLoop", [](const fs::path& f) { fs::create_symlink(f / "prefs.db", f / "prefs.db"); }, true,
+                 false},
+        OddStore{"LinkToNothing", [](const fs::path& f) { fs::create_symlink(f / "gone.db", f / "prefs.db"); }, true,
+                 false},
+        OddStore{"Pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo((f / "prefs.db").c_str(), 0644), 0); }, true,
+                 false},
+        OddStore{"LinkToAHealthyStore",
+                 [](const fs::path& f) {
+                   fs::create_directories(f / "real");
+                   SeedStore(f / "real");
+                   fs::create_symlink(f / "real" / "prefs.db", f / "prefs.db");
+                 },
+                 false, true}),
+    [](const ::testing::TestParamInfo<OddStore>& info) { return std::string(info.param.name); });
+
+TEST(Storage, RowsWithoutAKeyAreSetAsideAndTheRestIsRead) {
+  testing::TempFolder folder;
+  SeedStore(folder.path());
+  const fs::path file = folder.path() / Storage::kFileName;
+  Exec(file, "INSERT INTO prefs VALUES (NULL, 0, 1); INSERT INTO prefs VALUES (NULL, 2, 'x');");
+  Log log;
+  log.SetCapture(true);
+  auto storage = Storage::Open(folder.path(), log, 0);
+  ASSERT_TRUE(storage);
+  EXPECT_EQ(storage->prefs().GetInt("kept"), 3);
+  EXPECT_EQ(storage->coins().GetCoins(), 42);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("2 values without a key"), std::string::npos) << log.Lines()[0];
+  storage.reset();
+  OtherReader other(file);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(other.db, "SELECT (SELECT count(*) FROM prefs_set_aside), (SELECT count(*) FROM prefs)", -1, &s,
+                     nullptr);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(s, 0), 2);
+  EXPECT_EQ(sqlite3_column_int(s, 1), 1);
+  sqlite3_finalize(s);
+}
+
+// Trouble that is not damage leaves a healthy prefs.db where and as it is: it is
+// read, nothing of the run is saved, the player is told, and another start adds
+// no second copy.
+struct Obstacle {
+  const char* name;
+  std::function<void(const fs::path& folder, FaultyDisk& disk)> make;
+  std::function<void(const fs::path& folder, FaultyDisk& disk)> clear;
+};
+
+void PrintTo(const Obstacle& obstacle, std::ostream* out) { *out << obstacle.name; }
+class ObstacleTest : public ::testing::TestWithParam<Obstacle> {};
+
+TEST_P(ObstacleTest, KeepsTheFileInPlaceReadsItAndSavesNothing) {
+  testing::TempFolder folder;
+  SeedStore(folder.path());
+  const fs::path file = folder.path() / Storage::kFileName;
+  const std::string before = ReadAll(file);
+  FaultyDisk disk;
+  GetParam().make(folder.path(), disk);
+  Log log;
+  log.SetCapture(true);
+  for (int start = 0; start < 3; ++start) {
+    auto storage = Storage::Open(folder.path(), log, 0);
+    ASSERT_TRUE(storage);
+    EXPECT_EQ(storage->prefs().GetInt("kept"), 3) << "start " << start;
+    EXPECT_EQ(storage->coins().GetCoins(), 42);
+    storage->prefs().SetInt("kept", 4);
+    EXPECT_FALSE(storage->Commit());
+    EXPECT_TRUE(storage->TakeSaveFailureNotice());
+    EXPECT_FALSE(storage->TakeSaveFailureNotice()) << "once until saving works again";
+  }
+  disk.Set(FaultyDisk::Fault::None);
+  GetParam().clear(folder.path(), disk);
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
+    EXPECT_EQ(entry.path().string().find(".damaged"), std::string::npos) << entry.path();
+  }
+  EXPECT_EQ(ReadAll(file), before);
+  auto storage = Storage::Open(folder.path(), log, 0);
+  EXPECT_TRUE(storage->writable());
+  EXPECT_EQ(storage->prefs().GetInt("kept"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Storage, ObstacleTest,
+    ::testing::Values(
+        Obstacle{"WalIsAFolder", [](const fs::path& f, FaultyDisk&) { fs::create_directory(f / "prefs.db-wal"); },
+                 [](const fs::path& f, FaultyDisk&) { fs::remove(f / "prefs.db-wal"); }},
+        Obstacle{"ShmIsAFolder", [](const fs::path& f, FaultyDisk&) { fs::create_directory(f / "prefs.db-shm"); },
+                 [](const fs::path& f, FaultyDisk&) { fs::remove(f / "prefs.db-shm"); }},
+        Obstacle{"DiskIoError", [](const fs::path&, FaultyDisk& d) { d.Set(FaultyDisk::Fault::IoError); },
+                 [](const fs::path&, FaultyDisk&) {}},
+        Obstacle{"DiskFull", [](const fs::path&, FaultyDisk& d) { d.Set(FaultyDisk::Fault::Full); },
+                 [](const fs::path&, FaultyDisk&) {}}),
+    [](const ::testing::TestParamInfo<Obstacle>& info) { return std::string(info.param.name); });
+
+TEST(Storage, FailingSavesAreLoggedOncePerKindAndToldOnceUntilSavingWorksAgain) {
+  testing::TempFolder folder;
+  FaultyDisk disk;
+  Log log;
+  log.SetCapture(true);
+  auto storage = Storage::Open(folder.path(), log, 0);
+  ASSERT_TRUE(storage->Commit());
+  const std::string failed = "Saving to " + storage->file().string() + " failed: ";
+
+  disk.Set(FaultyDisk::Fault::Full);
+  for (int frame = 0; frame < 200; ++frame) {
+    storage->prefs().SetInt("frame", frame);
+    EXPECT_FALSE(storage->Commit());
+  }
+  EXPECT_EQ(storage->prefs().GetInt("frame"), 199) << "the game goes on from memory";
+  EXPECT_EQ(CountLinesStartingWith(log, failed), 1);
+  EXPECT_TRUE(storage->TakeSaveFailureNotice());
+  EXPECT_FALSE(storage->TakeSaveFailureNotice());
+
+  disk.Set(FaultyDisk::Fault::None);
+  EXPECT_TRUE(storage->Commit());
+  EXPECT_FALSE(storage->failing());
+  EXPECT_TRUE(log.Contains("Saving to " + storage->file().string() + " works again."));
+  EXPECT_FALSE(storage->TakeSaveFailureNotice());
+
+  disk.Set(FaultyDisk::Fault::Full);
+  storage->prefs().SetInt("frame", 200);
+  EXPECT_FALSE(storage->Commit());
+  EXPECT_TRUE(storage->TakeSaveFailureNotice()) << "told again after saving had worked";
+  EXPECT_EQ(CountLinesStartingWith(log, failed), 1) << "the same kind is not logged twice";
+  disk.Set(FaultyDisk::Fault::IoError);
+  EXPECT_FALSE(storage->Commit());
+  EXPECT_EQ(CountLinesStartingWith(log, failed), 2) << "a new kind is";
+  EXPECT_FALSE(storage->TakeSaveFailureNotice());
+
+  disk.Set(FaultyDisk::Fault::None);
+  EXPECT_TRUE(storage->Commit());
+  storage.reset();
+  storage = Storage::Open(folder.path(), log, 0);
+  EXPECT_EQ(storage->prefs().GetInt("frame"), 200);
+}
+
+// ---- stored files ----
+
+TEST(StoredFiles, TheFileIsWrittenOnlyAfterItsBytesAndTheFramesOtherChangesAreCommitted) {
+  testing::TempFolder folder;
+  Log log;
+  auto storage = Storage::Open(folder.path(), log, 0);
+  const fs::path file = folder.path() / "league.prog";
+  storage->files().Write("league.prog", "first");
+  ASSERT_TRUE(storage->Commit());
+  EXPECT_EQ(ReadAll(file), "first");
+
+  OtherReader other(folder.path() / Storage::kFileName);
+  bool ran = false;
+  storage->beforeFileWrite = [&] {
+    ran = true;
+    EXPECT_EQ(other.Coins(), "50") << "the reward is stored before the file says it was taken";
+    EXPECT_EQ(ReadAll(file), "first");
+  };
+  storage->coins().AddCoins(50);
+  storage->files().Write("league.prog", "rewarded");
+  ASSERT_NE(storage->files().Newer("league.prog"), nullptr);
+  EXPECT_EQ(*storage->files().Newer("league.prog")->bytes, "rewarded") << "readers see the write at once";
+  ASSERT_TRUE(storage->Commit());
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(ReadAll(file), "rewarded");
+  EXPECT_EQ(storage->files().Newer("league.prog"), nullptr);
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
+// The state a kill between the commit and the file write leaves: the rows say
+// pending. The next start (whatever starts the game) writes the files first.
+TEST(StoredFiles, AStartWritesOutWhatAnEarlierRunCommittedButDidNotWrite) {
+  testing::TempFolder folder;
+  SeedStore(folder.path());
+  std::ofstream(folder.path() / "league.prog") << "old";
+  std::ofstream(folder.path() / "gone.prog") << "still here";
+  std::ofstream(folder.path() / "league.prog.tmp.Ab12Cd") << "half written";
+  Exec(folder.path() / Storage::kFileName,
+       "INSERT INTO files VALUES ('league.prog', CAST('new' AS BLOB), 1);"
+       "INSERT INTO files VALUES ('gone.prog', NULL, 1);"
+       "INSERT INTO files VALUES ('../outside.prog', CAST('x' AS BLOB), 1);");
+  Log log;
+  auto storage = Storage::Open(folder.path(), log, 0);
+  EXPECT_EQ(ReadAll(folder.path() / "league.prog"), "new");
+  EXPECT_FALSE(fs::exists(folder.path() / "gone.prog"));
+  EXPECT_FALSE(fs::exists(folder.path() / "league.prog.tmp.Ab12Cd"));
+  EXPECT_FALSE(fs::exists(folder.path().parent_path() / "outside.prog")) << "names stay inside the folder";
+  EXPECT_EQ(storage->files().Newer("league.prog"), nullptr);
+  // Once written, a file replaced by hand is the player's to keep.
+  storage.reset();
+  std::ofstream(folder.path() / "league.prog", std::ios::trunc) << "by hand";
+  storage = Storage::Open(folder.path(), log, 0);
+  EXPECT_EQ(ReadAll(folder.path() / "league.prog"), "by hand");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "flow_fixture.h"
 #include "framework/global_info.h"
 #include "modes/league_file.h"
+#include "platform/atomic_file.h"
 
 namespace brawlnova::testing {
 namespace {
@@ -33,7 +34,7 @@ class ForeignLeagueTest : public FlowTest {
     league::LeagueModeProgress progress = Midseason();
     edit(progress);
     std::string error;
-    ASSERT_TRUE(league_file::WriteAtomically(league().ProgressFilePath(), league_file::Encode(progress), error))
+    ASSERT_TRUE(WriteFileAtomically(league().ProgressFilePath(), league_file::Encode(progress), error))
         << error;
     h.game().config.InitData();  // as the main menu does
     ASSERT_TRUE(league().hasProgress);

@@ -83,6 +83,7 @@ TEST_F(LeagueScreensTest, ANewLeagueOverAStoredOneAsksFirstAndDeletesOnlyOnConfi
   ASSERT_TRUE(h.Click(std::string(kBoth) + "/NewLeagueButton"));
   h.RunFor(0.6);
   ASSERT_TRUE(h.Click("LeaderBoardMainScreen/WarningPanel/ConfirmButton"));
+  h.Frame();  // the removal is committed with the frame
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_TRUE(WaitFor("CharacterSelectionScreen"));
   EXPECT_EQ(FightHub::gameMode(), GameMode::LeagueMode);

@@ -186,6 +186,7 @@ TEST_F(StockFlowsTest, ConfirmingInLeagueCreatesAndSavesTheLeagueThenShowsTheSta
   EXPECT_TRUE(league.startLeague);
   EXPECT_EQ(league.matchNo, 0);
   EXPECT_EQ(league.historyList.size(), static_cast<size_t>(league.totalMatch));
+  h.Frame();  // the file is written when the frame commits
   EXPECT_TRUE(std::filesystem::exists(league.ProgressFilePath()));
   EXPECT_NE(dynamic_cast<CharacterSelectionScreen*>(h.screen()), nullptr);
   h.RunFor(0.55);
