@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "bridge/global_info.h"
+#include "framework/fight_hub.h"
+#include "game/boot.h"
 #include "command_line.h"
-#include "framework/fight/autoplay_fight.h"
+#include "bridge/autoplay_fight.h"
 #include "screens/autoplay/screens_autoplay.h"
 #include "status.h"
 #include "terminal/terminal_app.h"
@@ -58,7 +61,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string error;
-  std::unique_ptr<Game> game = Game::Boot(line.game, error);
+  std::unique_ptr<Game> game = BootGame(line.game, error);
   if (!game) {
     std::cerr << "brawlnova: cannot start: " << error << "\n";
     return 1;
@@ -72,7 +75,7 @@ int main(int argc, char** argv) {
   const std::string notice = game->storage->notice();
   if (line.status) {
     if (!notice.empty()) std::cerr << "brawlnova: " << notice << "\n";
-    game->config.InitData();
+    FightHub::config().InitData();
     game->EndFrame();
     PrintStatus(*game, std::cout);
     return 0;

@@ -1,3 +1,5 @@
+#include "bridge/global_info.h"
+#include "framework/fight_hub.h"
 #include "status.h"
 
 #include "framework/game.h"
@@ -5,7 +7,7 @@
 namespace brawlnova {
 
 void PrintStatus(Game& game, std::ostream& out) {
-  GlobalInfo& config = game.config;
+  GlobalInfo& config = FightHub::config();
   out << "Brawlnova\n";
   out << "Data folder: " << game.dataFolder.string() << "\n";
   out << "Experience: " << config.playerExperience.GetExp() << "\n";

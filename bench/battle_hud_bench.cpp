@@ -15,19 +15,19 @@ void BattleHudFrame(benchmark::State& state) {
   BenchFolder folder("hud");
   std::unique_ptr<Game> game = BootBenchGame(folder.path, state);
   if (!game) return;
-  game->config.InitData();
-  game->config.gameGUI.loadingBattleScreen = nullptr;
+  FightHub::config().InitData();
+  FightHub::config().gameGUI.loadingBattleScreen = nullptr;
   FightHub::gameMode() = GameMode::VersusMode;
   const auto start = [&game] {
-    game->config.player1Character = game->config.characters[0].get();
-    game->config.player2Character = game->config.characters[1].get();
+    FightHub::config().player1Character = FightHub::config().characters[0].get();
+    FightHub::config().player2Character = FightHub::config().characters[1].get();
     FightHub::SetCPU(1, true);
     FightHub::SetCPU(2, true);
-    FightHub::SetStage(&game->config.stages[0]);
+    FightHub::SetStage(&FightHub::config().stages[0]);
     FightHub::StartGame(0);
   };
   start();
-  const double frame = 1.0 / game->config.fps;
+  const double frame = 1.0 / FightHub::config().fps;
   for (auto _ : state) {
     game->engine.RunFrame(frame);
     if (!CurrentBattleGUI()) {

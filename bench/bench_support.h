@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/game.h"
+#include "game/boot.h"
 
 namespace brawlnova {
 
@@ -34,7 +35,7 @@ inline std::unique_ptr<Game> BootBenchGame(const std::filesystem::path& folder, 
   options.dataFolder = folder;
   options.seed = seed;
   std::string error;
-  auto game = Game::Boot(options, error);
+  auto game = BootGame(options, error);
   if (!game) state.SkipWithError(error.c_str());
   return game;
 }

@@ -5,6 +5,7 @@
 #include "framework/fight/fight.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
+#include "game/boot.h"
 
 namespace brawlnova {
 namespace {
@@ -20,11 +21,11 @@ struct FightBench {
   FightBench() {
     GameOptions options;
     options.dataFolder = folder.path;
-    game = Game::Boot(options, error);
+    game = BootGame(options, error);
     if (!game) return;
-    game->config.InitData();
-    first = std::make_unique<CharacterInfo>(*game->config.characters[0]);
-    second = std::make_unique<CharacterInfo>(*game->config.characters[1]);
+    FightHub::config().InitData();
+    first = std::make_unique<CharacterInfo>(*FightHub::config().characters[0]);
+    second = std::make_unique<CharacterInfo>(*FightHub::config().characters[1]);
     first->ApplyStats(true);
     second->ApplyStats(true);
   }
@@ -33,9 +34,9 @@ struct FightBench {
     FightSetup setup;
     setup.players[0] = {first.get(), true, *FightHub::GetAIDifficulty(AIDifficultyLevel::Normal)};
     setup.players[1] = {second.get(), true, *FightHub::GetAIDifficulty(AIDifficultyLevel::Normal)};
-    setup.fps = game->config.fps;
-    setup.roundsToWin = game->config.roundsToWin;
-    setup.roundTime = game->config.roundTime;
+    setup.fps = FightHub::config().fps;
+    setup.roundsToWin = FightHub::config().roundsToWin;
+    setup.roundTime = FightHub::config().roundTime;
     setup.seed = seed;
     return setup;
   }

@@ -12,6 +12,7 @@
 
 #include "bench_support.h"
 #include "framework/game.h"
+#include "game/boot.h"
 #include "modes/league_file.h"
 #include "platform/atomic_file.h"
 
@@ -24,8 +25,8 @@ struct BenchGame {
     GameOptions options;
     options.dataFolder = folder.path;
     options.seed = 1;
-    game = Game::Boot(options, error);
-    if (game) game->config.player1Character = game->config.characters[0].get();
+    game = BootGame(options, error);
+    if (game) FightHub::config().player1Character = FightHub::config().characters[0].get();
   }
   BenchFolder folder;  // before the game, so the game closes first
   std::string error;
@@ -34,7 +35,7 @@ struct BenchGame {
 
 // A mid-season league: drawn, generated and four rounds recorded.
 league::LeagueModeProgress MidSeason(Game& game) {
-  LeagueMode& league = game.config.leagueMode;
+  LeagueMode& league = FightHub::config().leagueMode;
   league.StartNewLeague(nullptr);
   for (int round = 0; round < 4; ++round) league.GoToNextMatch(round % 2 == 0);
   return *league.progress;
@@ -61,7 +62,7 @@ void Generate(benchmark::State& state) {
     state.SkipWithError(bench.error.c_str());
     return;
   }
-  LeagueMode& league = bench.game->config.leagueMode;
+  LeagueMode& league = bench.FightHub::config().leagueMode;
   std::vector<double> samples, cpuSamples;
   std::uint64_t seed = 0;
   for (auto _ : state) {

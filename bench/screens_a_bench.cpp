@@ -3,7 +3,7 @@
 #include "bench_support.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
-#include "screens/game_screen.h"
+#include "framework/screens/game_screen.h"
 
 namespace brawlnova {
 namespace {
@@ -16,7 +16,7 @@ void CharacterSelectionFrame(benchmark::State& state) {
   BenchFolder folder("selection");
   auto game = BootBenchGame(folder.path, state);
   if (!game) return;
-  game->config.InitData();
+  FightHub::config().InitData();
   FightHub::StartPlayerVersusCpu();
   FightHub::StartCharacterSelectionScreen(0);
   game->engine.RunFrame(kFrame);

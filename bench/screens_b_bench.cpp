@@ -5,9 +5,9 @@
 #include "bench_support.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "screens/autoplay/screens_autoplay.h"
-#include "screens/game_screen.h"
+#include "framework/screens/game_screen.h"
 
 namespace brawlnova {
 namespace {
@@ -19,14 +19,14 @@ void Standings(benchmark::State& state) {
   BenchFolder folder("standings");
   auto game = BootBenchGame(folder.path, state, 1);
   if (!game) return;
-  game->config.InitData();
-  game->config.player1Character = FightHub::GetVersusModeSelectableCharacters().front();
-  if (!game->config.leagueMode.StartNewLeague([] {})) {
+  FightHub::config().InitData();
+  FightHub::config().player1Character = FightHub::GetVersusModeSelectableCharacters().front();
+  if (!FightHub::config().leagueMode.StartNewLeague([] {})) {
     state.SkipWithError("no league");
     return;
   }
   FightHub::gameMode() = GameMode::LeagueMode;
-  FightHub::SwitchScreen(game->config.gameGUI.leaderBoardScreen, 0);
+  FightHub::SwitchScreen(FightHub::config().gameGUI.leaderBoardScreen, 0);
   for (int i = 0; i < 10; ++i) game->engine.RunFrame(kStep);
   if (!game->screens.currentScreen || game->screens.currentScreen->node().name() != "LeaderBoardScreen") {
     state.SkipWithError("the standings are not shown");

@@ -15,9 +15,9 @@ void ConfigAndInitData(benchmark::State& state) {
   for (auto _ : state) {
     auto game = BootBenchGame(folder.path, state);
     if (!game) break;
-    game->config.InitData();
+    FightHub::config().InitData();
     game->EndFrame();
-    benchmark::DoNotOptimize(game->config.characters.size());
+    benchmark::DoNotOptimize(FightHub::config().characters.size());
   }
 }
 BENCHMARK(ConfigAndInitData)->Name("Startup/ConfigAndInitData")->Unit(benchmark::kMillisecond);

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "bridge/global_info.h"
+#include "framework/fight_hub.h"
 #include "framework/game.h"
+#include "game/boot.h"
 #include "modes/league_file.h"
 #include "platform/atomic_file.h"
 
@@ -48,14 +51,14 @@ int New(std::uint64_t seed, const std::string& path) {
     options.dataFolder = scratch;
     options.seed = seed;
     std::string error;
-    std::unique_ptr<Game> game = Game::Boot(options, error);
+    std::unique_ptr<Game> game = BootGame(options, error);
     if (!game) {
       std::cerr << error << "\n";
-    } else if (game->config.characters.empty()) {
+    } else if (FightHub::config().characters.empty()) {
       std::cerr << "the configuration has no fighters\n";
     } else {
-      game->config.player1Character = game->config.characters[0].get();
-      LeagueMode& league = game->config.leagueMode;
+      FightHub::config().player1Character = FightHub::config().characters[0].get();
+      LeagueMode& league = FightHub::config().leagueMode;
       if (!league.StartNewLeague(nullptr) || !league.progress) {
         std::cerr << league.refusal() << "\n";
       } else if (!WriteFileAtomically(path, league_file::Encode(*league.progress), error)) {

@@ -1,3 +1,5 @@
+#include "bridge/global_info.h"
+#include "framework/fight_hub.h"
 #include "terminal/terminal_app.h"
 
 #include <chrono>
@@ -14,7 +16,7 @@ int RunTerminal(Game& game) {
   TerminalView view(game.engine);
   using Clock = std::chrono::steady_clock;
   // Frames at the simulation rate, at most 60 a second: a terminal gains nothing from more.
-  const double frameSeconds = 1.0 / std::min(60.0, static_cast<double>(game.config.fps));
+  const double frameSeconds = 1.0 / std::min(60.0, static_cast<double>(FightHub::config().fps));
   Clock::time_point last = Clock::now();
   view.Draw();
   while (!game.engine.quitRequested && !TerminalSession::Interrupted()) {

@@ -27,8 +27,9 @@ class BridgeRuntime : public Component {
 // The running game's bridge state (created by StartBridge).
 BridgeRuntime& Bridge();
 
-// The hub's start for the game: the win counter, the graphics quality, the
-// fight's scene hooks and the advert seam.
+// The game's start on a booted hub: the combo shop's experience, the computer
+// difficulty restored, the graphics quality, the advert seam and the game's
+// fight events and routing hooks.
 void StartBridge(Game& game);
 
 }  // namespace brawlnova

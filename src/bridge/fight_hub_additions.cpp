@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bridge/bridge.h"
+#include "bridge/global_info.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "framework/stock/battle_gui.h"
@@ -173,29 +174,14 @@ void FightHub::StartMoreGamesScreen() {
 void FightHub::StartStoryModeTutorialScreen() { StartModeTutorial(Gui().storyModeTutorialScreen); }
 void FightHub::StartVersusModeTutorialScreen() { StartModeTutorial(Gui().versusModeTutorialScreen); }
 
-// ---- computer difficulty ----
+// ---- league reminders ----
 
-void FightHub::SetAIDifficultyForVersusMode(AIDifficultyLevel level) {
-  const AIDifficultySettings* record = GetAIDifficulty(level);
-  if (!record) return;
-  SetAIDifficultyForVersusMode(*record);
-  WriteLog(std::string("SET DIFFICULTY: ") + ToString(level));
+void FightHub::SetLeagueModeNotificationAndroid() {
+  config().notificationSettings.BuildAndLog(config().selectedLanguageIndex);
 }
 
-void FightHub::SetAIDifficultyForVersusMode(const AIDifficultySettings& settings) {
-  AIOptions& options = config().aiOptions;
-  const auto& records = options.difficultySettings;
-  const auto it = std::find_if(records.begin(), records.end(),
-                               [&settings](const AIDifficultySettings& record) { return &record == &settings; });
-  // Only a configured record can stay selected: the options keep pointers into the list.
-  if (it == records.end()) {
-    WriteLog("SetAIDifficultyForVersusMode: the settings are not one of the configured records");
-    return;
-  }
-  options.selectedDifficulty = &*it;
-  options.selectedDifficultyLevel = it->difficultyLevel;
-  options.versusModeAIDifficulty = &*it;
-  Prefs().SetInt(kDifficultyLevelKey, static_cast<int>(it - records.begin()));
+void FightHub::SetLeagueModeNotificationIOS() {
+  config().notificationSettings.BuildAndLog(config().selectedLanguageIndex);
 }
 
 // ---- adverts ----
@@ -211,22 +197,5 @@ bool FightHub::PlayAdcolony() {
 void FightHub::OnVideoFinished(bool) { WriteLog("On Video Finished"); }
 void FightHub::ShowAds() {}
 void FightHub::HideAds() {}
-
-// ---- the end of a fight ----
-
-void FightHub::FireGameEnds(CharacterInfo* winner, CharacterInfo* loser) {
-  WriteLog("game ends: showing an interstitial");
-  Bridge().ads.ShowInterstitial();
-  Game& game = Game::Current();
-  game.engine.SetTimeScale(config().gameSpeed);
-  game.screens.fightRunning = false;
-  game.screens.fightPaused = false;
-  player1WonLastBattle() = winner != nullptr && winner == GetPlayer1();
-  if (player1WonLastBattle()) {
-    ++totalWinsEver();
-    Prefs().SetInt(kTotalWinsKey, totalWinsEver());
-  }
-  if (BattleGUI* gui = CurrentBattleGUI()) gui->OnGameEnd(winner, loser);
-}
 
 }  // namespace brawlnova

@@ -1,5 +1,9 @@
 // What the game does around a fight: stats at its start, experience per won
 // round, the result per mode at its end, and where a chosen fighter leads.
+#include "bridge/outcome_routing.h"
+
+#include "bridge/bridge.h"
+#include "bridge/global_info.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "framework/services.h"
@@ -9,54 +13,46 @@
 namespace brawlnova {
 
 namespace {
-constexpr float kAfterSelectionDelay = 0.8f;
-}
 
-void BattleGUI::OnGameBegin(CharacterInfo& p1, CharacterInfo& p2, const StageOptions* stage) {
-  player1.character = &p1;
-  player2.character = &p2;
+void ApplyStats(FighterInfo& player1, FighterInfo& player2, const StageOptions*) {
+  CharacterInfo& p1 = *AsCharacter(&player1);
+  CharacterInfo& p2 = *AsCharacter(&player2);
   WriteLog("p1 apply stats");
   // A human player's stats include its two chosen combos, added once; a computer player gets none.
   p1.ApplyStats(FightHub::GetCPU(1));
   WriteLog("p2 apply stats");
   p2.ApplyStats(FightHub::GetCPU(2));
-  for (BattleGUIPlayer* record : {&player1, &player2}) {
-    record->targetLife = static_cast<float>(record->character->lifePoints);
-    record->totalLife = static_cast<float>(record->character->lifePoints);
-    record->wonRounds = 0;
-  }
-  if (stage) FightHub::PlayMusic(stage->music);
-  FightHub::config().playerExperience.ResetVariables();
-  isRunning = true;
+  Experience().ResetVariables();
 }
 
-void BattleGUI::OnRoundEnd(CharacterInfo* winner, CharacterInfo* /*loser*/) {
-  if (!winner || winner != player1.character || !playerExp) return;
+void CountRoundExperience(FighterInfo* winner, FighterInfo* /*loser*/) {
+  const BattleGUI* gui = CurrentBattleGUI();
+  if (!winner || !gui || winner != gui->player1.character) return;
   const GameMode mode = FightHub::gameMode();
   if (mode != GameMode::StoryMode && mode != GameMode::VersusMode && mode != GameMode::LeagueMode &&
       mode != GameMode::ChampionshipMode) {
     return;
   }
   const float left = winner->lifePoints > 0 ? winner->currentLifePoints / static_cast<float>(winner->lifePoints) : 0;
-  playerExp->CalculateExperienceOfEachRound(static_cast<double>(left));
+  Experience().CalculateExperienceOfEachRound(static_cast<double>(left));
 }
 
-void BattleGUI::OnMoveStart(int player, const MoveInfo& move) {
+// Player 1's moves as they start: logged, and its special combos counted into the fight's experience.
+void CountSpecialMove(int player, const MoveInfo& move) {
   if (player != 1 || FightHub::GetCPU(1)) return;
   WriteLog("move : " + move.moveName);
-  const CharacterInfo* fighter = player1.character;
-  if (!fighter || !playerExp) return;
+  const BattleGUI* gui = CurrentBattleGUI();
+  const CharacterInfo* fighter = gui ? AsCharacter(gui->player1.character) : nullptr;
+  if (!fighter) return;
   const bool special = (fighter->firstCombo && move.moveName == fighter->firstCombo->moveName) ||
                        (fighter->secondCombo && move.moveName == fighter->secondCombo->moveName);
-  if (special) playerExp->IncreaseSpecialMoveCount();
+  if (special) Experience().IncreaseSpecialMoveCount();
 }
 
-void BattleGUI::SetPlayerWinMatchInLeagueMode(bool win) { FightHub::config().leagueMode.GoToNextMatch(win); }
+void SetPlayerWinMatchInLeagueMode(bool win) { FightHub::config().leagueMode.GoToNextMatch(win); }
 
-void BattleGUI::OnGameEnd(CharacterInfo* winner, CharacterInfo* /*loser*/) {
-  isRunning = false;
-  if (controllerLayout) controllerLayout->SetActive(false);
-  const bool won = winner != nullptr && winner == player1.character;
+void RouteAfterFight(BattleGUI& gui, FighterInfo* winner, FighterInfo* /*loser*/) {
+  const bool won = winner != nullptr && winner == gui.player1.character;
   GlobalInfo& config = FightHub::config();
   switch (FightHub::gameMode()) {
     case GameMode::StoryMode: {
@@ -103,7 +99,7 @@ void BattleGUI::OnGameEnd(CharacterInfo* winner, CharacterInfo* /*loser*/) {
         WriteLog("win championship");
         FightHub::wonPlayer() = 1;
         config.playerExperience.CalculateFinalExperience();
-      } else if (winner != nullptr && winner == player2.character) {
+      } else if (winner != nullptr && winner == gui.player2.character) {
         FightHub::wonPlayer() = 2;
       }
       FightHub::StartChampionshipAfterConversationScreen();
@@ -115,38 +111,54 @@ void BattleGUI::OnGameEnd(CharacterInfo* winner, CharacterInfo* /*loser*/) {
   }
 }
 
-void CharacterSelectionScreen::GoToNextScreen() {
-  closing = true;
+// The game's own modes after the fighter is chosen; the framework routes the others.
+bool RouteAfterSelection(CharacterSelectionScreen& screen) {
   GlobalInfo& config = FightHub::config();
   switch (FightHub::gameMode()) {
-    case GameMode::StoryMode:
-      FightHub::DelaySynchronizedAction([] { FightHub::StartStoryModeBattle(); }, kAfterSelectionDelay);
-      break;
-    case GameMode::VersusMode:
-    case GameMode::TrainingRoom:
-      FightHub::DelaySynchronizedAction([] { FightHub::StartStageSelectionScreen(); }, kAfterSelectionDelay);
-      break;
     case GameMode::LeagueMode:
-      if (config.leagueMode.StartNewLeague({})) StartRoutine(FightHub::StartLeaderBoardScreen());
-      break;
+      if (config.leagueMode.StartNewLeague({})) screen.StartRoutine(FightHub::StartLeaderBoardScreen());
+      return true;
     case GameMode::ChampionshipMode:
       if (config.championshipMode.InitPlayers()) FightHub::StartChampionshipBoardScreen();
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
 }
 
-void CharacterSelectionScreen::GoToPreviousScreen() {
-  closing = true;
+bool RouteBackFromSelection(CharacterSelectionScreen&) {
   switch (FightHub::gameMode()) {
-    case GameMode::LeagueMode: FightHub::StartLeagueMainScreen(); break;
-    case GameMode::VersusMode:
-    case GameMode::ChampionshipMode:
-    case GameMode::StoryMode:
-    case GameMode::TrainingRoom: FightHub::StartMainMenuScreen(); break;
-    default: break;
+    case GameMode::LeagueMode: FightHub::StartLeagueMainScreen(); return true;
+    case GameMode::ChampionshipMode: FightHub::StartMainMenuScreen(); return true;
+    default: return false;
   }
+}
+
+}  // namespace
+
+void InstallOutcomeRouting(Game& game) {
+  GameHooks& hooks = game.hooks;
+  hooks.gameBegin.push_back(ApplyStats);
+  hooks.roundEnd.push_back(CountRoundExperience);
+  hooks.moveStart.push_back(CountSpecialMove);
+  hooks.gameEnd.push_back([](FighterInfo*, FighterInfo*) {
+    WriteLog("game ends: showing an interstitial");
+    Bridge().ads.ShowInterstitial();
+  });
+  hooks.afterFight = RouteAfterFight;
+  hooks.afterCharacterSelection = RouteAfterSelection;
+  hooks.backFromCharacterSelection = RouteBackFromSelection;
+  hooks.mainMenuStarting.push_back([] { FightHub::config().expAndCoinConfigs.ResetStoryMoveVariables(); });
+  hooks.fightAbandoned.push_back([] {
+    if (FightHub::gameMode() == GameMode::LeagueMode) FightHub::config().leagueMode.GoToNextMatch(false);
+    FightHub::ShowAds();
+  });
+  hooks.characterUnlocked = [](int index) { return FightHub::config().expAndCoinConfigs.IsCharacterUnlocked(index); };
+  hooks.screenShowing.push_back([](GameScreen& screen) {
+    GlobalInfo& config = FightHub::config();
+    screen.playerVariable = &config.expAndCoinConfigs;
+    screen.playerExperience = &config.playerExperience;
+  });
 }
 
 }  // namespace brawlnova

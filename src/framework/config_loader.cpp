@@ -3,34 +3,19 @@
 #include <map>
 #include <set>
 
-#include "framework/global_info.h"
+#include "framework/framework_config.h"
+#include "framework/languages/language_loader.h"
+#include "framework/screens/template_loader.h"
 #include "platform/asset_files.h"
-#include "platform/config_reader.h"
-#include "screens/selection_options.h"
-#include "screens/template_loader.h"
-#include "ui/language_loader.h"
-#include "services/notification_settings.h"
 
 namespace brawlnova {
 
 namespace {
 
-// A parsed file of the asset; the json outlives every node read from it.
-struct ConfigFile {
-  std::string name;
-  nlohmann::json json;
-  ConfigNode root() const { return ConfigNode(json, name); }
-};
-
-ConfigFile Open(const AssetFiles& files, const std::string& name) {
-  const std::string* text = files.Find(name);
-  if (!text) throw ConfigError(name + ": missing from the configuration asset");
-  return ConfigFile{name, ParseConfigFile(name, *text)};
-}
-
 using MoveTable = std::map<std::string, MoveInfo, std::less<>>;
+ConfigFile Open(const AssetFiles& files, const std::string& name) { return OpenConfigFile(files, name); }
 
-void ReadGame(const ConfigNode& root, GlobalInfo& config) {
+void ReadGame(const ConfigNode& root, FrameworkConfig& config) {
   config.fps = root.Float("fps", config.fps);
   if (config.fps <= 0) root["fps"].Fail("expected a positive number");
   config.gameSpeed = root.Float("gameSpeed", config.gameSpeed);
@@ -38,41 +23,6 @@ void ReadGame(const ConfigNode& root, GlobalInfo& config) {
   if (config.roundsToWin < 1) root["roundsToWin"].Fail("expected at least 1");
   config.roundTime = root.Float("roundTime", config.roundTime);
   config.startingCoins = root.Int("startingCoins", config.startingCoins);
-}
-
-void ReadEconomy(const ConfigNode& root, GlobalInfo& config) {
-  ExpAndCoinConfigs& v = config.expAndCoinConfigs;
-  const ConfigNode coins = root["expAndCoinConfigs"];
-  v.shareRewardCoin = coins.Int("shareRewardCoin", v.shareRewardCoin);
-  v.maxShowShareDialogCount = coins.Int("maxShowShareDialogCount", v.maxShowShareDialogCount);
-  v.expBonus = coins.Int("expBonus", v.expBonus);
-  v.videoRewardCoin = coins.Int("videoRewardCoin", v.videoRewardCoin);
-  v.coinForContinue = coins.Int("coinForContinue", v.coinForContinue);
-  v.coinForWinningLeagueMode = coins.Ints("coinForWinningLeagueMode", v.coinForWinningLeagueMode);
-  v.coinForWinningChampionshipMode = coins.Int("coinForWinningChampionshipMode", v.coinForWinningChampionshipMode);
-  v.bonusExp = coins.Ints("bonusExp", v.bonusExp);
-  if (v.bonusExp.size() != 3) coins["bonusExp"].Fail("expected 3 numbers, for Easy, Normal and Hard");
-
-  PlayerExperience& e = config.playerExperience;
-  const ConfigNode exp = root["playerExperience"];
-  e.maxEarningExp = exp.Double("maxEarningExp", e.maxEarningExp);
-  e.experienceForFirstSpecialMove = exp.Int("experienceForFirstSpecialMove", e.experienceForFirstSpecialMove);
-  e.experienceForNextSpecialMove = exp.Int("experienceForNextSpecialMove", e.experienceForNextSpecialMove);
-
-  AdsAndSharingConfig& a = config.adsAndSharingConfig;
-  if (!root.Has("adsAndSharingConfig")) return;
-  const ConfigNode ads = root["adsAndSharingConfig"];
-  for (auto [key, field] : std::initializer_list<std::pair<const char*, std::string*>>{
-           {"androidAdColonyVersion", &a.androidAdColonyVersion}, {"androidAdColonyAppID", &a.androidAdColonyAppID},
-           {"androidAdColonyZoneID", &a.androidAdColonyZoneID}, {"iOSAdColonyVersion", &a.iOSAdColonyVersion},
-           {"iOSAdColonyAppID", &a.iOSAdColonyAppID}, {"iOSAdColonyZoneID", &a.iOSAdColonyZoneID},
-           {"androidVideoNetworkID", &a.androidVideoNetworkID}, {"iOSVideoNetworkID", &a.iOSVideoNetworkID},
-           {"facebookUrl", &a.facebookUrl}, {"twitterUrl", &a.twitterUrl}, {"shareCaption", &a.shareCaption},
-           {"shareMessage", &a.shareMessage}, {"moreGameUrlAnd", &a.moreGameUrlAnd},
-           {"moreGameUrliOS", &a.moreGameUrliOS}, {"rateUrlAnd", &a.rateUrlAnd}, {"rateUrliOS", &a.rateUrliOS},
-           {"gameUrlAnd", &a.gameUrlAnd}, {"gameUrliOS", &a.gameUrliOS}}) {
-    *field = ads.String(key, *field);
-  }
 }
 
 MoveTable ReadMoves(const ConfigNode& root) {
@@ -93,99 +43,27 @@ MoveTable ReadMoves(const ConfigNode& root) {
   return moves;
 }
 
-const MoveInfo& FindMove(const MoveTable& moves, const ConfigNode& name) {
-  auto it = moves.find(name.AsString());
-  if (it == moves.end()) name.Fail("no move named \"" + name.AsString() + "\" in moves.json");
-  return it->second;
-}
-
-void ReadCombos(const ConfigNode& root, const MoveTable& moves, ComboShopManager& shop) {
-  for (auto [key, list] : {std::pair{"combos1", &shop.combos1}, std::pair{"combos2", &shop.combos2}}) {
-    for (const ConfigNode& node : root.Items(key)) {
-      Combo combo;
-      combo.move = FindMove(moves, node["move"]);
-      combo.experiencePrice = node["experiencePrice"].AsInt();
-      combo.coinPrice = node["coinPrice"].AsInt();
-      list->push_back(std::move(combo));
-    }
-    if (list->empty()) root[key].Fail("expected at least one combo");
-  }
-}
-
-void ReadStat(const ConfigNode& fighter, const char* key, UpgradingStat& stat) {
-  if (!fighter.Has(key)) return;  // the default ladder of four levels of 1
-  const ConfigNode node = fighter[key];
-  stat.expForEachLevel = node["expForEachLevel"].AsInts();
-  const size_t levels = stat.expForEachLevel.size();
-  if (levels < 3) node["expForEachLevel"].Fail("expected at least 3 levels");
-  stat.coinForEachLevel = node["coinForEachLevel"].AsInts();
-  stat.statValues = node["statValues"].AsFloats();
-  const std::string expected = "expected " + std::to_string(levels) + " numbers like expForEachLevel";
-  if (stat.coinForEachLevel.size() != levels) node["coinForEachLevel"].Fail(expected);
-  if (stat.statValues.size() != levels) node["statValues"].Fail(expected);
-}
-
-std::vector<ClothItem> ReadClothes(const ConfigNode& clothes, const char* slot, int ownerIndex) {
-  std::vector<ClothItem> items;
-  if (!clothes.Has(slot)) return items;
-  for (const ConfigNode& node : clothes.Items(slot)) {
-    ClothItem item;
-    item.ownerIndex = ownerIndex;
-    item.clothName = node["clothName"].AsString();
-    item.clothDescription = node.String("clothDescription", "");
-    item.price = node.Int("price", 0);
-    item.isUnlocked = node.Bool("isUnlocked", false);
-    item.material = node["material"].AsString();
-    items.push_back(std::move(item));
-  }
-  return items;
-}
-
-std::unique_ptr<CharacterInfo> ReadCharacter(const ConfigNode& node, int index, const MoveTable& moves) {
-  auto character = std::make_unique<CharacterInfo>();
-  character->characterName = node["characterName"].AsString();
-  if (character->characterName.empty()) node["characterName"].Fail("expected a name");
-  character->characterDescription = node.String("characterDescription", "");
-  character->portrait = node.String("portrait", "");
-  character->characterModel = node.String("characterModel", "");
-  character->expForUnlocking = node.Int("expForUnlocking", character->expForUnlocking);
-  character->coinForUnlocking = node.Int("coinForUnlocking", character->coinForUnlocking);
+void ReadFighter(const ConfigNode& node, const MoveTable& moves, FighterInfo& fighter) {
+  fighter.characterName = node["characterName"].AsString();
+  if (fighter.characterName.empty()) node["characterName"].Fail("expected a name");
+  fighter.characterDescription = node.String("characterDescription", "");
+  fighter.portrait = node.String("portrait", "");
+  fighter.characterModel = node.String("characterModel", "");
   for (const ConfigNode& name : node.Items("attackMoves")) {
-    character->moves[0].configuredAttackMoves.push_back(FindMove(moves, name));
+    fighter.moves[0].configuredAttackMoves.push_back(FindMove(moves, name));
   }
-  character->moves[0].attackMoves = character->moves[0].configuredAttackMoves;
-  ReadStat(node, "upgradingStrength", character->upgradingStrength);
-  ReadStat(node, "upgradingSpeed", character->upgradingSpeed);
-  ReadStat(node, "upgradingTechnique", character->upgradingTechnique);
-  ReadStat(node, "upgradingPowerCombo1", character->upgradingPowerCombo1);
-  ReadStat(node, "upgradingPowerCombo2", character->upgradingPowerCombo2);
-  if (node.Has("conversations")) {
-    character->conversations.clear();
-    for (const ConfigNode& line : node.Items("conversations")) {
-      CharacterConversation conversation;
-      conversation.languageName = line["languageName"].AsString();
-      conversation.beforeConversation = line["beforeConversation"].AsString();
-      conversation.afterConversation = line["afterConversation"].AsString();
-      character->conversations.push_back(std::move(conversation));
-    }
-  }
-  if (node.Has("clothCollection")) {
-    const ConfigNode clothes = node["clothCollection"];
-    character->clothCollection.headItems = ReadClothes(clothes, "headItems", index);
-    character->clothCollection.bodyItems = ReadClothes(clothes, "bodyItems", index);
-    character->clothCollection.footItems = ReadClothes(clothes, "footItems", index);
-  }
-  return character;
+  fighter.moves[0].attackMoves = fighter.moves[0].configuredAttackMoves;
 }
 
-void ReadCharacters(const ConfigNode& root, const MoveTable& moves, GlobalInfo& config) {
+void ReadCharacters(const ConfigNode& root, const MoveTable& moves, FrameworkConfig& config) {
   const std::vector<ConfigNode> nodes = root.Items("characters");
   if (nodes.empty()) root["characters"].Fail("expected at least one fighter");
   std::set<std::string> names;
   for (size_t i = 0; i < nodes.size(); ++i) {
-    config.characters.push_back(ReadCharacter(nodes[i], static_cast<int>(i), moves));
+    FighterInfo& fighter = config.AddFighter();
+    ReadFighter(nodes[i], moves, fighter);
     // Leagues and their files name fighters by name, so names must be unique.
-    if (!names.insert(config.characters.back()->characterName).second) {
+    if (!names.insert(fighter.characterName).second) {
       nodes[i]["characterName"].Fail("another fighter already has this name");
     }
   }
@@ -203,7 +81,7 @@ std::vector<int> ReadPositions(const ConfigNode& root, const char* key, size_t c
 }
 
 // The story's groups of battles; screens are named by their template slot.
-void ReadStoryBattles(const ConfigNode& root, GlobalInfo& config) {
+void ReadStoryBattles(const ConfigNode& root, FrameworkConfig& config) {
   StoryModeInfo& story = config.storyMode;
   story.canFightAgainstHimself = root.Bool("canFightAgainstHimself", false);
   if (!root.Has("groups")) return;
@@ -213,7 +91,7 @@ void ReadStoryBattles(const ConfigNode& root, GlobalInfo& config) {
       StoryModeBattle battle;
       battle.opponentCharacterIndex = node["opponentCharacterIndex"].AsInt();
       if (battle.opponentCharacterIndex < 0 ||
-          static_cast<size_t>(battle.opponentCharacterIndex) >= config.characters.size()) {
+          static_cast<size_t>(battle.opponentCharacterIndex) >= config.fighters.size()) {
         node["opponentCharacterIndex"].Fail("no fighter at this position");
       }
       if (node.Has("possibleStagesIndexes")) battle.possibleStagesIndexes = node["possibleStagesIndexes"].AsInts();
@@ -235,8 +113,8 @@ void ReadStoryBattles(const ConfigNode& root, GlobalInfo& config) {
   }
 }
 
-void ReadStory(const ConfigNode& root, GlobalInfo& config) {
-  const size_t count = config.characters.size();
+void ReadStory(const ConfigNode& root, FrameworkConfig& config) {
+  const size_t count = config.fighters.size();
   config.storyMode.selectableCharactersInStoryMode = ReadPositions(root, "selectableCharactersInStoryMode", count);
   config.storyMode.selectableCharactersInVersusMode = ReadPositions(root, "selectableCharactersInVersusMode", count);
   // Unlock keys, list positions and fighter indices are one number only when the list is 0, 1, 2, …
@@ -250,7 +128,7 @@ void ReadStory(const ConfigNode& root, GlobalInfo& config) {
   ReadStoryBattles(root, config);
 }
 
-void ReadStages(const ConfigNode& root, GlobalInfo& config) {
+void ReadStages(const ConfigNode& root, FrameworkConfig& config) {
   for (const ConfigNode& node : root.Items("stages")) {
     StageOptions stage;
     stage.stageName = node["stageName"].AsString();
@@ -289,23 +167,31 @@ void ReadAI(const ConfigNode& root, AIOptions& options) {
 
 }  // namespace
 
-bool LoadConfig(const AssetFiles& files, GlobalInfo& config, std::string& error) {
+ConfigFile OpenConfigFile(const AssetFiles& files, const std::string& name) {
+  const std::string* text = files.Find(name);
+  if (!text) throw ConfigError(name + ": missing from the configuration asset");
+  return ConfigFile{name, ParseConfigFile(name, *text)};
+}
+
+const MoveInfo& FindMove(const std::map<std::string, MoveInfo, std::less<>>& moves, const ConfigNode& name) {
+  auto it = moves.find(name.AsString());
+  if (it == moves.end()) name.Fail("no move named \"" + name.AsString() + "\" in moves.json");
+  return it->second;
+}
+
+bool LoadConfig(const AssetFiles& files, FrameworkConfig& config, std::string& error) {
   try {
     ReadGame(Open(files, "game.json").root(), config);
-    ReadEconomy(Open(files, "economy.json").root(), config);
     const ConfigFile movesFile = Open(files, "moves.json");
-    const MoveTable moves = ReadMoves(movesFile.root());
-    ReadCombos(Open(files, "combos.json").root(), moves, config.comboShopManager);
+    config.moves = ReadMoves(movesFile.root());
+    const MoveTable& moves = config.moves;
     ReadCharacters(Open(files, "characters.json").root(), moves, config);
     ReadStages(Open(files, "stages.json").root(), config);
     ReadStory(Open(files, "story.json").root(), config);
     ReadAI(Open(files, "ai.json").root(), config.aiOptions);
-    ReadSelectionOptions(Open(files, "selection.json").root(), config.maxStatValue,
-                         config.characterSelectionAnimationOptions);
     ReadScreenTemplates(files, config.gameGUI);
     config.languages = ReadLanguages(files, config.gameGUI);
     config.selectedLanguage = &config.languages[0];
-    ReadNotificationSettings(Open(files, "notifications.json").root(), config.notificationSettings);
     return true;
   } catch (const ConfigError& failure) {
     error = failure.what();

@@ -1,13 +1,30 @@
 #pragma once
+#include <functional>
+#include <map>
 #include <string>
+
+#include "framework/move_info.h"
+#include "platform/config_reader.h"
 
 namespace brawlnova {
 
 class AssetFiles;
-class GlobalInfo;
+class FrameworkConfig;
 
-// Reads and validates the configuration asset into `config`. False with a
-// message naming the file and the path of the first bad value.
-bool LoadConfig(const AssetFiles& files, GlobalInfo& config, std::string& error);
+// A parsed file of the asset; the json outlives every node read from it.
+struct ConfigFile {
+  std::string name;
+  nlohmann::json json;
+  ConfigNode root() const { return ConfigNode(json, name); }
+};
+
+// The named file of the asset, parsed; throws ConfigError when it is missing or bad.
+ConfigFile OpenConfigFile(const AssetFiles& files, const std::string& name);
+// The configured move a name node names; fails through the node when there is none.
+const MoveInfo& FindMove(const std::map<std::string, MoveInfo, std::less<>>& moves, const ConfigNode& name);
+
+// Reads and validates the framework's part of the configuration asset into
+// `config`. False with a message naming the file and the path of the first bad value.
+bool LoadConfig(const AssetFiles& files, FrameworkConfig& config, std::string& error);
 
 }  // namespace brawlnova

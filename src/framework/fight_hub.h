@@ -10,6 +10,7 @@
 namespace brawlnova {
 
 class CharacterInfo;
+class FighterInfo;
 class GameScreen;
 class Node;
 struct ScreenTemplate;
@@ -19,9 +20,13 @@ struct StoryModeInfo;
 
 // The fighting framework's static hub: process-wide fields and operations, a
 // facade over the running Game so that each Game starts from a clean state.
+// One class holds the whole facade, so the game's operations are declared here
+// too (naming only forward-declared types); each is defined in the layer and
+// file its section names, and the framework itself calls none of them.
 class FightHub {
  public:
-  // Static fields.
+  // Static fields. The configuration is the game's (src/bridge/global_info.cpp);
+  // the framework reaches its own part through Config().
   static GlobalInfo& config();
   static GameMode& gameMode();
   static int& totalWinsEver();
@@ -36,15 +41,19 @@ class FightHub {
   // Computer difficulty.
   static void SetAIDifficulty(AIDifficultyLevel level);
   static const AIDifficultySettings* GetAIDifficulty(AIDifficultyLevel level);
+  // The versus computer's difficulty, stored by position under "DifficultyLevel".
+  static void SetAIDifficultyForVersusMode(AIDifficultyLevel level);
+  static void SetAIDifficultyForVersusMode(const AIDifficultySettings& settings);
 
   // Players and stages.
   static void SetCPU(int player, bool cpu);
   static bool GetCPU(int player);
+  static void SetStage(const StageOptions* stage);
+
+  // ---- Fighters as the game's records (src/progression/fight_hub_fighters.cpp) ----
   static CharacterInfo* GetPlayer1();
   static CharacterInfo* GetPlayer2();
   static void SetPlayer2(CharacterInfo* character);
-  static void SetStage(const StageOptions* stage);
-
   // Fighter lists, in `characters` order, empty entries skipped.
   static std::vector<CharacterInfo*> GetVersusModeSelectableCharacters();
   static std::vector<CharacterInfo*> GetStoryModeSelectableCharacters();
@@ -54,11 +63,14 @@ class FightHub {
 
   static int GetCoin();
 
+  // ---- The game's modes (src/modes/, src/bridge/) ----
   // The championship's computer difficulty for a round (0 Easy, 1 Normal, 2 and later Hard).
   static void SetAIDifficultyForChampionshipMode(int roundNo);
   // Builds and logs the league reminders in the selected language.
   static void SetLeagueModeNotificationAndroid();
   static void SetLeagueModeNotificationIOS();
+
+  // ---- Stock operations (src/framework/) ----
 
   // Screens: the current one, the canvas screens go under, showing and hiding.
   static GameScreen*& currentScreen();
@@ -92,6 +104,9 @@ class FightHub {
                            std::function<void()> nextScreenAction = {});
 
   // The fight scene.
+  // The end of a fight: the game-end event (the game's interstitial), the win
+  // flag and counters, then the HUD's OnGameEnd.
+  static void FireGameEnds(FighterInfo* winner, FighterInfo* loser);
   static void StartGame(float fadeTime);
   static void EndGame();
   static void PauseGame(bool pause);
@@ -147,10 +162,6 @@ class FightHub {
   static void StartStoryModeTutorialScreen();
   static void StartVersusModeTutorialScreen();
 
-  // The versus computer's difficulty, stored by position under "DifficultyLevel".
-  static void SetAIDifficultyForVersusMode(AIDifficultyLevel level);
-  static void SetAIDifficultyForVersusMode(const AIDifficultySettings& settings);
-
   // Adverts.
   static void PlayAVideo();
   static bool PlayAdcolony();
@@ -158,8 +169,6 @@ class FightHub {
   static void ShowAds();
   static void HideAds();
 
-  // The end of a fight: counters, the interstitial, the win flag, then the game-end event.
-  static void FireGameEnds(CharacterInfo* winner, CharacterInfo* loser);
 
   // ---- Stock story flow (src/framework/stock/) ----
   static StoryModeInfo& storyMode();

@@ -1,12 +1,12 @@
 #include "framework/game.h"
 
-#include "bridge/bridge.h"
-
 #include "framework/config_loader.h"
 #include "framework/fight_hub.h"
 #include "framework/screen_hub.h"
+#include "framework/stock/battle_gui.h"
+#include "framework/screens/screen_registry.h"
 #include "platform/data_folder.h"
-#include "ui/save_failure_notice.h"
+#include "framework/screens/save_failure_notice.h"
 
 namespace brawlnova {
 
@@ -14,7 +14,7 @@ namespace {
 Game* current = nullptr;
 }
 
-std::unique_ptr<Game> Game::Boot(const GameOptions& options, std::string& error) {
+std::unique_ptr<Game> Game::Boot(const GameOptions& options, const GameSetup& setup, std::string& error) {
   if (current) {
     error = "a game is already running";
     return nullptr;
@@ -32,8 +32,11 @@ std::unique_ptr<Game> Game::Boot(const GameOptions& options, std::string& error)
   } else {
     files = AssetFiles::Embedded();
   }
-  if (!LoadConfig(files, game->config, error)) return nullptr;
-  if (options.fps) game->config.fps = *options.fps;
+  if (setup.registerTemplates) setup.registerTemplates(GameTemplateRegistry());
+  game->config = setup.makeConfig ? setup.makeConfig() : std::make_unique<FrameworkConfig>();
+  if (!LoadConfig(files, *game->config, error)) return nullptr;
+  if (setup.loadConfig && !setup.loadConfig(files, *game->config, error)) return nullptr;
+  if (options.fps) game->config->fps = *options.fps;
 
   game->dataFolder = ResolveDataFolder(options.dataFolder);
   std::error_code folderError;
@@ -47,14 +50,15 @@ std::unique_ptr<Game> Game::Boot(const GameOptions& options, std::string& error)
   game->folderLock = DataFolderLock::Acquire(game->dataFolder, error);
   if (!game->folderLock) return nullptr;
   game->log.OpenFile(game->dataFolder / kLogFileName);
-  game->storage = Storage::Open(game->dataFolder, game->log, game->config.startingCoins);
+  game->storage = Storage::Open(game->dataFolder, game->log, game->config->startingCoins);
   if (!game->storage) {
     error = "cannot open the stored state in " + game->dataFolder.string();
     return nullptr;
   }
   current = game.get();
   game->StartHub();
-  StartBridge(*game);
+  if (setup.start) setup.start(*game);
+  InstallFightScene(*game);
   StartScreens(*game);
   return game;
 }
@@ -75,34 +79,6 @@ void Game::EndFrame() {
   if (canvas && storage->TakeSaveFailureNotice()) SaveFailureNotice::Show(engine.persistentRoot(), *canvas);
 }
 
-void Game::StartHub() {
-  hub.totalWinsEver = storage->prefs().GetInt(FightHub::kTotalWinsKey);
-  config.comboShopManager.playerExperience = &config.playerExperience;
-  RestoreComputerDifficulty();
-}
-
-void Game::RestoreComputerDifficulty() {
-  // The record chosen in an earlier run, stored by position; before any choice,
-  // the level that matches the player's difficulty (Easy when none was chosen).
-  AIOptions& options = config.aiOptions;
-  const PreferencesStore& prefs = storage->prefs();
-  const int stored = prefs.GetInt(FightHub::kDifficultyLevelKey);
-  if (prefs.HasKey(FightHub::kDifficultyLevelKey) && stored >= 0 &&
-      stored < static_cast<int>(options.difficultySettings.size())) {
-    options.selectedDifficulty = &options.difficultySettings[stored];
-    options.selectedDifficultyLevel = options.selectedDifficulty->difficultyLevel;
-    return;
-  }
-  AIDifficultyLevel level = AIDifficultyLevel::Easy;
-  switch (config.expAndCoinConfigs.GetDifficulty()) {
-    case GameDifficulty::Normal: level = AIDifficultyLevel::Normal; break;
-    case GameDifficulty::Hard: level = AIDifficultyLevel::Hard; break;
-    default: break;
-  }
-  if (const AIDifficultySettings* record = FightHub::GetAIDifficulty(level)) {
-    options.selectedDifficulty = record;
-    options.selectedDifficultyLevel = level;
-  }
-}
+void Game::StartHub() { hub.totalWinsEver = storage->prefs().GetInt(FightHub::kTotalWinsKey); }
 
 }  // namespace brawlnova

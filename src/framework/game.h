@@ -5,7 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "framework/global_info.h"
+#include <functional>
+
+#include "framework/framework_config.h"
+#include "framework/game_hooks.h"
 #include "framework/hub_state.h"
 #include "framework/screen_hub.h"
 #include "platform/asset_files.h"
@@ -26,6 +29,20 @@ struct GameOptions {
   bool echoLog = false;                               // copy log lines to stderr
 };
 
+class AssetFiles;
+class Game;
+class TemplateRegistry;
+
+// What a game built on the framework registers at boot: its configuration (the
+// framework's plus its own data), its template classes, its part of the asset
+// and its start once the hub is up.
+struct GameSetup {
+  std::function<std::unique_ptr<FrameworkConfig>()> makeConfig;
+  std::function<void(TemplateRegistry&)> registerTemplates;  // at every boot; adds its classes once
+  std::function<bool(const AssetFiles& files, FrameworkConfig& config, std::string& error)> loadConfig;
+  std::function<void(Game& game)> start;
+};
+
 // Everything that lives for one run: platform services, the configuration and
 // the hub's fields. Only one exists at a time; FightHub reaches it as Current().
 class Game {
@@ -34,7 +51,7 @@ class Game {
 
   // Loads and validates the asset and opens the stored state; null with a
   // message naming the bad file and value when the game cannot start.
-  static std::unique_ptr<Game> Boot(const GameOptions& options, std::string& error);
+  static std::unique_ptr<Game> Boot(const GameOptions& options, const GameSetup& setup, std::string& error);
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -51,8 +68,9 @@ class Game {
   Log log;
   Random random;
   std::unique_ptr<Storage> storage;
-  GlobalInfo config;
+  std::unique_ptr<FrameworkConfig> config;
   HubState hub;
+  GameHooks hooks;
   // The scene, clocks and frame loop; engine.RunFrame(seconds) runs one frame and
   // ends it with EndFrame().
   Engine engine{&log};
@@ -61,7 +79,6 @@ class Game {
  private:
   Game() = default;
   void StartHub();
-  void RestoreComputerDifficulty();
 };
 
 }  // namespace brawlnova

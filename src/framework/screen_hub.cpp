@@ -4,10 +4,11 @@
 
 #include "framework/fight_hub.h"
 #include "framework/game.h"
-#include "screens/game_screen.h"
-#include "screens/game_gui.h"
-#include "screens/screen_registry.h"
-#include "ui/language_options.h"
+#include "framework/services.h"
+#include "framework/screens/game_screen.h"
+#include "framework/screens/game_gui.h"
+#include "framework/screens/screen_registry.h"
+#include "framework/languages/language_options.h"
 
 namespace brawlnova {
 
@@ -27,7 +28,7 @@ void StayForMissingTemplate(const std::string& message) {
   WriteLogLine(message);
   ScreenHub& hub = Hub();
   const bool screenLeft = hub.currentScreen && !hub.currentScreen->node().destroying();
-  if (screenLeft || hub.fightRunning || !TheGame().config.gameGUI.mainMenuScreen) return;
+  if (screenLeft || hub.fightRunning || !TheGame().config->gameGUI.mainMenuScreen) return;
   FightHub::StartMainMenuScreen();
 }
 
@@ -47,7 +48,7 @@ void SetFade(float alpha) {
 
 void BuildMainScene(Game& game, Node& root) {
   ScreenHub& hub = game.screens;
-  const CanvasScalerSettings& scaler = game.config.gameGUI.canvasScaler;
+  const CanvasScalerSettings& scaler = game.config->gameGUI.canvasScaler;
 
   Node* hubNode = root.AddChild("FightHub");
   hub.runner = hubNode->AddComponent<HubRunner>();
@@ -55,7 +56,7 @@ void BuildMainScene(Game& game, Node& root) {
   Node* canvasNode = root.AddChild("Canvas");
   canvasNode->AddComponent<RectTransform>();
   auto* canvas = canvasNode->AddComponent<Canvas>();
-  canvas->useScaler = game.config.gameGUI.useCanvasScaler;
+  canvas->useScaler = game.config->gameGUI.useCanvasScaler;
   canvas->referenceWidth = scaler.referenceWidth;
   canvas->referenceHeight = scaler.referenceHeight;
   hub.canvas = canvasNode;
@@ -142,8 +143,8 @@ void HubTick(Game& game, bool paused) {
 
 void StartScreens(Game& game) {
   Engine& engine = game.engine;
-  engine.SetFixedDeltaTime(game.config.fps > 0 ? 1.0 / game.config.fps : 0);
-  engine.SetTimeScale(game.config.gameSpeed);
+  engine.SetFixedDeltaTime(game.config->fps > 0 ? 1.0 / game.config->fps : 0);
+  engine.SetTimeScale(game.config->gameSpeed);
   game.screens.events = std::make_unique<EventSystem>(engine);
   game.screens.links.SetLog(&game.log);
   engine.stepHandler = [&game](bool paused) { HubTick(game, paused); };
@@ -169,7 +170,7 @@ void FightHub::ShowScreen(const ScreenTemplate* screenTemplate, std::function<vo
   }
   Component* component = nullptr;
   std::unique_ptr<Node> node =
-      GameTemplateRegistry().Instantiate(*screenTemplate, game.config.gameGUI.fonts, &component);
+      GameTemplateRegistry().Instantiate(*screenTemplate, game.config->gameGUI.fonts, &component);
   auto* screen = dynamic_cast<GameScreen*>(component);
   hub.currentScreen = screen;
   if (screen) {
@@ -237,8 +238,8 @@ void FightHub::SwitchScreen(const ScreenTemplate* screenTemplate, float fadeInTi
 }
 
 #define BRAWLNOVA_STOCK_START(Operation, slot)                                                  \
-  void FightHub::Operation() { Operation(config().gameGUI.defaultFadeDuration); }              \
-  void FightHub::Operation(float fadeTime) { StartScreen(config().gameGUI.slot, #slot, fadeTime); }
+  void FightHub::Operation() { Operation(Config().gameGUI.defaultFadeDuration); }              \
+  void FightHub::Operation(float fadeTime) { StartScreen(Config().gameGUI.slot, #slot, fadeTime); }
 
 BRAWLNOVA_STOCK_START(StartIntroScreen, introScreen)
 BRAWLNOVA_STOCK_START(StartCreditsScreen, creditsScreen)
@@ -248,19 +249,19 @@ BRAWLNOVA_STOCK_START(StartStageSelectionScreen, stageSelectionScreen)
 BRAWLNOVA_STOCK_START(StartNetworkGameScreen, networkGameScreen)
 #undef BRAWLNOVA_STOCK_START
 
-void FightHub::StartMainMenuScreen() { StartMainMenuScreen(config().gameGUI.defaultFadeDuration); }
+void FightHub::StartMainMenuScreen() { StartMainMenuScreen(Config().gameGUI.defaultFadeDuration); }
 void FightHub::StartMainMenuScreen(float fadeTime) {
-  config().expAndCoinConfigs.ResetStoryMoveVariables();
-  StartScreen(config().gameGUI.mainMenuScreen, "mainMenuScreen", fadeTime);
+  Raise(TheGame().hooks.mainMenuStarting);
+  StartScreen(Config().gameGUI.mainMenuScreen, "mainMenuScreen", fadeTime);
 }
 
-void FightHub::StartLoadingBattleScreen() { StartLoadingBattleScreen(config().gameGUI.defaultFadeDuration); }
+void FightHub::StartLoadingBattleScreen() { StartLoadingBattleScreen(Config().gameGUI.defaultFadeDuration); }
 void FightHub::StartLoadingBattleScreen(float fadeTime) {
-  if (!config().gameGUI.loadingBattleScreen) {
+  if (!Config().gameGUI.loadingBattleScreen) {
     StartGame(fadeTime);  // no pre-battle screen: straight into the fight
     return;
   }
-  StartScreen(config().gameGUI.loadingBattleScreen, "loadingBattleScreen", fadeTime);
+  StartScreen(Config().gameGUI.loadingBattleScreen, "loadingBattleScreen", fadeTime);
 }
 
 // ---- FightHub: the fight ----
@@ -271,7 +272,7 @@ void FightHub::StartGame(float fadeTime) {
     ScreenHub& h = Hub();
     HideScreen(currentScreen());
     Game& game = TheGame();
-    game.engine.SetTimeScale(game.config.gameSpeed);
+    game.engine.SetTimeScale(game.config->gameSpeed);
     h.fightRunning = true;
     h.fightPaused = false;
     if (h.startFight) {
@@ -293,7 +294,7 @@ void FightHub::StartGame(float fadeTime) {
 void FightHub::EndGame() {
   ScreenHub& hub = Hub();
   Game& game = TheGame();
-  game.engine.SetTimeScale(game.config.gameSpeed);
+  game.engine.SetTimeScale(game.config->gameSpeed);
   const bool wasRunning = hub.fightRunning;
   hub.fightRunning = false;
   hub.fightPaused = false;
@@ -306,7 +307,7 @@ void FightHub::PauseGame(bool pause) {
   if (!hub.fightRunning) return;
   hub.fightPaused = pause;
   Game& game = TheGame();
-  game.engine.SetTimeScale(pause ? 0 : game.config.gameSpeed);
+  game.engine.SetTimeScale(pause ? 0 : game.config->gameSpeed);
 }
 
 bool FightHub::IsGamePaused() { return Hub().fightPaused; }
@@ -315,13 +316,13 @@ bool FightHub::IsGamePaused() { return Hub().fightPaused; }
 
 void FightHub::DelayLocalAction(std::function<void()> action, float seconds) {
   Game& game = TheGame();
-  Hub().localActions.push_back({std::move(action), DelaySteps(seconds, game.config.fps, game.engine.fixedDeltaTime())});
+  Hub().localActions.push_back({std::move(action), DelaySteps(seconds, game.config->fps, game.engine.fixedDeltaTime())});
 }
 
 void FightHub::DelaySynchronizedAction(std::function<void()> action, float seconds) {
   Game& game = TheGame();
   Hub().synchronizedActions.push_back(
-      {std::move(action), DelaySteps(seconds, game.config.fps, game.engine.fixedDeltaTime())});
+      {std::move(action), DelaySteps(seconds, game.config->fps, game.engine.fixedDeltaTime())});
 }
 
 void FightHub::PlaySound(const std::string& clip) {
@@ -347,7 +348,7 @@ void FightHub::StopSounds() {
 // ---- FightHub: languages ----
 
 void FightHub::SetLanguage() {
-  GlobalInfo& c = config();
+  FrameworkConfig& c = Config();
   for (LanguageOptions& language : c.languages) {
     if (language.defaultSelection) {
       c.selectedLanguage = &language;
@@ -357,7 +358,7 @@ void FightHub::SetLanguage() {
 }
 
 void FightHub::SetLanguage(int index) {
-  GlobalInfo& c = config();
+  FrameworkConfig& c = Config();
   if (index < 0 || static_cast<size_t>(index) >= c.languages.size()) {
     WriteLogLine("SetLanguage: no language at index " + std::to_string(index));
     return;
@@ -368,7 +369,7 @@ void FightHub::SetLanguage(int index) {
 }
 
 void FightHub::SetLanguage(const std::string& languageName) {
-  const auto& languages = config().languages;
+  const auto& languages = Config().languages;
   for (size_t i = 0; i < languages.size(); ++i) {
     if (languages[i].languageName == languageName) {
       SetLanguage(static_cast<int>(i));

@@ -7,7 +7,7 @@ namespace brawlnova {
 PreferencesStore& Prefs() { return Game::Current().storage->prefs(); }
 CoinStore& Coins() { return Game::Current().storage->coins(); }
 StoredFiles& StoredDataFiles() { return Game::Current().storage->files(); }
-PlayerExperience& Experience() { return Game::Current().config.playerExperience; }
+FrameworkConfig& Config() { return *Game::Current().config; }
 void WriteLog(std::string_view line) { Game::Current().log.Write(line); }
 int RandomRange(int n) { return Game::Current().random.Range(n); }
 

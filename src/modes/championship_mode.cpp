@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "framework/character_info.h"
+#include "progression/character_info.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
-#include "framework/global_info.h"
+#include "framework/framework_config.h"
+#include "progression/progression_data.h"
 #include "framework/services.h"
 
 namespace brawlnova {
@@ -125,7 +126,7 @@ CharacterInfo* ChampionshipMode::GetOpponentOfPlayerInEachRound() const {
 }
 
 void FightHub::SetAIDifficultyForChampionshipMode(int roundNo) {
-  AIOptions& options = config().aiOptions;
+  AIOptions& options = Config().aiOptions;
   const size_t i = static_cast<size_t>(std::clamp(roundNo, 0, 2));
   if (i >= options.championshipAIDifficulties.size() || !options.championshipAIDifficulties[i]) {
     WriteLog("set ai: no difficulty record for championship round " + std::to_string(roundNo));

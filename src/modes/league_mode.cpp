@@ -8,10 +8,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/character_info.h"
+#include "progression/character_info.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
-#include "framework/global_info.h"
+#include "framework/framework_config.h"
+#include "progression/progression_data.h"
 #include "framework/services.h"
 #include "modes/league_file.h"
 #include "platform/data_folder.h"
@@ -122,7 +123,7 @@ bool LeagueMode::StartNewLeague(const std::function<void()>& startLeagueCallback
 
 bool LeagueMode::InitPlayers() {
   refusal_.clear();
-  CharacterInfo* mine = FightHub::config().player1Character;
+  CharacterInfo* mine = FightHub::GetPlayer1();
   if (!mine) {
     refusal_ = "league not started: no fighter chosen for player 1";
     WriteLog(refusal_);
@@ -433,7 +434,7 @@ void LeagueMode::LoadProgressData() {
   historyList = progress->historyList;
   totalMatch = progress->totalMatch;
   if (CharacterInfo* fighter = GetPlayer()) {
-    FightHub::config().player1Character = fighter;
+    Config().player1Character = fighter;
   } else {
     WriteLog("league player's fighter is not a versus fighter; player 1 unchanged");
   }

@@ -1,7 +1,8 @@
 #include "progression/cloth_shop_manager.h"
 
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "framework/framework_config.h"
+#include "progression/progression_data.h"
 #include "framework/services.h"
 
 namespace brawlnova {
@@ -11,7 +12,7 @@ void ClothShopManager::Init() {
 }
 
 void ClothShopManager::InitDataFirstTime() {
-  const auto& characters = FightHub::config().characters;
+  const auto& characters = Progression().characters;
   for (int i = 0; i < static_cast<int>(characters.size()); ++i) {
     if (!characters[i]) continue;
     for (int j = 0; j < static_cast<int>(characters[i]->clothCollection.bodyItems.size()); ++j) {

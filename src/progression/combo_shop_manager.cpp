@@ -1,6 +1,7 @@
 #include "progression/combo_shop_manager.h"
 
 #include "framework/services.h"
+#include "progression/progression_data.h"
 #include "progression/player_experience.h"
 
 namespace brawlnova {

@@ -1,13 +1,14 @@
 #include "progression/exp_and_coin_configs.h"
 
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "framework/framework_config.h"
+#include "progression/progression_data.h"
 #include "framework/services.h"
 
 namespace brawlnova {
 
 namespace {
-const std::vector<int>& VersusSelectable() { return FightHub::config().storyMode.selectableCharactersInVersusMode; }
+const std::vector<int>& VersusSelectable() { return Config().storyMode.selectableCharactersInVersusMode; }
 }  // namespace
 
 void ExpAndCoinConfigs::InitUnlockingCharacter() {

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "framework/framework_config.h"
+#include "progression/progression_data.h"
 #include "framework/services.h"
 #include "platform/text_format.h"
 
@@ -55,7 +56,7 @@ int PlayerExperience::CalculateTotalExperienceOfSpecialMove() const {
 }
 
 void PlayerExperience::CalculateFinalExperience() {
-  ExpAndCoinConfigs& variables = FightHub::config().expAndCoinConfigs;
+  ExpAndCoinConfigs& variables = Progression().expAndCoinConfigs;
   const double rate = variables.GetExpBonusOfCurrentDifficulty() / 100.0;
   WriteLog("bonus rate: " + FormatNumber(rate));
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/services.h"
+#include "progression/progression_data.h"
 #include "platform/text_format.h"
 
 namespace brawlnova {

@@ -1,13 +1,13 @@
 #include "screens/championship_screens.h"
 
-#include "framework/character_info.h"
+#include "progression/character_info.h"
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "framework/services.h"
 #include "progression/exp_and_coin_configs.h"
 #include "screens/flow_support.h"
 #include "screens/league_screens.h"
-#include "screens/screen_navigation.h"
+#include "framework/screens/screen_navigation.h"
 
 namespace brawlnova {
 

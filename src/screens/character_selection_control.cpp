@@ -1,7 +1,7 @@
 #include "screens/character_selection_control.h"
 
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "framework/services.h"
 #include "platform/ui/templates.h"
 

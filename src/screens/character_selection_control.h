@@ -5,7 +5,7 @@
 
 #include "platform/engine/node.h"
 #include "platform/ui/widgets.h"
-#include "screens/selection_options.h"
+#include "progression/selection_options.h"
 
 namespace brawlnova {
 

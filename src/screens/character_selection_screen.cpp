@@ -1,14 +1,14 @@
 #include "screens/character_selection_screen.h"
 
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "framework/services.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/templates.h"
 #include "screens/character_selection_control.h"
 #include "screens/loading_battle_screen.h"
-#include "screens/screen_navigation.h"
+#include "framework/screens/screen_navigation.h"
 #include "shops/shop_top_bar.h"
 
 namespace brawlnova {
@@ -231,7 +231,7 @@ void DefaultCharacterSelectionScreen::MoveCursorRight() {
 void DefaultCharacterSelectionScreen::SetHoverIndex(int forPlayer, int index) {
   if (closing) return;
   CharacterSelectionScreen::SetHoverIndex(forPlayer, index);
-  const std::vector<CharacterInfo*> fighters = GetSelectableCharacters();
+  const std::vector<CharacterInfo*> fighters = FightHub::GetSelectableCharacters();
   if (index >= 0 && index < static_cast<int>(fighters.size()) && index < static_cast<int>(characters.size())) {
     CharacterInfo& fighter = *fighters[static_cast<size_t>(index)];
     if (forPlayer == 2) {
@@ -283,7 +283,7 @@ void DefaultCharacterSelectionScreen::TrySelectCharacter(int index) {
 
 void DefaultCharacterSelectionScreen::TrySelectCharacter(int index, int forPlayer) {
   if (closing || forPlayer < 1 || forPlayer > 2 || Chosen(forPlayer)) return;
-  const std::vector<CharacterInfo*> fighters = GetSelectableCharacters();
+  const std::vector<CharacterInfo*> fighters = FightHub::GetSelectableCharacters();
   if (index < 0 || index >= static_cast<int>(fighters.size())) return;
   characterIndex = index;
   player = forPlayer;
@@ -456,7 +456,7 @@ void DefaultCharacterSelectionScreen::PreviousPageButtonCallback() {
 // ---- unlocking ----
 
 void DefaultCharacterSelectionScreen::UnlockButtonCallback(const std::string& method) {
-  const std::vector<CharacterInfo*> fighters = GetSelectableCharacters();
+  const std::vector<CharacterInfo*> fighters = FightHub::GetSelectableCharacters();
   if (characterIndex < 0 || characterIndex >= static_cast<int>(fighters.size())) return;
   const CharacterInfo& fighter = *fighters[static_cast<size_t>(characterIndex)];
   if (method == "exp") {

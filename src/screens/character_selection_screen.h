@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "framework/stock/stock_flows.h"
-#include "screens/selection_options.h"
+#include "progression/selection_options.h"
 #include "ui/stat_bar.h"
 
 namespace brawlnova {
 
+class CharacterInfo;
 class CharacterSelectionControl;
 class ShopTopBar;
 

@@ -1,15 +1,15 @@
 #include "screens/continue_screens.h"
 
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "framework/services.h"
 #include "framework/story_mode_info.h"
 #include "progression/exp_and_coin_configs.h"
 #include "screens/flow_support.h"
 #include "screens/rewarded_video.h"
-#include "screens/screen_navigation.h"
+#include "framework/screens/screen_navigation.h"
 #include "shops/shop_top_bar.h"
-#include "ui/language_options.h"
+#include "framework/languages/language_options.h"
 
 namespace brawlnova {
 

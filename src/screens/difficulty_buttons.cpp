@@ -2,8 +2,8 @@
 
 #include "framework/services.h"
 #include "progression/exp_and_coin_configs.h"
-#include "screens/game_screen.h"
-#include "ui/language_options.h"
+#include "framework/screens/game_screen.h"
+#include "framework/languages/language_options.h"
 
 namespace brawlnova {
 

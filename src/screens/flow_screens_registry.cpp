@@ -1,3 +1,4 @@
+#include "screens/screens_registry.h"
 #include "screens/championship_screens.h"
 #include "screens/continue_screens.h"
 #include "screens/flow_support.h"

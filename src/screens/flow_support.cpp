@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "framework/character_info.h"
+#include "progression/character_info.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "platform/ui/templates.h"
 #include "platform/ui/unicode_text.h"
-#include "screens/screen_navigation.h"
+#include "framework/screens/screen_navigation.h"
 
 namespace brawlnova {
 

@@ -3,7 +3,7 @@
 
 #include "platform/engine/node.h"
 #include "platform/ui/widgets.h"
-#include "screens/game_screen.h"
+#include "framework/screens/game_screen.h"
 
 namespace brawlnova {
 

@@ -4,7 +4,7 @@
 
 #include "modes/league_mode.h"
 #include "platform/ui/templates.h"
-#include "screens/game_screen.h"
+#include "framework/screens/game_screen.h"
 
 namespace brawlnova {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/stock/stock_flows.h"
-#include "screens/stock_screens.h"
+#include "framework/stock/stock_screens.h"
 
 namespace brawlnova {
 

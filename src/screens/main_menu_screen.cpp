@@ -1,13 +1,14 @@
+#include "screens/screens_registry.h"
 #include "screens/main_menu_screen.h"
 
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "framework/screen_hub.h"
 #include "framework/services.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
-#include "screens/screen_navigation.h"
-#include "screens/screen_registry.h"
+#include "framework/screens/screen_navigation.h"
+#include "framework/screens/screen_registry.h"
 #include "shops/shop_top_bar.h"
 #include "shops/upgrade_shop_selection.h"
 

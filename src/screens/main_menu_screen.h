@@ -3,7 +3,7 @@
 
 #include "framework/game_mode.h"
 #include "progression/ads_and_sharing_config.h"
-#include "screens/game_screen.h"
+#include "framework/screens/game_screen.h"
 
 namespace brawlnova {
 

@@ -1,4 +1,5 @@
-#include "screens/screen_registry.h"
+#include "screens/screens_registry.h"
+#include "framework/screens/screen_registry.h"
 #include "screens/character_selection_control.h"
 
 namespace brawlnova {

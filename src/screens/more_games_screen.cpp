@@ -4,8 +4,8 @@
 #include "framework/screen_hub.h"
 #include "framework/services.h"
 #include "platform/links.h"
-#include "screens/screen_navigation.h"
-#include "screens/screen_registry.h"
+#include "framework/screens/screen_navigation.h"
+#include "framework/screens/screen_registry.h"
 
 namespace brawlnova {
 

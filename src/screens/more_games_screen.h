@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/game_screen.h"
+#include "framework/screens/game_screen.h"
 
 namespace brawlnova {
 

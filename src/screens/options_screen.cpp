@@ -1,14 +1,14 @@
 #include "screens/options_screen.h"
 
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "framework/services.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
 #include "screens/difficulty_buttons.h"
-#include "screens/screen_navigation.h"
-#include "screens/screen_registry.h"
-#include "ui/language_options.h"
+#include "framework/screens/screen_navigation.h"
+#include "framework/screens/screen_registry.h"
+#include "framework/languages/language_options.h"
 
 namespace brawlnova {
 

@@ -3,8 +3,8 @@
 #include "framework/fight_hub.h"
 #include "framework/services.h"
 #include "platform/engine/engine.h"
-#include "screens/screen_registry.h"
-#include "ui/language_options.h"
+#include "framework/screens/screen_registry.h"
+#include "framework/languages/language_options.h"
 
 namespace brawlnova {
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "screens/game_screen.h"
+#include "framework/screens/game_screen.h"
 
 namespace brawlnova {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "framework/services.h"
 #include "platform/ui/templates.h"
 

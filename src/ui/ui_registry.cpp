@@ -1,6 +1,8 @@
+#include "ui/ui_registry.h"
+
 #include "platform/links.h"
-#include "screens/screen_registry.h"
-#include "ui/language_options.h"
+#include "framework/screens/screen_registry.h"
+#include "framework/languages/language_options.h"
 #include "ui/number_counting_animation.h"
 #include "ui/small_components.h"
 

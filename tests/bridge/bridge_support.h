@@ -24,7 +24,7 @@ class BridgeTest : public ::testing::Test {
   }
 
   Game& game() { return h.game(); }
-  GlobalInfo& config() { return h.game().config; }
+  GlobalInfo& config() { return FightHub::config(); }
   CharacterInfo* Fighter(int position) { return config().characters[static_cast<size_t>(position)].get(); }
   int Interstitials() { return Bridge().ads.interstitialRequests; }
 

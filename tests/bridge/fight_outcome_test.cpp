@@ -31,7 +31,7 @@ TEST_F(FightOutcomeTest, AWonLeagueFightRecordsTheRoundSavesTheFileAndCountsTheW
   FightHub::gameMode() = GameMode::LeagueMode;
   ASSERT_TRUE(config().leagueMode.StartNewLeague({}));
   FightHub::StartLeagueModeBattle();
-  CharacterInfo* opponent = config().player2Character;
+  CharacterInfo* opponent = FightHub::GetPlayer2();
   ASSERT_NE(opponent, nullptr);
   EXPECT_EQ(opponent, config().leagueMode.GetOpponetOfCurrentMatch());
   EXPECT_TRUE(h.Logged("Start league"));
@@ -80,7 +80,7 @@ TEST_F(FightOutcomeTest, StartingTheLeagueBattleTwiceKeepsTheOpponent) {
   FightHub::gameMode() = GameMode::LeagueMode;
   ASSERT_TRUE(config().leagueMode.StartNewLeague({}));
   FightHub::StartLeagueModeBattle();
-  CharacterInfo* first = config().player2Character;
+  CharacterInfo* first = FightHub::GetPlayer2();
   FightHub::StartLeagueModeBattle();
   EXPECT_EQ(config().player2Character, first);
   EXPECT_EQ(config().leagueMode.matchNo, 0);
@@ -155,7 +155,7 @@ TEST_F(FightOutcomeTest, ALostChampionshipFightLeavesTheBracketSoTheRetryMeetsTh
   FightHub::gameMode() = GameMode::ChampionshipMode;
   ASSERT_TRUE(config().championshipMode.InitPlayers());
   FightHub::StartChampionshipBeforeConversationScreen();
-  CharacterInfo* opponent = config().player2Character;
+  CharacterInfo* opponent = FightHub::GetPlayer2();
   ASSERT_NE(opponent, nullptr);
   EXPECT_FALSE(FightHub::GetCPU(1));
   EXPECT_TRUE(FightHub::GetCPU(2));
@@ -260,7 +260,7 @@ TEST_F(FightOutcomeTest, PlayerOnesCombosAreLoggedCountedAndEarnExperience) {
   StartFight();
   BattleGUI* gui = CurrentBattleGUI();
   for (int i = 0; i < 600 && gui->fight()->State().phase != FightPhase::Fighting; ++i) h.Frame();
-  CharacterInfo* p1 = gui->player1.character;
+  CharacterInfo* p1 = AsCharacter(gui->player1.character);
   ASSERT_TRUE(p1->firstCombo && p1->secondCombo);
   for (const auto& [button, combo] : {std::pair{6, *p1->firstCombo}, std::pair{7, *p1->secondCombo}}) {
     const std::string line = "move : " + combo.moveName;
@@ -313,7 +313,7 @@ TEST_F(FightOutcomeTest, SpecialMoveButtonsFollowPlayerOnesGauge) {
   BattleGUI* gui = CurrentBattleGUI();
   ASSERT_NE(gui->specialMoveButton1, nullptr);
   ASSERT_NE(gui->specialMoveButton2, nullptr);
-  CharacterInfo* p1 = gui->player1.character;
+  FighterInfo* p1 = gui->player1.character;
   struct Step {
     int max;
     float gauge;

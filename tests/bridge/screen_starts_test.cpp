@@ -2,7 +2,7 @@
 
 #include "bridge_support.h"
 #include "framework/game.h"
-#include "screens/game_gui.h"
+#include "framework/screens/game_gui.h"
 
 namespace brawlnova::testing {
 namespace {

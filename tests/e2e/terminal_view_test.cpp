@@ -75,7 +75,7 @@ class TerminalViewTest : public ::testing::Test {
 TEST_F(TerminalViewTest, TheMenuShowsItsTextsAndTheHighlightedButton) {
   FightHub::SetLanguage(1);
   // A language was chosen before: the menu shows its buttons from the first tick.
-  h.game().config.expAndCoinConfigs.DisableKey(h.game().config.expAndCoinConfigs.selectLanguageForTheFirstTimeKey);
+  FightHub::config().expAndCoinConfigs.DisableKey(FightHub::config().expAndCoinConfigs.selectLanguageForTheFirstTimeKey);
   FightHub::StartMainMenuScreen(0);
   h.Frame();
   view_.Draw();
@@ -240,7 +240,7 @@ TEST_F(TerminalFightTest, ABlockedHitShowsAsBlockedAndASpecialComboByNameWithABu
 
   Gui().fight()->PushInput(2, FightInput::Hold(FightDirection::Neutral));
   h.RunFor(0.8);
-  CharacterInfo* p1 = Gui().player1.character;
+  FighterInfo* p1 = Gui().player1.character;
   p1->currentGaugePoints = static_cast<float>(p1->maxGaugePoints);
   WalkIn();
   Action(6);

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "fight/fight_support.h"
-#include "framework/fight/autoplay_fight.h"
+#include "bridge/autoplay_fight.h"
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "framework/services.h"
 #include "support/test_game.h"
 
@@ -64,7 +64,7 @@ TEST_F(FightAutoplayTest, EveryRoundLineNamesTheRoundsWinnerAndTheResultTheFight
   }
   ASSERT_FALSE(wins.empty());
   auto best = std::max_element(wins.begin(), wins.end(), [](auto& a, auto& b) { return a.second < b.second; });
-  EXPECT_EQ(best->second, game->config.roundsToWin);
+  EXPECT_EQ(best->second, FightHub::config().roundsToWin);
   EXPECT_EQ(lines.back().rfind("Result: " + best->first + " beats ", 0), 0u) << lines.back();
 }
 
@@ -77,7 +77,7 @@ TEST_F(FightAutoplayTest, AFightThatOutlastsTheStepLimitIsStoppedWithAMessage) {
 }
 
 TEST_F(FightAutoplayTest, AVersusListOfOneFighterIsRefused) {
-  game->config.storyMode.selectableCharactersInVersusMode = {0};
+  FightHub::config().storyMode.selectableCharactersInVersusMode = {0};
   EXPECT_EQ(Run(3, 1), "autoplay: the versus list needs at least two fighters\n");
 }
 
@@ -86,21 +86,21 @@ class FightWithProfileTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    game->config.InitData();
+    FightHub::config().InitData();
   }
 };
 
 TEST_F(FightWithProfileTest, UpgradesAndChosenCombosChangeTheFight) {
-  CharacterInfo& player = *game->config.characters[0];
-  CharacterInfo& opponent = *game->config.characters[1];
+  CharacterInfo& player = *FightHub::config().characters[0];
+  CharacterInfo& opponent = *FightHub::config().characters[1];
   Prefs().SetInt(player.upgradingStrength.key, 3);
   Prefs().SetInt(player.upgradingSpeed.key, 2);
   player.SetFirstCombo(1);
   FightEvents events;
   std::vector<std::string> moves;
-  events.onGameBegin = [](CharacterInfo& p1, CharacterInfo& p2, const StageOptions*) {
-    p1.ApplyStats(false);
-    p2.ApplyStats(true);
+  events.onGameBegin = [](FighterInfo& p1, FighterInfo& p2, const StageOptions*) {
+    AsCharacter(&p1)->ApplyStats(false);
+    AsCharacter(&p2)->ApplyStats(true);
   };
   events.onMoveStart = [&](int who, const MoveInfo& move) {
     if (who == 1) moves.push_back(move.moveName);
@@ -122,8 +122,8 @@ TEST_F(FightWithProfileTest, UpgradesAndChosenCombosChangeTheFight) {
   fight->PushInput(1, FightInput::Hold(FightDirection::Neutral));
 
   // Half a gauge pays for the first combo, a full one for the second.
-  const std::string& firstCombo = game->config.comboShopManager.combos1[1].move.moveName;
-  const std::string& secondCombo = game->config.comboShopManager.combos2[0].move.moveName;
+  const std::string& firstCombo = FightHub::config().comboShopManager.combos1[1].move.moveName;
+  const std::string& secondCombo = FightHub::config().comboShopManager.combos2[0].move.moveName;
   player.currentGaugePoints = static_cast<float>(technique / 2);
   fight->PushInput(1, FightInput::Press(ButtonPress::Button6));
   fight->Step();
@@ -142,7 +142,7 @@ TEST_F(FightWithProfileTest, UpgradesAndChosenCombosChangeTheFight) {
 }
 
 TEST_F(FightWithProfileTest, TheHubSetupCarriesFightersFlagsDifficultyAndRules) {
-  GlobalInfo& config = game->config;
+  GlobalInfo& config = FightHub::config();
   config.player1Character = config.characters[2].get();
   config.player2Character = config.characters[5].get();
   FightHub::SetCPU(1, false);

@@ -2,7 +2,7 @@
 
 #include "fight/fight_support.h"
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "support/test_game.h"
 
 namespace brawlnova {
@@ -111,11 +111,11 @@ class ComputerSkillTest : public GameTest {};
 // bound of 65 % of 200 fights is many standard deviations below that, so the
 // test holds for any generator change that keeps the skill levels meaningful.
 TEST_F(ComputerSkillTest, HardBeatsEasyMoreOftenThanNot) {
-  game->config.InitData();
+  FightHub::config().InitData();
   const AIDifficultySettings* hard = FightHub::GetAIDifficulty(AIDifficultyLevel::Hard);
   const AIDifficultySettings* easy = FightHub::GetAIDifficulty(AIDifficultyLevel::Easy);
   ASSERT_TRUE(hard && easy);
-  const CharacterInfo& model = *game->config.characters[0];
+  const CharacterInfo& model = *FightHub::config().characters[0];
   CharacterInfo first(model), second(model);
   first.ApplyStats(true);
   second.ApplyStats(true);
@@ -125,9 +125,9 @@ TEST_F(ComputerSkillTest, HardBeatsEasyMoreOftenThanNot) {
   for (int seed = 0; seed < kFights; ++seed) {
     const int hardSide = seed % 2;
     FightSetup setup = HumanSetup(first, second);
-    setup.fps = game->config.fps;
-    setup.roundsToWin = game->config.roundsToWin;
-    setup.roundTime = game->config.roundTime;
+    setup.fps = FightHub::config().fps;
+    setup.roundsToWin = FightHub::config().roundsToWin;
+    setup.roundTime = FightHub::config().roundTime;
     setup.seed = static_cast<std::uint64_t>(seed);
     for (FighterSetup& player : setup.players) player.isCpu = true;
     setup.players[hardSide].difficulty = *hard;

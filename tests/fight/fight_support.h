@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/fight/fight.h"
+#include "progression/character_info.h"
 
 namespace brawlnova::testing {
 
@@ -59,20 +60,20 @@ struct EventLog {
   const Fight* fight = nullptr;
 
   std::int64_t Now() const { return fight ? fight->State().step : -1; }
-  static std::string Name(const CharacterInfo* c) { return c ? c->characterName : "none"; }
+  static std::string Name(const FighterInfo* c) { return c ? c->characterName : "none"; }
 
   FightEvents Hooks() {
     FightEvents events;
-    events.onGameBegin = [this](CharacterInfo& a, CharacterInfo& b, const StageOptions*) {
+    events.onGameBegin = [this](FighterInfo& a, FighterInfo& b, const StageOptions*) {
       entries.push_back({"begin " + a.characterName + " " + b.characterName, Now()});
     };
-    events.onRoundEnd = [this](CharacterInfo* winner, CharacterInfo* loser) {
+    events.onRoundEnd = [this](FighterInfo* winner, FighterInfo* loser) {
       entries.push_back({"round " + Name(winner) + " " + Name(loser), Now()});
     };
     events.onMoveStart = [this](int player, const MoveInfo& move) {
       entries.push_back({"move " + std::to_string(player) + " " + move.moveName, Now()});
     };
-    events.onGameEnd = [this](CharacterInfo* winner, CharacterInfo* loser) {
+    events.onGameEnd = [this](FighterInfo* winner, FighterInfo* loser) {
       entries.push_back({"end " + Name(winner) + " " + Name(loser), Now()});
     };
     return events;

@@ -47,7 +47,7 @@ TEST(FightFlowTest, GameBeginComesFirstAndTheFightUsesTheValuesWrittenThen) {
   EventLog log;
   FightEvents hooks = log.Hooks();
   auto begin = hooks.onGameBegin;
-  hooks.onGameBegin = [&](CharacterInfo& p1, CharacterInfo& p2, const StageOptions* stage) {
+  hooks.onGameBegin = [&](FighterInfo& p1, FighterInfo& p2, const StageOptions* stage) {
     begin(p1, p2, stage);
     p1.lifePoints = 640;
     p1.physics.moveForwardSpeed = 6;
@@ -256,7 +256,7 @@ TEST(FightRoundsTest, KnockOutsEndRoundsAndTheLastOneEndsTheGameAtTheSameStep) {
   std::vector<float> winnerLifeAtRoundEnd;
   FightEvents hooks = log.Hooks();
   auto roundEnd = hooks.onRoundEnd;
-  hooks.onRoundEnd = [&](CharacterInfo* winner, CharacterInfo* loser) {
+  hooks.onRoundEnd = [&](FighterInfo* winner, FighterInfo* loser) {
     roundEnd(winner, loser);
     winnerLifeAtRoundEnd.push_back(winner->currentLifePoints / static_cast<float>(winner->lifePoints));
   };
@@ -313,8 +313,8 @@ TEST(FightRoundsTest, AListenerMayDestroyTheFightFromAnyEvent) {
     };
     FightEvents events;
     events.onMoveStart = [&](int, const MoveInfo&) { note("move"); };
-    events.onRoundEnd = [&](CharacterInfo*, CharacterInfo*) { note("round"); };
-    events.onGameEnd = [&](CharacterInfo*, CharacterInfo*) { note("end"); };
+    events.onRoundEnd = [&](FighterInfo*, FighterInfo*) { note("round"); };
+    events.onGameEnd = [&](FighterInfo*, FighterInfo*) { note("end"); };
     std::string error;
     fight = Fight::Create(HumanSetup(*a, *b, 60, 1), events, error);
     StepUntilFighting(*fight);

@@ -4,8 +4,9 @@
 #include <functional>
 #include <fstream>
 
+#include "game/boot.h"
 #include "framework/config_loader.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "platform/asset_files.h"
 #include "platform/config_reader.h"
 #include "support/edited_asset.h"
@@ -120,7 +121,7 @@ TEST(ConfigLoader, BadJsonAndMissingFilesAreNamed) {
   partial.Add("game.json", "{}");
   GlobalInfo other;
   EXPECT_FALSE(LoadConfig(partial, other, error));
-  EXPECT_EQ(error, "economy.json: missing from the configuration asset");
+  EXPECT_EQ(error, "moves.json: missing from the configuration asset");
 }
 
 // Files whose text no settings can come from: refused with the file's name,
@@ -166,7 +167,7 @@ TEST(GameBoot, RefusesAnAssetFolderHoldingAFileTooLargeToRead) {
   options.dataFolder = data.path();
   options.configFolder = asset.path();
   std::string error;
-  EXPECT_FALSE(Game::Boot(options, error));
+  EXPECT_FALSE(BootGame(options, error));
   EXPECT_EQ(error, junk.string() + ": " + std::to_string(kMaxConfigFileBytes + 1) +
                        " bytes, more than the 4 MiB a configuration file may hold");
 }
@@ -182,14 +183,14 @@ TEST(GameBoot, RefusesABrokenAssetFolderAndStartsFromTheShippedOne) {
   options.configFolder = asset.path();
   std::string error;
   {
-    auto game = Game::Boot(options, error);
+    auto game = BootGame(options, error);
     ASSERT_TRUE(game) << error;
-    EXPECT_GE(game->config.characters.size(), 12u);
+    EXPECT_GE(FightHub::config().characters.size(), 12u);
   }
   std::ofstream(asset.path() / "ai.json", std::ios::trunc) << "{\"difficultySettings\": []}";
   testing::TempFolder fresh;
   options.dataFolder = fresh.path() / "brawlnova";
-  EXPECT_FALSE(Game::Boot(options, error));
+  EXPECT_FALSE(BootGame(options, error));
   EXPECT_EQ(error, "ai.json: difficultySettings: expected a record for Easy");
   EXPECT_FALSE(std::filesystem::exists(*options.dataFolder)) << "a refused start stores nothing";
 }

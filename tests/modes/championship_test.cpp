@@ -16,11 +16,11 @@ class ChampionshipTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    game->config.player1Character = game->config.characters[3].get();
-    game->config.aiOptions.Init();
+    FightHub::config().player1Character = FightHub::config().characters[3].get();
+    FightHub::config().aiOptions.Init();
   }
-  ChampionshipMode& cup() { return game->config.championshipMode; }
-  CharacterInfo* me() { return game->config.player1Character; }
+  ChampionshipMode& cup() { return FightHub::config().championshipMode; }
+  CharacterInfo* me() { return FightHub::GetPlayer1(); }
 };
 
 TEST_F(ChampionshipTest, EveryBracketHoldsEightDistinctFightersWithThePlayerOnce) {
@@ -47,11 +47,11 @@ TEST_F(ChampionshipTest, ThreeWonFightsMakeThePlayerChampionAtRisingDifficulty) 
   const AIDifficultyLevel expected[] = {AIDifficultyLevel::Easy, AIDifficultyLevel::Normal, AIDifficultyLevel::Hard};
   ASSERT_TRUE(cup().InitPlayers());
   for (int round = 0; round < 3; ++round) {
-    EXPECT_EQ(game->config.aiOptions.selectedDifficultyLevel, expected[round]) << round;
-    const auto* record = game->config.aiOptions.selectedDifficulty;
+    EXPECT_EQ(FightHub::config().aiOptions.selectedDifficultyLevel, expected[round]) << round;
+    const auto* record = FightHub::config().aiOptions.selectedDifficulty;
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->difficultyLevel, expected[round]);
-    EXPECT_EQ(&game->config.aiOptions.difficultySettings[Prefs().GetInt("DifficultyLevel")], record);
+    EXPECT_EQ(&FightHub::config().aiOptions.difficultySettings[Prefs().GetInt("DifficultyLevel")], record);
     EXPECT_TRUE(Logged(std::string("set ai: ") + ToString(expected[round])));
     CharacterInfo* opponent = cup().GetOpponentOfPlayerInEachRound();
     ASSERT_NE(opponent, nullptr);
@@ -83,7 +83,7 @@ TEST_F(ChampionshipTest, LaterRoundNumbersKeepTheHardRecord) {
   for (int round : {3, 4, 50}) {
     FightHub::SetAIDifficultyForChampionshipMode(0);
     FightHub::SetAIDifficultyForChampionshipMode(round);
-    EXPECT_EQ(game->config.aiOptions.selectedDifficultyLevel, AIDifficultyLevel::Hard) << round;
+    EXPECT_EQ(FightHub::config().aiOptions.selectedDifficultyLevel, AIDifficultyLevel::Hard) << round;
   }
 }
 
@@ -121,12 +121,12 @@ TEST_F(ChampionshipTest, ALostRoundDropsThePlayerOut) {
 TEST_F(ChampionshipTest, TooFewFightersRefuseTheBracketAndKeepTheOldOne) {
   ASSERT_TRUE(cup().InitPlayers());
   const auto before = cup().players;
-  game->config.storyMode.selectableCharactersInVersusMode = {0, 1, 2, 3, 4, 5, 6};
+  FightHub::config().storyMode.selectableCharactersInVersusMode = {0, 1, 2, 3, 4, 5, 6};
   EXPECT_FALSE(cup().InitPlayers());
   EXPECT_EQ(cup().refusal(), "championship not started: it needs 8 versus fighters, there are 7");
   EXPECT_TRUE(Logged(cup().refusal()));
   EXPECT_EQ(cup().players, before);
-  game->config.storyMode.selectableCharactersInVersusMode.push_back(7);
+  FightHub::config().storyMode.selectableCharactersInVersusMode.push_back(7);
   EXPECT_TRUE(cup().InitPlayers());
 }
 

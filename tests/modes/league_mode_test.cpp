@@ -27,9 +27,9 @@ class LeagueTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    game->config.player1Character = game->config.characters[0].get();
+    FightHub::config().player1Character = FightHub::config().characters[0].get();
   }
-  LeagueMode& league() { return game->config.leagueMode; }
+  LeagueMode& league() { return FightHub::config().leagueMode; }
   std::string FilePath() { return data.path().string() + "/leagueModeProgress.prog"; }
   PlayerPtr Member(const std::string& name) {
     for (const PlayerPtr& p : league().players) {
@@ -88,11 +88,11 @@ TEST_F(LeagueTest, NewStandingsShowThePlayerFirstThenNamesAllUnchanged) {
       "Rasmus Quellberg", "Sami Alroudha",  "Tiago Lumaro",   "Yusuf Tarkanel"};
   for (std::uint64_t seed = 1; seed <= 20; ++seed) {
     game->random.Seed(seed);
-    game->config.player1Character = game->config.characters[seed % 14].get();
+    FightHub::config().player1Character = FightHub::config().characters[seed % 14].get();
     ASSERT_TRUE(league().StartNewLeague(nullptr));
     const auto& players = league().players;
     EXPECT_TRUE(players[0]->isPlayer);
-    EXPECT_EQ(players[0]->playerName, game->config.player1Character->characterName);
+    EXPECT_EQ(players[0]->playerName, FightHub::config().player1Character->characterName);
     EXPECT_EQ(players[0]->previousPosition, 0);
     std::set<int> draws;
     long last = -1;
@@ -290,9 +290,9 @@ TEST_F(LeagueTest, SavedLeagueComesBackWholeInANewRun) {
   ASSERT_TRUE(league().StartNewLeague(nullptr));
   for (int round = 0; round < 4; ++round) league().GoToNextMatch(round != 2);
   const std::string expected = league_file::Dump(*league().progress);
-  const std::string fighter = game->config.characters[0]->characterName;
+  const std::string fighter = FightHub::config().characters[0]->characterName;
   Restart();
-  game->config.player1Character = nullptr;
+  FightHub::config().player1Character = nullptr;
   league().LoadProgressData();
   ASSERT_TRUE(league().hasProgress);
   EXPECT_TRUE(Logged("load progress"));
@@ -301,8 +301,8 @@ TEST_F(LeagueTest, SavedLeagueComesBackWholeInANewRun) {
   EXPECT_EQ(league_file::Dump(*league().progress), expected);
   EXPECT_EQ(league().matchNo, 4);
   EXPECT_EQ(league().totalMatch, 9);
-  ASSERT_NE(game->config.player1Character, nullptr);
-  EXPECT_EQ(game->config.player1Character->characterName, fighter);
+  ASSERT_NE(FightHub::config().player1Character, nullptr);
+  EXPECT_EQ(FightHub::config().player1Character->characterName, fighter);
   // The loaded matches share the standings' members: recording a round moves them.
   league().GoToNextMatch(true);
   int wins = 0;
@@ -367,7 +367,7 @@ TEST_F(LeagueTest, ADamagedFileLoadsAsNoLeagueAndIsKeptAside) {
   for (const std::string& line : LogLines()) logged = logged || line.rfind("league progress is damaged (", 0) == 0;
   EXPECT_TRUE(logged);
   // A new league is written beside the kept copy, never over it.
-  game->config.player1Character = game->config.characters[1].get();
+  FightHub::config().player1Character = FightHub::config().characters[1].get();
   ASSERT_TRUE(league().StartNewLeague(nullptr));
   game->EndFrame();
   ASSERT_TRUE(league_file::ReadFile(FilePath() + ".damaged", kept, error));
@@ -416,7 +416,7 @@ TEST_F(LeagueTest, AFileThatCannotBeWrittenLeavesTheLeagueStoredAndTheFileFollow
 }
 
 TEST_F(LeagueTest, TooFewFightersRefuseTheLeagueAndStoreNothing) {
-  game->config.storyMode.selectableCharactersInVersusMode.resize(9);
+  FightHub::config().storyMode.selectableCharactersInVersusMode.resize(9);
   bool called = false;
   EXPECT_FALSE(league().StartNewLeague([&] { called = true; }));
   EXPECT_FALSE(called);
@@ -425,7 +425,7 @@ TEST_F(LeagueTest, TooFewFightersRefuseTheLeagueAndStoreNothing) {
   EXPECT_FALSE(league().hasProgress);
   EXPECT_TRUE(league().players.empty());
   EXPECT_FALSE(std::filesystem::exists(FilePath()));
-  game->config.storyMode.selectableCharactersInVersusMode.push_back(9);
+  FightHub::config().storyMode.selectableCharactersInVersusMode.push_back(9);
   EXPECT_TRUE(league().StartNewLeague(nullptr));
   EXPECT_TRUE(league().refusal().empty());
 }
@@ -433,7 +433,7 @@ TEST_F(LeagueTest, TooFewFightersRefuseTheLeagueAndStoreNothing) {
 TEST_F(LeagueTest, TheStartUpStepLoadsTheLeague) {
   ASSERT_TRUE(league().StartNewLeague(nullptr));
   Restart();
-  game->config.InitData();
+  FightHub::config().InitData();
   EXPECT_TRUE(league().hasProgress);
   EXPECT_EQ(league().players.size(), 10u);
 }
@@ -445,9 +445,9 @@ constexpr int kRewardFrame = 10;
 constexpr int kReward = 900;
 
 void PlayFrame(Game& game, int frame) {
-  LeagueMode& league = game.config.leagueMode;
+  LeagueMode& league = FightHub::config().leagueMode;
   if (frame == 0) {
-    game.config.player1Character = game.config.characters[0].get();
+    FightHub::config().player1Character = FightHub::config().characters[0].get();
     league.StartNewLeague(nullptr);
   } else if (frame < kRewardFrame) {
     league.GoToNextMatch(true);
@@ -466,7 +466,7 @@ std::unique_ptr<Game> BootOn(const std::filesystem::path& folder) {
   options.seed = 7;
   options.captureLog = true;
   std::string error;
-  return Game::Boot(options, error);
+  return BootGame(options, error);
 }
 
 bool ReadLeagueFile(const std::filesystem::path& folder, league::LeagueModeProgress& progress) {
@@ -487,7 +487,7 @@ TEST_P(KillBetweenCommitsTest, TheNextStartFindsTheLeagueAndTheRewardsInAgreemen
   if (child == 0) {
     std::unique_ptr<Game> game = BootOn(folder.path());
     if (!game) ::_exit(3);
-    game->config.InitData();
+    FightHub::config().InitData();
     for (int frame = 0; frame < killed; ++frame) PlayFrame(*game, frame);
     game->storage->beforeFileWrite = [] { ::raise(SIGKILL); };
     PlayFrame(*game, killed);
@@ -515,10 +515,10 @@ TEST_P(KillBetweenCommitsTest, TheNextStartFindsTheLeagueAndTheRewardsInAgreemen
   EXPECT_EQ(game->storage->prefs().GetInt(FightHub::kTotalWinsKey), rounds);
   EXPECT_EQ(after.recievedReward, killed == kRewardFrame);
   EXPECT_EQ(game->storage->coins().GetCoins(),
-            game->config.startingCoins + (killed == kRewardFrame ? kReward : 0));
-  game->config.InitData();
-  EXPECT_TRUE(game->config.leagueMode.hasProgress);
-  EXPECT_EQ(game->config.leagueMode.matchNo, rounds);
+            FightHub::config().startingCoins + (killed == kRewardFrame ? kReward : 0));
+  FightHub::config().InitData();
+  EXPECT_TRUE(FightHub::config().leagueMode.hasProgress);
+  EXPECT_EQ(FightHub::config().leagueMode.matchNo, rounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(League, KillBetweenCommitsTest, ::testing::Values(0, 1, 5, 9, kRewardFrame));

@@ -11,7 +11,7 @@ using testing::GameTest;
 
 class RemindersTest : public GameTest {
  protected:
-  NotificationSettings& plan() { return game->config.notificationSettings; }
+  NotificationSettings& plan() { return FightHub::config().notificationSettings; }
   std::vector<std::string> Reminders() {
     std::vector<std::string> lines;
     for (const std::string& line : LogLines()) {
@@ -32,7 +32,7 @@ TEST_F(RemindersTest, TheDefaultPlanHasDelaysAndAPoolForEnglishAndSpanish) {
 TEST_F(RemindersTest, OneLinePerDelayInOrderWithTheSelectedLanguagesText) {
   plan().notificationTimes = {60, 3600, 86400};
   plan().notificationsMessages = {{"English", {"Come back!"}}, {"Spanish", {"¡Vuelve!"}}};
-  game->config.selectedLanguageIndex = 1;
+  FightHub::config().selectedLanguageIndex = 1;
   FightHub::SetLeagueModeNotificationAndroid();
   EXPECT_EQ(Reminders(), (std::vector<std::string>{"Set notification ¡Vuelve! for the next 60 secs.",
                                                    "Set notification ¡Vuelve! for the next 3600 secs.",
@@ -46,7 +46,7 @@ TEST_F(RemindersTest, OneLinePerDelayInOrderWithTheSelectedLanguagesText) {
 TEST_F(RemindersTest, EveryDelayDrawsItsOwnText) {
   plan().notificationTimes.assign(200, 5);
   plan().notificationsMessages = {{"English", {"a", "b", "c"}}};
-  game->config.selectedLanguageIndex = 0;
+  FightHub::config().selectedLanguageIndex = 0;
   FightHub::SetLeagueModeNotificationAndroid();
   std::map<std::string, int> seen;
   for (const std::string& line : Reminders()) seen[line]++;
@@ -55,7 +55,7 @@ TEST_F(RemindersTest, EveryDelayDrawsItsOwnText) {
 }
 
 TEST_F(RemindersTest, ALanguageWithoutAPoolBuildsNothing) {
-  game->config.selectedLanguageIndex = 7;
+  FightHub::config().selectedLanguageIndex = 7;
   FightHub::SetLeagueModeNotificationAndroid();
   EXPECT_TRUE(Reminders().empty());
   EXPECT_TRUE(Logged("no reminder texts for language 7"));

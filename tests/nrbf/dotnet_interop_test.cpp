@@ -52,7 +52,7 @@ class DotNetInterop : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     ASSERT_TRUE(compiled_) << "mcs failed: " << compileOutput_;
-    game->config.player1Character = game->config.characters[2].get();  // "Émile Dartigue": UTF-8 on both sides
+    FightHub::config().player1Character = FightHub::config().characters[2].get();  // "Émile Dartigue": UTF-8 on both sides
   }
 
   std::string DotNetDump(const std::filesystem::path& file) {
@@ -65,7 +65,7 @@ class DotNetInterop : public GameTest {
   // Ends the frame, which writes the saved league to its file, and names the file.
   std::filesystem::path SavedLeagueFile() {
     game->EndFrame();
-    return game->config.leagueMode.ProgressFilePath();
+    return FightHub::config().leagueMode.ProgressFilePath();
   }
 
   static TempFolder* tools_;
@@ -78,7 +78,7 @@ bool DotNetInterop::compiled_ = false;
 std::string DotNetInterop::compileOutput_;
 
 TEST_F(DotNetInterop, DotNetReadsOurFilesMemberForMemberWithIdentity) {
-  LeagueMode& league = game->config.leagueMode;
+  LeagueMode& league = FightHub::config().leagueMode;
   ASSERT_TRUE(league.StartNewLeague(nullptr));
   EXPECT_EQ(DotNetDump(SavedLeagueFile()), league_file::Dump(*league.progress)) << "fresh league";
   for (int round = 0; round < 4; ++round) league.GoToNextMatch(round % 2 == 0);
@@ -93,7 +93,7 @@ TEST_F(DotNetInterop, DotNetReadsOurFilesMemberForMemberWithIdentity) {
 }
 
 TEST_F(DotNetInterop, WeReadWhatDotNetWritesBackFromOurLeague) {
-  LeagueMode& league = game->config.leagueMode;
+  LeagueMode& league = FightHub::config().leagueMode;
   ASSERT_TRUE(league.StartNewLeague(nullptr));
   for (int round = 0; round < 5; ++round) league.GoToNextMatch(round != 1);
   const std::filesystem::path rewritten = data.path() / "rewritten.prog";

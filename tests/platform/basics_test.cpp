@@ -127,13 +127,13 @@ TEST(DataFolderLock, ASecondGameRefusesWithOneLineAndTouchesNothing) {
   GameOptions options;
   options.dataFolder = folder.path();
   std::string error;
-  EXPECT_FALSE(Game::Boot(options, error));
+  EXPECT_FALSE(BootGame(options, error));
   EXPECT_NE(error.find("is in use by another copy of the game"), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
   EXPECT_EQ(listing(), before) << "no log, no store, nothing written";
   ::kill(holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
-  EXPECT_TRUE(Game::Boot(options, error)) << error;
+  EXPECT_TRUE(BootGame(options, error)) << error;
 }
 
 TEST(Log, EachLineIsInTheFileAtOnceAndTheFileStaysBounded) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "framework/services.h"
 #include "support/test_game.h"
 
@@ -12,9 +12,9 @@ class CharacterProfileTest : public testing::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    game->config.InitData();
+    FightHub::config().InitData();
   }
-  CharacterInfo& fighter(int i) { return *game->config.characters[i]; }
+  CharacterInfo& fighter(int i) { return *FightHub::config().characters[i]; }
   std::vector<std::string> AttackMoveNames(const CharacterInfo& c) {
     std::vector<std::string> names;
     for (const MoveInfo& move : c.moves[0].attackMoves) names.push_back(move.moveName);
@@ -54,12 +54,12 @@ TEST_F(CharacterProfileTest, HumanFighterGetsLevelValuesAndBothCombos) {
   EXPECT_EQ(moves[moves.size() - 2].gaugeUsage, 49);
   EXPECT_EQ(moves.back().buttonExecution[0], ButtonPress::Button7);
   EXPECT_TRUE(Logged("gauge: 99"));
-  EXPECT_TRUE(Logged("combo 1 index: 0 : " + game->config.comboShopManager.combos1[0].move.moveName));
+  EXPECT_TRUE(Logged("combo 1 index: 0 : " + FightHub::config().comboShopManager.combos1[0].move.moveName));
   EXPECT_TRUE(Logged("control script != null"));
 }
 
 TEST_F(CharacterProfileTest, ComputerOnHardGetsTheMaximumAndNoCombos) {
-  game->config.expAndCoinConfigs.SetDifficulty(GameDifficulty::Hard);
+  FightHub::config().expAndCoinConfigs.SetDifficulty(GameDifficulty::Hard);
   CharacterInfo& c = fighter(1);
   Prefs().SetInt(c.upgradingStrength.key, 1);  // stored levels are ignored
   c.ApplyStats(true);
@@ -72,7 +72,7 @@ TEST_F(CharacterProfileTest, ComputerOnHardGetsTheMaximumAndNoCombos) {
 }
 
 TEST_F(CharacterProfileTest, ComboChoiceSurvivesARestartAndFightsNeverPileUpCombos) {
-  const auto& shop = game->config.comboShopManager;
+  const auto& shop = FightHub::config().comboShopManager;
   const std::string first0 = shop.combos1[0].move.moveName, first2 = shop.combos1[2].move.moveName;
   const std::string second0 = shop.combos2[0].move.moveName;
   fighter(4).ApplyStats(false);
@@ -80,7 +80,7 @@ TEST_F(CharacterProfileTest, ComboChoiceSurvivesARestartAndFightsNeverPileUpComb
 
   fighter(4).SetFirstCombo(2);
   Restart();
-  game->config.InitData();
+  FightHub::config().InitData();
   CharacterInfo& c = fighter(4);
   EXPECT_EQ(c.GetFirstComboIndex(), 2);
   c.ApplyStats(false);
@@ -99,8 +99,8 @@ TEST_F(CharacterProfileTest, LevelsAreSharedByNameAndResetStatsClearsThem) {
   a.upgradingSpeed.currentLevel = 2;
   a.upgradingSpeed.SaveLevel();
   Restart();
-  game->config.characters[6]->characterName = game->config.characters[5]->characterName;
-  game->config.InitData();
+  FightHub::config().characters[6]->characterName = FightHub::config().characters[5]->characterName;
+  FightHub::config().InitData();
   EXPECT_EQ(fighter(5).upgradingSpeed.currentLevel, 2);
   EXPECT_EQ(fighter(6).upgradingSpeed.currentLevel, 2);
   fighter(5).resetStats();

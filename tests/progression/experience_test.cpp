@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "framework/services.h"
 #include "support/test_game.h"
 
@@ -10,8 +10,8 @@ namespace {
 
 class ExperienceTest : public testing::GameTest {
  protected:
-  PlayerExperience& exp() { return game->config.playerExperience; }
-  ExpAndCoinConfigs& variables() { return game->config.expAndCoinConfigs; }
+  PlayerExperience& exp() { return FightHub::config().playerExperience; }
+  ExpAndCoinConfigs& variables() { return FightHub::config().expAndCoinConfigs; }
 
   // Plays the recorded part of a won fight: rounds by life left, then special combos.
   void WinFight(std::initializer_list<std::pair<float, float>> rounds, int specials) {
@@ -84,8 +84,8 @@ TEST_F(ExperienceTest, PoolCreditsPersistAndMoreThanThreeRoundsStayBounded) {
   EXPECT_TRUE(exp().alreadyUpdateExp);
   exp().DecreaseExp(20);
   Restart();
-  EXPECT_EQ(game->config.playerExperience.GetExp(), 100);
-  game->config.playerExperience.ResetExp();
+  EXPECT_EQ(FightHub::config().playerExperience.GetExp(), 100);
+  FightHub::config().playerExperience.ResetExp();
   EXPECT_EQ(Prefs().GetInt("total_exp"), 0);
 
   // A fight configured with more rounds keeps the first three in its record.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "framework/services.h"
 #include "support/test_game.h"
 
@@ -10,8 +10,8 @@ namespace {
 
 class PlayerVariablesTest : public testing::GameTest {
  protected:
-  ExpAndCoinConfigs& variables() { return game->config.expAndCoinConfigs; }
-  void UseVersusList(std::vector<int> list) { game->config.storyMode.selectableCharactersInVersusMode = std::move(list); }
+  ExpAndCoinConfigs& variables() { return FightHub::config().expAndCoinConfigs; }
+  void UseVersusList(std::vector<int> list) { FightHub::config().storyMode.selectableCharactersInVersusMode = std::move(list); }
 };
 
 TEST_F(PlayerVariablesTest, FirstRunUnlocksFourFightersAndPurchasesSurviveRestarts) {
@@ -97,13 +97,13 @@ TEST_F(PlayerVariablesTest, DifficultyIsStoredAndSetsTheComputerLevel) {
                         Case{GameDifficulty::Easy, AIDifficultyLevel::Easy, 0}}) {
     variables().SetDifficulty(c.difficulty);
     EXPECT_EQ(Prefs().GetInt("difficulty"), static_cast<int>(c.difficulty));
-    EXPECT_EQ(game->config.aiOptions.selectedDifficultyLevel, c.level);
-    ASSERT_NE(game->config.aiOptions.selectedDifficulty, nullptr);
-    EXPECT_EQ(game->config.aiOptions.selectedDifficulty->difficultyLevel, c.level);
+    EXPECT_EQ(FightHub::config().aiOptions.selectedDifficultyLevel, c.level);
+    ASSERT_NE(FightHub::config().aiOptions.selectedDifficulty, nullptr);
+    EXPECT_EQ(FightHub::config().aiOptions.selectedDifficulty->difficultyLevel, c.level);
     EXPECT_EQ(variables().GetExpBonusOfCurrentDifficulty(), c.bonus);
     // The hub stores the record's position in the configured list.
-    const auto& records = game->config.aiOptions.difficultySettings;
-    EXPECT_EQ(&records[Prefs().GetInt("DifficultyLevel")], game->config.aiOptions.selectedDifficulty);
+    const auto& records = FightHub::config().aiOptions.difficultySettings;
+    EXPECT_EQ(&records[Prefs().GetInt("DifficultyLevel")], FightHub::config().aiOptions.selectedDifficulty);
   }
 }
 
@@ -111,7 +111,7 @@ TEST_F(PlayerVariablesTest, DifficultyOutsideTheLevelsIsStoredButLeavesTheComput
   variables().SetDifficulty(GameDifficulty::Normal);
   variables().SetDifficulty(static_cast<GameDifficulty>(7));
   EXPECT_EQ(Prefs().GetInt("difficulty"), 7);
-  EXPECT_EQ(game->config.aiOptions.selectedDifficultyLevel, AIDifficultyLevel::Normal);
+  EXPECT_EQ(FightHub::config().aiOptions.selectedDifficultyLevel, AIDifficultyLevel::Normal);
   EXPECT_EQ(variables().GetExpBonusOfCurrentDifficulty(), 0);
 }
 
@@ -151,12 +151,12 @@ class ComputerDifficultyTest : public testing::GameTest {};
 
 TEST_F(ComputerDifficultyTest, ChosenLevelComesBackAfterARestart) {
   // Before any choice the computer plays the level of the player's default difficulty.
-  EXPECT_EQ(game->config.aiOptions.selectedDifficultyLevel, AIDifficultyLevel::Easy);
-  game->config.expAndCoinConfigs.SetDifficulty(GameDifficulty::Hard);
+  EXPECT_EQ(FightHub::config().aiOptions.selectedDifficultyLevel, AIDifficultyLevel::Easy);
+  FightHub::config().expAndCoinConfigs.SetDifficulty(GameDifficulty::Hard);
   Restart();
-  EXPECT_EQ(game->config.aiOptions.selectedDifficultyLevel, AIDifficultyLevel::Hard);
-  ASSERT_NE(game->config.aiOptions.selectedDifficulty, nullptr);
-  EXPECT_EQ(game->config.aiOptions.selectedDifficulty->difficultyLevel, AIDifficultyLevel::Hard);
+  EXPECT_EQ(FightHub::config().aiOptions.selectedDifficultyLevel, AIDifficultyLevel::Hard);
+  ASSERT_NE(FightHub::config().aiOptions.selectedDifficulty, nullptr);
+  EXPECT_EQ(FightHub::config().aiOptions.selectedDifficulty->difficultyLevel, AIDifficultyLevel::Hard);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "framework/services.h"
 #include "support/test_game.h"
 
@@ -9,7 +9,7 @@ namespace {
 
 class ComboShopTest : public testing::GameTest {
  protected:
-  ComboShopManager& shop() { return game->config.comboShopManager; }
+  ComboShopManager& shop() { return FightHub::config().comboShopManager; }
 };
 
 TEST_F(ComboShopTest, FreshInstallationOwnsComboZeroOfEachList) {
@@ -63,8 +63,8 @@ TEST_F(ComboShopTest, UnlocksAreSharedAndReloadedAfterARestart) {
   shop().UnlockCombo(1, 2);
   Prefs().SetString("COMBO_1_3", "GIFTED");  // a value this version does not know
   Restart();
-  game->config.comboShopManager.Init();
-  ComboShopManager& reloaded = game->config.comboShopManager;
+  FightHub::config().comboShopManager.Init();
+  ComboShopManager& reloaded = FightHub::config().comboShopManager;
   EXPECT_TRUE(reloaded.combos2[2].isUnlocked);
   EXPECT_TRUE(reloaded.combos1[0].isUnlocked);
   EXPECT_FALSE(reloaded.combos1[1].isUnlocked);
@@ -75,7 +75,7 @@ TEST_F(ComboShopTest, UnlocksAreSharedAndReloadedAfterARestart) {
 TEST_F(ComboShopTest, EntriesAddedLaterStartLocked) {
   shop().Init();
   Restart();
-  ComboShopManager& grown = game->config.comboShopManager;
+  ComboShopManager& grown = FightHub::config().comboShopManager;
   grown.combos1.push_back(grown.combos1[0]);
   grown.Init();
   EXPECT_EQ(Prefs().GetString("COMBO_1_4"), "LOCKED");
@@ -85,18 +85,18 @@ TEST_F(ComboShopTest, EntriesAddedLaterStartLocked) {
 class ClothShopTest : public testing::GameTest {};
 
 TEST_F(ClothShopTest, FirstRunLogsEveryBodyKeyInOrderAndStoresNothing) {
-  auto& characters = game->config.characters;
+  auto& characters = FightHub::config().characters;
   characters.resize(2);
   characters[0]->clothCollection.bodyItems.resize(2);
   characters[1]->clothCollection.bodyItems.resize(3);
   ClearLog();
-  game->config.clothShopManager.Init();
+  FightHub::config().clothShopManager.Init();
   EXPECT_EQ(LogLines(), (std::vector<std::string>{"CLOTH_BODY_0_0", "CLOTH_BODY_0_1", "CLOTH_BODY_1_0",
                                                   "CLOTH_BODY_1_1", "CLOTH_BODY_1_2"}));
   EXPECT_FALSE(Prefs().HasKey("FIRST_INIT_CLOTH_SHOP"));
   Prefs().SetInt("FIRST_INIT_CLOTH_SHOP", 1);
   ClearLog();
-  game->config.clothShopManager.Init();
+  FightHub::config().clothShopManager.Init();
   EXPECT_TRUE(LogLines().empty());
 }
 

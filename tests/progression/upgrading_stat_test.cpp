@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "framework/services.h"
 #include "support/test_game.h"
 

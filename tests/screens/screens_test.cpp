@@ -5,10 +5,10 @@
 #include "framework/fight_hub.h"
 #include "platform/asset_files.h"
 #include "platform/config_reader.h"
-#include "screens/screen_registry.h"
-#include "screens/stock_screens.h"
+#include "framework/screens/screen_registry.h"
+#include "framework/stock/stock_screens.h"
 #include "support/game_harness.h"
-#include "ui/language_options.h"
+#include "framework/languages/language_options.h"
 
 namespace brawlnova {
 namespace {
@@ -53,7 +53,7 @@ class ScreenHubTest : public ::testing::Test {
     Journal().clear();
     const nlohmann::json j = nlohmann::json::parse(R"({"name": "recording", "screen": "RecordingScreen",
       "root": {"name": "Recording", "children": [{"name": "Label", "components": [{"type": "Text"}]}]}})");
-    recording = GameTemplateRegistry().Parse(ConfigNode(j, "test"), h.game().config.gameGUI.fonts);
+    recording = GameTemplateRegistry().Parse(ConfigNode(j, "test"), FightHub::config().gameGUI.fonts);
   }
   RecordingScreen* Current() const { return dynamic_cast<RecordingScreen*>(h.screen()); }
 
@@ -64,8 +64,8 @@ class ScreenHubTest : public ::testing::Test {
 TEST_F(ScreenHubTest, TheGameOpensOnTheIntroWhoseButtonSwitchesToTheMenuWithoutFade) {
   EXPECT_EQ(h.ScreenName(), "IntroScreen");
   EXPECT_EQ(h.screen()->canvas, h.game().screens.canvas->GetComponent<Canvas>());
-  EXPECT_EQ(h.screen()->currentLanguage, h.game().config.selectedLanguage);
-  EXPECT_EQ(h.screen()->playerVariable, &h.game().config.expAndCoinConfigs);
+  EXPECT_EQ(h.screen()->currentLanguage, FightHub::config().selectedLanguage);
+  EXPECT_EQ(h.screen()->playerVariable, &FightHub::config().expAndCoinConfigs);
   EXPECT_EQ(h.Label("IntroScreen/StartButton/Label"), "Tap to continue");
   ASSERT_TRUE(h.Click("IntroScreen/StartButton"));
   EXPECT_EQ(h.ScreenName(), "MainMenuScreen") << "switched in the same call";
@@ -165,7 +165,7 @@ TEST_F(ScreenHubTest, EmptyTemplatesAreIgnoredOrLoggedAndKeepTheCurrentScreen) {
   FightHub::ShowScreen(nullptr);
   FightHub::HideScreen(nullptr);
   EXPECT_EQ(h.ScreenName(), "IntroScreen");
-  h.game().config.gameGUI.creditsScreen = nullptr;
+  FightHub::config().gameGUI.creditsScreen = nullptr;
   FightHub::StartCreditsScreen(0);
   EXPECT_TRUE(h.Logged("screen template not set: creditsScreen"));
   h.Frame();
@@ -192,11 +192,11 @@ TEST_F(ScreenHubTest, TextsGoThroughTheScreensLanguageWhichKeepsUntilTheNextShow
   FightHub::SetLanguage(1);
   EXPECT_EQ(screen->currentLanguage, before);
   FightHub::SwitchScreen(&recording, 0);
-  EXPECT_EQ(Current()->currentLanguage, &h.game().config.languages[1]);
+  EXPECT_EQ(Current()->currentLanguage, &FightHub::config().languages[1]);
 }
 
 TEST_F(ScreenHubTest, KeysMoveTheHighlightAndConfirmPressesTheHighlightedButton) {
-  auto& variables = h.game().config.expAndCoinConfigs;
+  auto& variables = FightHub::config().expAndCoinConfigs;
   variables.DisableKey(variables.selectLanguageForTheFirstTimeKey);  // not a first start
   h.Press(MenuKey::Confirm);
   h.Frames(2);  // the menu's buttons show on its first tick
@@ -232,7 +232,7 @@ TEST_F(ScreenHubTest, TheLoadingBattleScreenStartsTheFightAtOnce) {
   EXPECT_FLOAT_EQ(h.engine().timeScale(), 0);
   FightHub::StartMainMenuScreen(0);
   EXPECT_FALSE(h.game().screens.fightRunning) << "a screen start ends the fight";
-  EXPECT_FLOAT_EQ(h.engine().timeScale(), h.game().config.gameSpeed);
+  EXPECT_FLOAT_EQ(h.engine().timeScale(), FightHub::config().gameSpeed);
   EXPECT_EQ(h.ScreenName(), "MainMenuScreen");
 }
 
@@ -297,7 +297,7 @@ TEST_F(ScreenHubTest, TheDirectSwitchFadesInAndALaterStartReplacesAPendingOne) {
 
   int fights = 0;
   h.game().screens.startFight = [&] { ++fights; };
-  h.game().config.gameGUI.loadingBattleScreen = nullptr;
+  FightHub::config().gameGUI.loadingBattleScreen = nullptr;
   FightHub::StartLoadingBattleScreen(0);
   EXPECT_EQ(fights, 1) << "no pre-battle screen: straight into the fight";
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "support/game_harness.h"
 
 namespace brawlnova::testing {
@@ -17,7 +17,7 @@ class MenuFlowTest : public ::testing::Test {
       return true;
     };
   }
-  GlobalInfo& config() { return h.game().config; }
+  GlobalInfo& config() { return FightHub::config(); }
   ExpAndCoinConfigs& variables() { return config().expAndCoinConfigs; }
 
   // From the intro to the main menu; on a first start the language is chosen by

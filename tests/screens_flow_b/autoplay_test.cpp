@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "flow_fixture.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "progression/exp_and_coin_configs.h"
 #include "screens/autoplay/screens_autoplay.h"
 
@@ -36,9 +36,9 @@ TEST(ScreensAutoplayTest, ChampionshipFightsRealFightsPaysEachRetryAndPrintsTheS
       if (line.find(": won ") != std::string::npos) ++won;
     }
     // Either champion after three won fights, or out of coins for the next retry.
-    const ExpAndCoinConfigs& economy = h.game().config.expAndCoinConfigs;
+    const ExpAndCoinConfigs& economy = FightHub::config().expAndCoinConfigs;
     if (won == 3) {
-      EXPECT_NE(out.str().find("champion: " + h.game().config.player1Character->characterName), std::string::npos);
+      EXPECT_NE(out.str().find("champion: " + FightHub::config().player1Character->characterName), std::string::npos);
       EXPECT_EQ(Coins().GetCoins(), start - paid + economy.coinForWinningChampionshipMode);
     } else {
       EXPECT_LT(Coins().GetCoins(), economy.GetCoinForContinue());
@@ -57,8 +57,8 @@ TEST(ScreensAutoplayTest, LeagueSeasonEndsWithTheLeagueFileFinishedAndRewarded) 
   EXPECT_NE(out.str().find("standings after 9 rounds"), std::string::npos);
   EXPECT_NE(out.str().find("(you)"), std::string::npos);
   h.Restart();
-  h.game().config.InitData();
-  const LeagueMode& league = h.game().config.leagueMode;
+  FightHub::config().InitData();
+  const LeagueMode& league = FightHub::config().leagueMode;
   ASSERT_TRUE(league.hasProgress);
   EXPECT_TRUE(league.IsLeagueFinished());
   EXPECT_TRUE(league.progress->recievedReward);

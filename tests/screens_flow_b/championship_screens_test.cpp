@@ -1,6 +1,6 @@
 // The bracket board, the championship conversations and the congratulation screen.
 #include "flow_fixture.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "platform/ui/unicode_text.h"
 #include "progression/exp_and_coin_configs.h"
 #include "screens/championship_screens.h"
@@ -14,7 +14,7 @@ const Color kGrey{0.5f, 0.5f, 0.5f, 1};
 class ChampionshipScreensTest : public FlowTest {
  protected:
   void SetUp() override {
-    h.game().config.player1Character = FightHub::GetVersusModeSelectableCharacters().front();
+    FightHub::config().player1Character = FightHub::GetVersusModeSelectableCharacters().front();
     FightHub::gameMode() = GameMode::ChampionshipMode;
     ASSERT_TRUE(championship().InitPlayers());
   }
@@ -63,7 +63,7 @@ TEST_F(ChampionshipScreensTest, BoardFillsOneColumnPerRoundReachedAndGreysTheBea
   const int before = coins();
   ASSERT_TRUE(h.Click("ChampionshipMatchBoardScreen/ContinueButton"));
   ASSERT_TRUE(WaitFor("ChampionshipCongratulationScreen")) << "not another fight after the final";
-  const int reward = h.game().config.expAndCoinConfigs.coinForWinningChampionshipMode;
+  const int reward = FightHub::config().expAndCoinConfigs.coinForWinningChampionshipMode;
   EXPECT_EQ(h.Label("ChampionshipCongratulationScreen/RewardPanel/CoinNumber"), std::to_string(reward));
   ASSERT_TRUE(h.Click("ChampionshipCongratulationScreen/Champion/ContinueButton"));
   ASSERT_TRUE(h.Click("ChampionshipCongratulationScreen/RewardPanel/RecieveCoinButton"));
@@ -77,10 +77,10 @@ TEST_F(ChampionshipScreensTest, ContinueOpensTheRoundsConversationOnAFreshStage)
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     ShowBoard();
-    h.game().config.selectedStage = nullptr;
+    FightHub::config().selectedStage = nullptr;
     ASSERT_TRUE(h.Click("ChampionshipMatchBoardScreen/ContinueButton"));
     ASSERT_TRUE(WaitFor("ChampionshipConversationBeforeBattleScreen"));
-    EXPECT_NE(h.game().config.selectedStage, nullptr);
+    EXPECT_NE(FightHub::config().selectedStage, nullptr);
     EXPECT_EQ(h.Label("ChampionshipConversationBeforeBattleScreen/Round"), kRounds[round]);
     CharacterInfo* p2 = FightHub::GetPlayer2();
     EXPECT_EQ(p2, championship().GetOpponentOfPlayerInEachRound());

@@ -1,21 +1,21 @@
 // The continue screens after a lost fight: the price question, the paid retry at
 // the rising price, the video retry and what too few coins do.
 #include "flow_fixture.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "framework/story_mode_info.h"
 #include "progression/exp_and_coin_configs.h"
 #include "screens/continue_screens.h"
-#include "ui/language_options.h"
+#include "framework/languages/language_options.h"
 
 namespace brawlnova::testing {
 namespace {
 
 class ContinueScreensTest : public FlowTest {
  protected:
-  ExpAndCoinConfigs& economy() { return h.game().config.expAndCoinConfigs; }
+  ExpAndCoinConfigs& economy() { return FightHub::config().expAndCoinConfigs; }
 
   void ShowChampionshipRetry() {
-    GlobalInfo& config = h.game().config;
+    GlobalInfo& config = FightHub::config();
     config.player1Character = FightHub::GetVersusModeSelectableCharacters().front();
     ASSERT_TRUE(config.championshipMode.InitPlayers());
     FightHub::gameMode() = GameMode::ChampionshipMode;

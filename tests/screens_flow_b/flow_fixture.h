@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "framework/character_info.h"
+#include "progression/character_info.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "framework/services.h"
@@ -20,7 +20,7 @@ class FlowTest : public ::testing::Test {
 
   // Runs frames until the current screen's node has the name; false after the limit.
   bool WaitFor(const std::string& screenName, double maxSeconds = 10) {
-    const double step = 1.0 / h.game().config.fps;
+    const double step = 1.0 / FightHub::config().fps;
     for (double t = 0; t < maxSeconds; t += step) {
       if (h.ScreenName() == screenName && h.FadeAlpha() == 0) return true;
       h.Frame();
@@ -32,7 +32,7 @@ class FlowTest : public ::testing::Test {
   // Clicks a button of the screen once the screen is shown and the button can be pressed.
   void ClickOn(const std::string& screenName, const std::string& path, double maxSeconds = 10) {
     ASSERT_TRUE(WaitFor(screenName, maxSeconds)) << "waiting for " << screenName << ", on " << h.ScreenName();
-    const double step = 1.0 / h.game().config.fps;
+    const double step = 1.0 / FightHub::config().fps;
     for (double t = 0; t < 3 && !Clickable(screenName + "/" + path); t += step) h.Frame();
     ASSERT_TRUE(h.Click(screenName + "/" + path)) << path;
   }
@@ -45,7 +45,7 @@ class FlowTest : public ::testing::Test {
 
   // Waits for the fight to run, then ends it with the developer shortcut.
   void DecideFight(bool win) {
-    const double step = 1.0 / h.game().config.fps;
+    const double step = 1.0 / FightHub::config().fps;
     BattleGUI* gui = nullptr;
     for (double t = 0; t < 10 && !gui; t += step) {
       gui = CurrentBattleGUI();
@@ -66,10 +66,10 @@ class FlowTest : public ::testing::Test {
     RewardedVideos().watch = [watched] { return watched; };
   }
 
-  LeagueMode& league() { return h.game().config.leagueMode; }
-  ChampionshipMode& championship() { return h.game().config.championshipMode; }
+  LeagueMode& league() { return FightHub::config().leagueMode; }
+  ChampionshipMode& championship() { return FightHub::config().championshipMode; }
   int coins() { return Coins().GetCoins(); }
-  int exp() { return h.game().config.playerExperience.GetExp(); }
+  int exp() { return FightHub::config().playerExperience.GetExp(); }
 };
 
 }  // namespace brawlnova::testing

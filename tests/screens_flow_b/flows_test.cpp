@@ -31,7 +31,7 @@ class ModeFlowTest : public FlowTest {
     ASSERT_TRUE(h.Click(selection->portraits[0]->Path().substr(h.game().screens.canvas->Path().size() + 1)));
     ASSERT_NE(selection->p1SelectButton, nullptr);
     const std::string select = selection->p1SelectButton->Path().substr(h.game().screens.canvas->Path().size() + 1);
-    const double step = 1.0 / h.game().config.fps;
+    const double step = 1.0 / FightHub::config().fps;
     for (double t = 0; t < 3 && !Clickable(select); t += step) h.Frame();
     ASSERT_TRUE(h.Click(select));
   }
@@ -108,7 +108,7 @@ TEST_F(ModeFlowTest, LeagueSeasonWithARestartAfterRoundThreeEndsWithTheRewardAnd
     if (podium[static_cast<size_t>(k)]->characterName == FightHub::GetPlayer1()->characterName) place = k;
   }
   ASSERT_GE(place, 0);
-  const int reward = h.game().config.expAndCoinConfigs.coinForWinningLeagueMode[static_cast<size_t>(place)];
+  const int reward = FightHub::config().expAndCoinConfigs.coinForWinningLeagueMode[static_cast<size_t>(place)];
   const int before = coins();
   ClickOn("LeaderBoardScreen", "ContinueButton");
   ClickOn("LeagueModeCongratulationScreen", "WinnerAvatarPanel/ContinueButton");
@@ -129,7 +129,7 @@ TEST_F(ModeFlowTest, LeagueSeasonWithARestartAfterRoundThreeEndsWithTheRewardAnd
 }
 
 TEST_F(ModeFlowTest, ChampionshipLostOnceRetriedForCoinsThenWonInThreeFights) {
-  const ExpAndCoinConfigs& economy = h.game().config.expAndCoinConfigs;
+  const ExpAndCoinConfigs& economy = FightHub::config().expAndCoinConfigs;
   ToMainMenu();
   ClickOn("MainMenuScreen", "MainMenuPanel/ChampionshipButton");
   ChooseFirstFighter();
@@ -172,7 +172,7 @@ TEST_F(ModeFlowTest, StoryRunWithALostFightAndAPaidContinue) {
   ClickOn("MainMenuScreen", "MainMenuPanel/StoryButton");
   ChooseFirstFighter();
   // Story pages lead on by themselves; the pre-battle screen asks for the difficulty.
-  const double step = 1.0 / h.game().config.fps;
+  const double step = 1.0 / FightHub::config().fps;
   for (double t = 0; t < 20 && !CurrentBattleGUI(); t += step) {
     if (h.IsActive("LoadingBattleScreen/DifficultySelectionPanel")) {
       h.Click("LoadingBattleScreen/DifficultySelectionPanel/NormalButton");
@@ -193,13 +193,13 @@ TEST_F(ModeFlowTest, StoryRunWithALostFightAndAPaidContinue) {
   ASSERT_TRUE(WaitFor("ResultScreen"));
   EXPECT_TRUE(h.IsActive("ResultScreen/AllPanel/MainPanel/WonBattle"));
   EXPECT_EQ(h.Label("ResultScreen/AllPanel/MainPanel/EarnedExp"),
-            std::to_string(h.game().config.playerExperience.latestEarnedExperience));
+            std::to_string(FightHub::config().playerExperience.latestEarnedExperience));
   h.RunFor(4);
   EXPECT_EQ(h.ScreenName(), "ResultScreen") << "the result screen waits for the player";
 
   // Continue: the experience is credited and the next story fight begins.
   const int pool = exp();
-  const int earned = h.game().config.playerExperience.latestEarnedExperience;
+  const int earned = FightHub::config().playerExperience.latestEarnedExperience;
   ASSERT_TRUE(h.Click("ResultScreen/AllPanel/MainPanel/ContinueButton"));
   for (double t = 0; t < 20 && !(CurrentBattleGUI() && CurrentBattleGUI()->isRunning); t += step) h.Frame();
   ASSERT_NE(CurrentBattleGUI(), nullptr);

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "flow_fixture.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "modes/league_file.h"
 #include "platform/atomic_file.h"
 
@@ -36,7 +36,7 @@ class ForeignLeagueTest : public FlowTest {
     std::string error;
     ASSERT_TRUE(WriteFileAtomically(league().ProgressFilePath(), league_file::Encode(progress), error))
         << error;
-    h.game().config.InitData();  // as the main menu does
+    FightHub::config().InitData();  // as the main menu does
     ASSERT_TRUE(league().hasProgress);
   }
   void ContinueFromTheStandings() {

@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "flow_fixture.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "platform/ui/unicode_text.h"
 #include "progression/exp_and_coin_configs.h"
 #include "screens/flow_support.h"
@@ -17,7 +17,7 @@ constexpr const char* kBoth = "LeaderBoardMainScreen/MainPanel/NewLeagueAndConti
 class LeagueScreensTest : public FlowTest {
  protected:
   void StoreLeague() {
-    h.game().config.player1Character = FightHub::GetVersusModeSelectableCharacters().front();
+    FightHub::config().player1Character = FightHub::GetVersusModeSelectableCharacters().front();
     ASSERT_TRUE(league().StartNewLeague([] {}));
   }
   void ShowMain() {
@@ -57,7 +57,7 @@ TEST_F(LeagueScreensTest, MainScreenOffersContinueOnlyForAStoredUnrewardedLeague
   league().progress->recievedReward = true;  // only a finished league keeps the mark
   ASSERT_TRUE(league().SaveProgressData());
   h.Restart();
-  h.game().config.InitData();  // as every showing of the main menu does
+  FightHub::config().InitData();  // as every showing of the main menu does
   ShowMain();
   EXPECT_TRUE(h.Logged("recievedReward"));
   EXPECT_TRUE(h.IsActive(kNewOnly));
@@ -164,7 +164,7 @@ TEST_F(LeagueScreensTest, CongratulationPaysThePlacesOnThePodiumAndMarksTheLeagu
   for (const Case& c : {Case{0, true}, Case{1, true}, Case{3, false}}) {
     SCOPED_TRACE(c.place);
     FinishLeagueWithPlayerAt(c.place);
-    const std::vector<int>& rewards = h.game().config.expAndCoinConfigs.coinForWinningLeagueMode;
+    const std::vector<int>& rewards = FightHub::config().expAndCoinConfigs.coinForWinningLeagueMode;
     const int before = coins();
     FightHub::StartLeagueModeCongratulationScreen();
     ASSERT_TRUE(WaitFor("LeagueModeCongratulationScreen"));
@@ -186,7 +186,7 @@ TEST_F(LeagueScreensTest, CongratulationPaysThePlacesOnThePodiumAndMarksTheLeagu
     EXPECT_TRUE(WaitFor("MainMenuScreen"));
     EXPECT_TRUE(league().progress->recievedReward);
     h.Restart();
-    h.game().config.InitData();
+    FightHub::config().InitData();
     EXPECT_TRUE(league().progress && league().progress->recievedReward) << "stored";
   }
 }

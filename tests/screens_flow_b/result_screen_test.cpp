@@ -1,7 +1,7 @@
 // The after-battle result screen: crediting the fight's experience once, the way
 // on by game mode, and the rewarded video paid once per fight.
 #include "flow_fixture.h"
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 #include "progression/player_experience.h"
 #include "screens/result_screen.h"
 #include "shops/upgrade_shop_selection.h"
@@ -15,7 +15,7 @@ class ResultScreenTest : public FlowTest {
  protected:
   // The state right after a won fight that earned `earned` experience.
   void ShowAfterWonFight(GameMode mode, int earned) {
-    PlayerExperience& e = h.game().config.playerExperience;
+    PlayerExperience& e = FightHub::config().playerExperience;
     e.latestEarnedExperience = earned;
     e.alreadyUpdateExp = false;
     FightHub::alreadyGetCoin() = false;
@@ -40,7 +40,7 @@ TEST_F(ResultScreenTest, UpgradeCreditsTheExperienceOnceAndTheShopLeadsBackToThe
   EXPECT_TRUE(UpgradeShopSelection::lockSelection) << "the shop opens on the fighter who fought";
   ASSERT_TRUE(WaitFor("ShopComingScreen"));
   EXPECT_EQ(exp(), pool + 37);
-  EXPECT_TRUE(h.game().config.playerExperience.alreadyUpdateExp);
+  EXPECT_TRUE(FightHub::config().playerExperience.alreadyUpdateExp);
 
   ClickOn("ShopComingScreen", "BackButton");
   ASSERT_TRUE(WaitFor("ResultScreen"));
@@ -60,7 +60,7 @@ TEST_F(ResultScreenTest, ContinueCountsTheExperienceUpThenGoesOnByGameMode) {
   const Case cases[] = {{GameMode::VersusMode, "MainMenuScreen"},
                         {GameMode::LeagueMode, "LeaderBoardScreen"},
                         {GameMode::ChampionshipMode, "ChampionshipMatchBoardScreen"}};
-  GlobalInfo& config = h.game().config;
+  GlobalInfo& config = FightHub::config();
   config.player1Character = FightHub::GetVersusModeSelectableCharacters().front();
   ASSERT_TRUE(config.leagueMode.StartNewLeague([] {}));
   ASSERT_TRUE(config.championshipMode.InitPlayers());
@@ -81,7 +81,7 @@ TEST_F(ResultScreenTest, ContinueCountsTheExperienceUpThenGoesOnByGameMode) {
 TEST_F(ResultScreenTest, ALostFirstFightShowsTheContinueCaptionNotAWin) {
   FightHub::player1WonLastBattle() = false;
   FightHub::gameMode() = GameMode::LeagueMode;
-  ASSERT_FALSE(h.game().config.playerExperience.alreadyUpdateExp);
+  ASSERT_FALSE(FightHub::config().playerExperience.alreadyUpdateExp);
   FightHub::StartResultScreen();
   ASSERT_TRUE(WaitFor("ResultScreen"));
   EXPECT_FALSE(h.IsActive(std::string(kMain) + "WonBattle"));

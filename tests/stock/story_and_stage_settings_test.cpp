@@ -4,7 +4,8 @@
 #include <functional>
 
 #include "framework/config_loader.h"
-#include "framework/global_info.h"
+#include "game/boot.h"
+#include "bridge/global_info.h"
 #include "platform/asset_files.h"
 #include "support/edited_asset.h"
 

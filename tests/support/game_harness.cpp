@@ -1,3 +1,4 @@
+#include "game/boot.h"
 #include "support/game_harness.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ GameHarness::~GameHarness() = default;
 
 void GameHarness::Boot() {
   std::string error;
-  game_ = Game::Boot(options_, error);
+  game_ = BootGame(options_, error);
   if (!game_) {
     ADD_FAILURE() << "the game did not boot: " << error;
     throw std::runtime_error(error);
@@ -31,7 +32,7 @@ void GameHarness::Restart() {
 }
 
 void GameHarness::Frame(double seconds) {
-  if (seconds < 0) seconds = 1.0 / game_->config.fps;
+  if (seconds < 0) seconds = 1.0 / FightHub::config().fps;
   game_->engine.RunFrame(seconds);
 }
 
@@ -40,7 +41,7 @@ void GameHarness::Frames(int count, double seconds) {
 }
 
 void GameHarness::RunFor(double seconds) {
-  const double step = 1.0 / game_->config.fps;
+  const double step = 1.0 / FightHub::config().fps;
   const double end = game_->engine.realTime() + seconds - 1e-9;
   while (game_->engine.realTime() < end) Frame(step);
 }

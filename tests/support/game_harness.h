@@ -5,7 +5,7 @@
 
 #include "framework/game.h"
 #include "platform/engine/input.h"
-#include "screens/game_screen.h"
+#include "framework/screens/game_screen.h"
 #include "support/test_game.h"
 
 namespace brawlnova::testing {

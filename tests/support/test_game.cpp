@@ -1,3 +1,4 @@
+#include "game/boot.h"
 #include "support/test_game.h"
 
 #include <atomic>
@@ -25,7 +26,7 @@ void GameTest::Boot(GameOptions options) {
   if (!options.seed) options.seed = 12345;
   lastOptions_ = options;
   std::string error;
-  game = Game::Boot(options, error);
+  game = BootGame(options, error);
   ASSERT_TRUE(game) << error;
 }
 

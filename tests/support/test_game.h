@@ -5,7 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "bridge/global_info.h"
+#include "framework/fight_hub.h"
 #include "framework/game.h"
+#include "game/boot.h"
 
 namespace brawlnova::testing {
 

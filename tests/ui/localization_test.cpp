@@ -6,8 +6,8 @@
 #include "platform/config_reader.h"
 #include "platform/ui/unicode_text.h"
 #include "support/game_harness.h"
-#include "ui/language_loader.h"
-#include "ui/language_options.h"
+#include "framework/languages/language_loader.h"
+#include "framework/languages/language_options.h"
 #include "ui/small_components.h"
 
 namespace brawlnova {
@@ -52,7 +52,7 @@ TEST(LanguageOptions, LineBreaksAndCapitalsFollowTheTextRules) {
 
 TEST(Languages, TheShippedSpanishTableIsCompleteAndTheStartUpLanguageIsEnglish) {
   GameHarness h;
-  const GlobalInfo& config = h.game().config;
+  const GlobalInfo& config = FightHub::config();
   ASSERT_GE(config.languages.size(), 2u);
   EXPECT_EQ(config.selectedLanguage, &config.languages[0]);
   EXPECT_TRUE(config.languages[0].defaultSelection);
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Languages, SetLanguageByIndexAndNameMovesTheSelectionAndItsFlag) {
   GameHarness h;
-  GlobalInfo& config = h.game().config;
+  GlobalInfo& config = FightHub::config();
   FightHub::SetLanguage(1);
   EXPECT_EQ(config.selectedLanguageIndex, 1);
   EXPECT_EQ(config.selectedLanguage, &config.languages[1]);
@@ -159,7 +159,7 @@ TEST(Languages, ALocalizedLabelFollowsTheSelectedLanguageWhenEnabledOrRefreshed)
   EXPECT_EQ(text->text, "before") << "filled when enabled";
   node->SetActive(true);
   EXPECT_EQ(text->text, "UPGRADE\nSHOP");
-  EXPECT_EQ(text->font, h.game().config.selectedLanguage->font);
+  EXPECT_EQ(text->font, FightHub::config().selectedLanguage->font);
 
   FightHub::SetLanguage(1);
   EXPECT_EQ(text->text, "UPGRADE\nSHOP") << "kept until refreshed";

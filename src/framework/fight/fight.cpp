@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "framework/framework_config.h"
+#include "framework/services.h"
 
 namespace brawlnova {
 
@@ -48,15 +49,15 @@ void BindButtons(const std::vector<MoveInfo>& moves, std::array<int, kButtonCoun
   }
 }
 
-float LifeRatio(const CharacterInfo& c) {
+float LifeRatio(const FighterInfo& c) {
   return c.lifePoints > 0 ? c.currentLifePoints / static_cast<float>(c.lifePoints) : 0.0f;
 }
 
 }  // namespace
 
 std::unique_ptr<Fight> Fight::Create(const FightSetup& setup, FightEvents events, std::string& error) {
-  const CharacterInfo* p1 = setup.players[0].character;
-  const CharacterInfo* p2 = setup.players[1].character;
+  const FighterInfo* p1 = setup.players[0].character;
+  const FighterInfo* p2 = setup.players[1].character;
   if (!p1 || !p2) {
     error = "a fight needs a fighter on each side";
   } else if (p1 == p2) {
@@ -85,7 +86,7 @@ Fight::Fight(const FightSetup& setup, FightEvents events)
   }
 }
 
-CharacterInfo* Fight::WinnerCharacter() const { return winner_ ? fighters_[winner_ - 1].character : nullptr; }
+FighterInfo* Fight::WinnerCharacter() const { return winner_ ? fighters_[winner_ - 1].character : nullptr; }
 
 void Fight::PushInput(int player, const FightInput& input) {
   if (player != 1 && player != 2) return;
@@ -101,7 +102,7 @@ bool Fight::Begin() {
   if (!*alive) return false;
   // The values the game wrote at game begin are the ones this fight uses.
   for (Fighter& f : fighters_) {
-    CharacterInfo& c = *f.character;
+    FighterInfo& c = *f.character;
     f.moves = c.moves.empty() ? std::vector<MoveInfo>{} : c.moves[0].attackMoves;
     BindButtons(f.moves, f.moveOfButton, f.bound);
     f.forwardSpeed = std::max(0.0f, c.physics.moveForwardSpeed);
@@ -344,7 +345,7 @@ void Fight::ApplyHit(int attackerIndex, int defenderIndex, const MoveInfo& move)
   float attackerGain = move.gaugeGain, defenderGain = move.gaugeGain / 2;
   // A blocked hit still chips a little, so holding guard for a whole round does not pay.
   const float damage = static_cast<float>(std::max(0, move.damage)) * (blocked ? kChipShare : 1.0f);
-  CharacterInfo& hurt = *defender.character;
+  FighterInfo& hurt = *defender.character;
   hurt.currentLifePoints = std::max(0.0f, hurt.currentLifePoints - damage);
   if (blocked) {
     attackerGain /= 2;
@@ -359,7 +360,7 @@ void Fight::ApplyHit(int attackerIndex, int defenderIndex, const MoveInfo& move)
     defender.stun = std::max(1, move.hitStunFrames);
   }
   for (auto [f, gain] : {std::pair{&attacker, attackerGain}, std::pair{&defender, defenderGain}}) {
-    CharacterInfo& c = *f->character;
+    FighterInfo& c = *f->character;
     c.currentGaugePoints = std::min(c.currentGaugePoints + gain, static_cast<float>(std::max(0, c.maxGaugePoints)));
   }
   // Push the defender away; at a wall the attacker is pushed back instead.
@@ -387,8 +388,8 @@ void Fight::EndRound(RoundEnding ending) {
 
   phase_ = FightPhase::RoundOver;
   pauseSteps_ = StepsOf(kRoundOverSeconds, setup_.fps);
-  CharacterInfo* winner = result.winner ? fighters_[result.winner - 1].character : nullptr;
-  CharacterInfo* loser = result.winner ? fighters_[2 - result.winner].character : nullptr;
+  FighterInfo* winner = result.winner ? fighters_[result.winner - 1].character : nullptr;
+  FighterInfo* loser = result.winner ? fighters_[2 - result.winner].character : nullptr;
   pending_.push_back({PendingEvent::Kind::RoundEnd, 0, nullptr, winner, loser});
 
   const bool decided = std::any_of(fighters_.begin(), fighters_.end(),
@@ -400,8 +401,8 @@ void Fight::EndFight() {
   const int first = fighters_[0].roundsWon, second = fighters_[1].roundsWon;
   winner_ = first > second ? 1 : second > first ? 2 : 0;
   phase_ = FightPhase::GameOver;
-  CharacterInfo* winner = winner_ ? fighters_[winner_ - 1].character : nullptr;
-  CharacterInfo* loser = winner_ ? fighters_[2 - winner_].character : nullptr;
+  FighterInfo* winner = winner_ ? fighters_[winner_ - 1].character : nullptr;
+  FighterInfo* loser = winner_ ? fighters_[2 - winner_].character : nullptr;
   pending_.push_back({PendingEvent::Kind::GameEnd, 0, nullptr, winner, loser});
 }
 
@@ -443,7 +444,7 @@ FightState Fight::State() const {
 }
 
 FightSetup FightSetupFromHub(std::uint64_t seed) {
-  const GlobalInfo& config = FightHub::config();
+  const FrameworkConfig& config = Config();
   FightSetup setup;
   setup.players[0].character = config.player1Character;
   setup.players[1].character = config.player2Character;

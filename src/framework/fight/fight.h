@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/ai_options.h"
-#include "framework/character_info.h"
+#include "framework/fighter_info.h"
 #include "framework/fight/fight_ai.h"
 #include "framework/move_info.h"
 #include "framework/stage_options.h"
@@ -17,7 +17,7 @@
 
 namespace brawlnova {
 
-class GlobalInfo;
+class FrameworkConfig;
 
 // One entry of a player's input queue: a change of the held direction or a
 // button press. Forward and Back are relative to the opponent.
@@ -33,7 +33,7 @@ struct FightInput {
 
 // One side of a fight: the fighter and who controls it.
 struct FighterSetup {
-  CharacterInfo* character = nullptr;
+  FighterInfo* character = nullptr;
   bool isCpu = false;
   AIDifficultySettings difficulty;  // the computer's skill; unused for a human side
 };
@@ -53,7 +53,7 @@ enum class RoundEnding { KnockOut, TimeOver };
 
 // What a screen needs to draw one fighter.
 struct FighterState {
-  const CharacterInfo* character = nullptr;
+  const FighterInfo* character = nullptr;
   float x = 0;
   int facing = 1;  // +1 looks right, -1 looks left
   float life = 0;
@@ -91,15 +91,15 @@ struct RoundResult {
 // The hooks a fight raises, each at the simulation step where it happens.
 // Winner and loser are null for a drawn round or fight.
 struct FightEvents {
-  std::function<void(CharacterInfo& player1, CharacterInfo& player2, const StageOptions* stage)> onGameBegin;
-  std::function<void(CharacterInfo* winner, CharacterInfo* loser)> onRoundEnd;
+  std::function<void(FighterInfo& player1, FighterInfo& player2, const StageOptions* stage)> onGameBegin;
+  std::function<void(FighterInfo* winner, FighterInfo* loser)> onRoundEnd;
   std::function<void(int player, const MoveInfo& move)> onMoveStart;
-  std::function<void(CharacterInfo* winner, CharacterInfo* loser)> onGameEnd;
+  std::function<void(FighterInfo* winner, FighterInfo* loser)> onGameEnd;
 };
 
 // A one-on-one fight on a side-view arena, stepped at the simulation rate and
 // deterministic from its seed. The fighters' life and gauge live in their
-// CharacterInfo (currentLifePoints, currentGaugePoints), so what the game
+// FighterInfo (currentLifePoints, currentGaugePoints), so what the game
 // writes there is what the fight uses. Every round starts at full life
 // (lifePoints) from the starting marks; the gauge carries over between rounds.
 class Fight {
@@ -139,7 +139,7 @@ class Fight {
   bool IsOver() const { return phase_ == FightPhase::GameOver; }
   // 1 or 2 once the fight is over; 0 while running or for a drawn fight.
   int Winner() const { return winner_; }
-  CharacterInfo* WinnerCharacter() const;
+  FighterInfo* WinnerCharacter() const;
   const std::vector<RoundResult>& Rounds() const { return rounds_; }
   FightState State() const;
   const FightSetup& Setup() const { return setup_; }
@@ -149,7 +149,7 @@ class Fight {
 
  private:
   struct Fighter {
-    CharacterInfo* character = nullptr;
+    FighterInfo* character = nullptr;
     bool isCpu = false;
     std::optional<ComputerOpponent> ai;
     std::vector<MoveInfo> moves;
@@ -175,8 +175,8 @@ class Fight {
     Kind kind;
     int player;
     const MoveInfo* move;
-    CharacterInfo* winner;
-    CharacterInfo* loser;
+    FighterInfo* winner;
+    FighterInfo* loser;
   };
 
   explicit Fight(const FightSetup& setup, FightEvents events);

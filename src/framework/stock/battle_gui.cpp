@@ -10,8 +10,8 @@
 #include "framework/services.h"
 #include "framework/stock/pause_screen.h"
 #include "framework/stock/stock_flows.h"
-#include "screens/screen_registry.h"
-#include "ui/language_options.h"
+#include "framework/languages/language_options.h"
+#include "framework/screens/screen_registry.h"
 
 namespace brawlnova {
 
@@ -69,7 +69,6 @@ BattleGUI::~BattleGUI() = default;
 
 void BattleGUI::OnShow() {
   GameScreen::OnShow();
-  playerExp = playerExperience;
   Show(developerButtons, showDeveloperButtons || Prefs().GetInt(kDebugModeKey) != 0);
   Show(specialMoveButton1, false);
   Show(specialMoveButton2, false);
@@ -79,18 +78,18 @@ void BattleGUI::OnShow() {
 bool BattleGUI::StartFight(FightSetup setup) {
   // Both sides may pick the same fighter; a fighter record holds one side's life
   // and gauge, so player 2 fights with a copy for the length of this fight.
-  CharacterInfo*& second = setup.players[1].character;
+  FighterInfo*& second = setup.players[1].character;
   if (second && second == setup.players[0].character) {
-    mirror_ = std::make_unique<CharacterInfo>(*second);
+    mirror_ = second->Clone();
     second = mirror_.get();
   }
   FightEvents events;
-  events.onGameBegin = [this](CharacterInfo& p1, CharacterInfo& p2, const StageOptions* stage) {
+  events.onGameBegin = [this](FighterInfo& p1, FighterInfo& p2, const StageOptions* stage) {
     OnGameBegin(p1, p2, stage);
   };
-  events.onRoundEnd = [this](CharacterInfo* winner, CharacterInfo* loser) { OnRoundEnd(winner, loser); };
+  events.onRoundEnd = [this](FighterInfo* winner, FighterInfo* loser) { OnRoundEnd(winner, loser); };
   events.onMoveStart = [this](int player, const MoveInfo& move) { OnMoveStart(player, move); };
-  events.onGameEnd = [](CharacterInfo* winner, CharacterInfo* loser) { FightHub::FireGameEnds(winner, loser); };
+  events.onGameEnd = [](FighterInfo* winner, FighterInfo* loser) { FightHub::FireGameEnds(winner, loser); };
   std::string error;
   fight_ = Fight::Create(setup, std::move(events), error);
   if (!fight_) {
@@ -103,7 +102,7 @@ bool BattleGUI::StartFight(FightSetup setup) {
 void BattleGUI::FixedUpdate() {
   if (!fight_ || fight_->IsOver() || FightHub::IsGamePaused()) return;
   if (concedingPlayer_ != 0 && fight_->State().phase == FightPhase::Fighting) {
-    CharacterInfo* loser = concedingPlayer_ == 1 ? player1.character : player2.character;
+    FighterInfo* loser = concedingPlayer_ == 1 ? player1.character : player2.character;
     if (loser) loser->currentLifePoints = 0;
   }
   StepBurst();
@@ -192,7 +191,7 @@ void BattleGUI::PressButton(int button) {
 void BattleGUI::PauseButtonCallback() {
   if (FightHub::IsGamePaused()) return;
   FightHub::PauseGame(true);
-  if (FightHub::IsGamePaused()) FightHub::ShowScreen(FightHub::config().gameGUI.pauseScreen);
+  if (FightHub::IsGamePaused()) FightHub::ShowScreen(Config().gameGUI.pauseScreen);
 }
 
 void BattleGUI::UpdateSpecialMoveButtons() {
@@ -276,7 +275,7 @@ void BattleGUI::Refresh() {
         }
         break;
       case FightPhase::GameOver:
-        if (CharacterInfo* winner = fight_->WinnerCharacter()) {
+        if (FighterInfo* winner = fight_->WinnerCharacter()) {
           message = ReplaceAll(language->victory, "%character%", winner->characterName);
         }
         break;
@@ -323,7 +322,50 @@ std::string RoundMarks(int won, int toWin) {
   return marks;
 }
 
+void BattleGUI::OnGameBegin(FighterInfo& p1, FighterInfo& p2, const StageOptions* stage) {
+  player1.character = &p1;
+  player2.character = &p2;
+  Raise(Game::Current().hooks.gameBegin, p1, p2, stage);  // the game's stats change the fighters first
+  for (BattleGUIPlayer* record : {&player1, &player2}) {
+    record->targetLife = static_cast<float>(record->character->lifePoints);
+    record->totalLife = static_cast<float>(record->character->lifePoints);
+    record->wonRounds = 0;
+  }
+  if (stage) FightHub::PlayMusic(stage->music);
+  isRunning = true;
+}
+
+void BattleGUI::OnRoundEnd(FighterInfo* winner, FighterInfo* loser) {
+  Raise(Game::Current().hooks.roundEnd, winner, loser);
+}
+
+void BattleGUI::OnMoveStart(int player, const MoveInfo& move) { Raise(Game::Current().hooks.moveStart, player, move); }
+
+void BattleGUI::OnGameEnd(FighterInfo* winner, FighterInfo* loser) {
+  isRunning = false;
+  if (controllerLayout) controllerLayout->SetActive(false);
+  if (const auto& route = Game::Current().hooks.afterFight) {
+    route(*this, winner, loser);
+  } else {
+    FightHub::StartMainMenuScreen();
+  }
+}
+
 // ---- the fight's scene ----
+
+void FightHub::FireGameEnds(FighterInfo* winner, FighterInfo* loser) {
+  Game& game = Game::Current();
+  Raise(game.hooks.gameEnd, winner, loser);
+  game.engine.SetTimeScale(game.config->gameSpeed);
+  game.screens.fightRunning = false;
+  game.screens.fightPaused = false;
+  player1WonLastBattle() = winner != nullptr && winner == game.config->player1Character;
+  if (player1WonLastBattle()) {
+    ++totalWinsEver();
+    Prefs().SetInt(kTotalWinsKey, totalWinsEver());
+  }
+  if (BattleGUI* gui = CurrentBattleGUI()) gui->OnGameEnd(winner, loser);
+}
 
 BattleGUI* CurrentBattleGUI() {
   if (!Game::HasCurrent()) return nullptr;
@@ -342,8 +384,8 @@ void InstallFightScene(Game& game) {
     if (BattleGUI* old = CurrentBattleGUI()) old->node().Destroy();
     Component* component = nullptr;
     std::unique_ptr<Node> node;
-    if (const ScreenTemplate* hud = game.config.gameGUI.battleGUI) {
-      node = GameTemplateRegistry().Instantiate(*hud, game.config.gameGUI.fonts, &component);
+    if (const ScreenTemplate* hud = game.config->gameGUI.battleGUI) {
+      node = GameTemplateRegistry().Instantiate(*hud, game.config->gameGUI.fonts, &component);
     }
     auto* gui = dynamic_cast<BattleGUI*>(component);
     if (!gui) {

@@ -2,15 +2,13 @@
 #include <memory>
 #include <string>
 
+#include "framework/screens/game_screen.h"
 #include "framework/stock/arena_view.h"
-#include "screens/game_screen.h"
 
 namespace brawlnova {
 
-class CharacterInfo;
+class FighterInfo;
 class Fight;
-struct MoveInfo;
-class PlayerExperience;
 struct FightSetup;
 struct FightState;
 struct MoveInfo;
@@ -18,7 +16,7 @@ struct StageOptions;
 
 // The HUD's record of one player: the fighter, its life and won rounds.
 struct BattleGUIPlayer {
-  CharacterInfo* character = nullptr;
+  FighterInfo* character = nullptr;
   float targetLife = 0;
   float totalLife = 0;
   int wonRounds = 0;
@@ -34,7 +32,6 @@ class BattleGUI : public GameScreen {
   BattleGUIPlayer player1;
   BattleGUIPlayer player2;
   bool isRunning = false;
-  PlayerExperience* playerExp = nullptr;
   Node* controllerLayout = nullptr;
   Node* specialMoveButton1 = nullptr;
   Node* specialMoveButton2 = nullptr;
@@ -69,13 +66,13 @@ class BattleGUI : public GameScreen {
   bool StartFight(FightSetup setup);
   Fight* fight() const { return fight_.get(); }
 
-  // The fight's events.
-  virtual void OnGameBegin(CharacterInfo& p1, CharacterInfo& p2, const StageOptions* stage);
-  virtual void OnRoundEnd(CharacterInfo* winner, CharacterInfo* loser);
+  // The fight's events: each keeps the HUD's records and raises the game's
+  // listeners (GameHooks); a decided fight then takes the afterFight route.
+  virtual void OnGameBegin(FighterInfo& p1, FighterInfo& p2, const StageOptions* stage);
+  virtual void OnRoundEnd(FighterInfo* winner, FighterInfo* loser);
   // A move's first frame; player is 1 or 2.
   virtual void OnMoveStart(int player, const MoveInfo& move);
-  virtual void OnGameEnd(CharacterInfo* winner, CharacterInfo* loser);
-  virtual void SetPlayerWinMatchInLeagueMode(bool win);
+  virtual void OnGameEnd(FighterInfo* winner, FighterInfo* loser);
 
   // Developer shortcuts: the other side (or player 1) loses the round now and
   // concedes every later round of the fight after 3 seconds.
@@ -103,7 +100,7 @@ class BattleGUI : public GameScreen {
   std::string MoveLabel(const MoveInfo& move) const;
   std::unique_ptr<Fight> fight_;
   // Player 2's own copy of the fighter when both sides chose the same one.
-  std::unique_ptr<CharacterInfo> mirror_;
+  std::unique_ptr<FighterInfo> mirror_;
   int concedingPlayer_ = 0;
   int burstDirection_ = 0;
   int burstSteps_ = 0;  // steps the key's direction is still held

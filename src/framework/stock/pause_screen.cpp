@@ -1,16 +1,18 @@
 #include "framework/stock/pause_screen.h"
 
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "framework/game.h"
+#include "framework/framework_config.h"
+#include "framework/services.h"
 #include "framework/stock/stock_flows.h"
-#include "screens/screen_navigation.h"
-#include "ui/language_options.h"
+#include "framework/screens/screen_navigation.h"
+#include "framework/languages/language_options.h"
 
 namespace brawlnova {
 
 void PauseScreen::OnShow() {
   GameScreen::OnShow();
-  GlobalInfo& config = FightHub::config();
+  FrameworkConfig& config = Config();
   const size_t index = static_cast<size_t>(config.selectedLanguageIndex);
   if (quitWarningText && index < config.languages.size()) {
     const LanguageOptions& language = config.languages[index];
@@ -27,8 +29,7 @@ void PauseScreen::DoFixedUpdate() {
 }
 
 void PauseScreen::GoToMainMenu() {
-  if (FightHub::gameMode() == GameMode::LeagueMode) FightHub::config().leagueMode.GoToNextMatch(false);
-  FightHub::ShowAds();
+  Raise(Game::Current().hooks.fightAbandoned);  // a league counts the match as lost
   FightHub::StartMainMenuScreen(0);
 }
 

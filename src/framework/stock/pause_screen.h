@@ -1,5 +1,5 @@
 #pragma once
-#include "screens/game_screen.h"
+#include "framework/screens/game_screen.h"
 
 namespace brawlnova {
 

@@ -5,12 +5,14 @@
 #include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "framework/services.h"
-#include "screens/screen_navigation.h"
-#include "ui/language_options.h"
+#include "framework/screens/screen_navigation.h"
+#include "framework/languages/language_options.h"
 
 namespace brawlnova {
 
 namespace {
+
+constexpr float kAfterSelectionDelay = 0.8f;
 
 void Show(Node* node, bool shown) {
   if (node) node->SetActive(shown);
@@ -74,12 +76,12 @@ void ContinueScreen::GoToGameOverScreen() { FightHub::StartStoryModeGameOverScre
 
 // ---- the story flow of the hub ----
 
-StoryModeInfo& FightHub::storyMode() { return config().storyMode; }
+StoryModeInfo& FightHub::storyMode() { return Config().storyMode; }
 
-void FightHub::StartStoryModeBattle() { StartStoryModeBattle(config().gameGUI.defaultFadeDuration); }
+void FightHub::StartStoryModeBattle() { StartStoryModeBattle(Config().gameGUI.defaultFadeDuration); }
 
 void FightHub::StartStoryModeBattle(float fadeTime) {
-  GlobalInfo& c = config();
+  FrameworkConfig& c = Config();
   StoryModeInfo& story = c.storyMode;
   alreadyGetCoin() = false;
   if (player1WonLastBattle() || !story.currentBattleInformation) {
@@ -112,7 +114,7 @@ void FightHub::StartStoryModeBattle(float fadeTime) {
   const StoryModeBattle& battle = *story.currentBattleInformation;
   SetCPU(1, false);
   SetCPU(2, true);
-  SetPlayer2(c.characters[static_cast<size_t>(battle.opponentCharacterIndex)].get());
+  c.player2Character = c.fighters[static_cast<size_t>(battle.opponentCharacterIndex)];
   p2CharacterIndex() = battle.opponentCharacterIndex;
   story.fightAgainstHimself = c.player1Character && c.player1Character == c.player2Character;
   const auto& stages = battle.possibleStagesIndexes;
@@ -139,34 +141,34 @@ void FightHub::StartStoryModeConversationAfterBattleScreen(const ScreenTemplate*
   StartScreen(screenTemplate, "conversationAfterBattle", fadeTime, [] {});
 }
 
-void FightHub::StartStoryModeContinueScreen() { StartStoryModeContinueScreen(config().gameGUI.defaultFadeDuration); }
+void FightHub::StartStoryModeContinueScreen() { StartStoryModeContinueScreen(Config().gameGUI.defaultFadeDuration); }
 void FightHub::StartStoryModeContinueScreen(float fadeTime) {
-  if (!config().gameGUI.storyModeContinueScreen) {
+  if (!Config().gameGUI.storyModeContinueScreen) {
     StartStoryModeGameOverScreen(fadeTime);  // no second chance offered: the story is over
     return;
   }
-  StartScreen(config().gameGUI.storyModeContinueScreen, "storyModeContinueScreen", fadeTime);
+  StartScreen(Config().gameGUI.storyModeContinueScreen, "storyModeContinueScreen", fadeTime);
 }
 
-void FightHub::StartStoryModeGameOverScreen() { StartStoryModeGameOverScreen(config().gameGUI.defaultFadeDuration); }
+void FightHub::StartStoryModeGameOverScreen() { StartStoryModeGameOverScreen(Config().gameGUI.defaultFadeDuration); }
 void FightHub::StartStoryModeGameOverScreen(float fadeTime) {
-  if (!config().gameGUI.storyModeGameOverScreen) {
+  if (!Config().gameGUI.storyModeGameOverScreen) {
     StartMainMenuScreen(fadeTime);
     return;
   }
-  StartScreen(config().gameGUI.storyModeGameOverScreen, "storyModeGameOverScreen", fadeTime,
+  StartScreen(Config().gameGUI.storyModeGameOverScreen, "storyModeGameOverScreen", fadeTime,
               [] { StartMainMenuScreen(); });
 }
 
 void FightHub::StartStoryModeCongratulationsScreen() {
-  StartStoryModeCongratulationsScreen(config().gameGUI.defaultFadeDuration);
+  StartStoryModeCongratulationsScreen(Config().gameGUI.defaultFadeDuration);
 }
 void FightHub::StartStoryModeCongratulationsScreen(float fadeTime) {
-  if (!config().gameGUI.storyModeCongratulationsScreen) {
+  if (!Config().gameGUI.storyModeCongratulationsScreen) {
     StartMainMenuScreen(fadeTime);
     return;
   }
-  StartScreen(config().gameGUI.storyModeCongratulationsScreen, "storyModeCongratulationsScreen", fadeTime,
+  StartScreen(Config().gameGUI.storyModeCongratulationsScreen, "storyModeCongratulationsScreen", fadeTime,
               [] { StartMainMenuScreen(); });
 }
 
@@ -175,15 +177,15 @@ void FightHub::StartStoryModeCongratulationsScreen(float fadeTime) {
 void CharacterSelectionScreen::OnShow() {
   p1PreChoosing = p2PreChoosing = false;
   GameScreen::OnShow();
-  GlobalInfo& c = FightHub::config();
+  FrameworkConfig& c = Config();
   c.player1Character = nullptr;
   c.player2Character = nullptr;
-  const std::vector<CharacterInfo*> fighters = GetSelectableCharacters();
+  const std::vector<FighterInfo*> fighters = GetSelectableCharacters();
   for (size_t i = 0; i < fighters.size(); ++i) fighters[i]->characterIndex = static_cast<int>(i);
   for (size_t i = 0; i < portraits.size(); ++i) {
     Show(portraits[i], i < fighters.size());
     if (i < fighters.size()) {
-      const bool locked = playerVariable && !playerVariable->IsCharacterUnlocked(static_cast<int>(i));
+      const bool locked = !IsCharacterUnlocked(static_cast<int>(i));
       SetLabel(portraits[i], fighters[i]->characterName + (locked ? " (locked)" : ""));
     }
   }
@@ -200,13 +202,45 @@ void CharacterSelectionScreen::DoFixedUpdate() {
                                             cancelSound);
 }
 
-std::vector<CharacterInfo*> CharacterSelectionScreen::GetSelectableCharacters() const {
-  return FightHub::GetSelectableCharacters();
+void CharacterSelectionScreen::GoToNextScreen() {
+  closing = true;
+  if (const auto& route = Game::Current().hooks.afterCharacterSelection; route && route(*this)) return;
+  switch (FightHub::gameMode()) {
+    case GameMode::StoryMode:
+      FightHub::DelaySynchronizedAction([] { FightHub::StartStoryModeBattle(); }, kAfterSelectionDelay);
+      break;
+    case GameMode::VersusMode:
+    case GameMode::TrainingRoom:
+      FightHub::DelaySynchronizedAction([] { FightHub::StartStageSelectionScreen(); }, kAfterSelectionDelay);
+      break;
+    default:
+      break;
+  }
+}
+
+void CharacterSelectionScreen::GoToPreviousScreen() {
+  closing = true;
+  if (const auto& route = Game::Current().hooks.backFromCharacterSelection; route && route(*this)) return;
+  switch (FightHub::gameMode()) {
+    case GameMode::VersusMode:
+    case GameMode::StoryMode:
+    case GameMode::TrainingRoom: FightHub::StartMainMenuScreen(); break;
+    default: break;
+  }
+}
+
+bool CharacterSelectionScreen::IsCharacterUnlocked(int index) const {
+  const auto& unlocked = Game::Current().hooks.characterUnlocked;
+  return !unlocked || unlocked(index);
+}
+
+std::vector<FighterInfo*> CharacterSelectionScreen::GetSelectableCharacters() const {
+  return Config().SelectableFighters(FightHub::gameMode());
 }
 
 int CharacterSelectionScreen::ChoosingPlayer() const {
-  if (!FightHub::GetPlayer1()) return 1;
-  if (FightHub::gameMode() == GameMode::StoryMode || FightHub::GetPlayer2()) return 0;
+  if (!Config().player1Character) return 1;
+  if (FightHub::gameMode() == GameMode::StoryMode || Config().player2Character) return 0;
   return 2;
 }
 
@@ -219,17 +253,17 @@ void CharacterSelectionScreen::SetHoverIndex(int forPlayer, int index) {
 }
 
 void CharacterSelectionScreen::UpdateNames() {
-  const std::vector<CharacterInfo*> fighters = GetSelectableCharacters();
+  const std::vector<FighterInfo*> fighters = GetSelectableCharacters();
   const auto nameAt = [&fighters](int i) {
     return i >= 0 && i < static_cast<int>(fighters.size()) ? fighters[static_cast<size_t>(i)]->characterName : "";
   };
-  if (namePlayer1) namePlayer1->text = FightHub::GetPlayer1() ? FightHub::GetPlayer1()->characterName : nameAt(p1HoverIndex);
+  if (namePlayer1) namePlayer1->text = Config().player1Character ? Config().player1Character->characterName : nameAt(p1HoverIndex);
   if (namePlayer2) {
     if (FightHub::gameMode() == GameMode::StoryMode) {
       namePlayer2->text = "???";
     } else {
-      namePlayer2->text = FightHub::GetPlayer2() ? FightHub::GetPlayer2()->characterName
-                                                 : (FightHub::GetPlayer1() ? nameAt(p2HoverIndex) : "");
+      namePlayer2->text = Config().player2Character ? Config().player2Character->characterName
+                                                 : (Config().player1Character ? nameAt(p2HoverIndex) : "");
     }
   }
 }
@@ -241,7 +275,7 @@ void CharacterSelectionScreen::TrySelectCharacter(int index, int forPlayer) {
   if (index < 0 || index >= static_cast<int>(GetSelectableCharacters().size())) return;
   characterIndex = index;
   player = forPlayer;
-  const bool unlocked = !playerVariable || playerVariable->IsCharacterUnlocked(index);
+  const bool unlocked = IsCharacterUnlocked(index);
   Node* button = forPlayer == 1 ? p1SelectButton : p2SelectButton;
   Show(forPlayer == 1 ? p2SelectButton : p1SelectButton, false);
   Show(button, unlocked);
@@ -266,10 +300,10 @@ void CharacterSelectionScreen::SelectButtonCallback(int forPlayer) {
 
 void CharacterSelectionScreen::OnCharacterSelectionAllowed(int index, int forPlayer) {
   if (closing) return;
-  GlobalInfo& c = FightHub::config();
-  CharacterInfo*& chosen = forPlayer == 2 ? c.player2Character : c.player1Character;
+  FrameworkConfig& c = Config();
+  FighterInfo*& chosen = forPlayer == 2 ? c.player2Character : c.player1Character;
   if (chosen) return;
-  const std::vector<CharacterInfo*> fighters = GetSelectableCharacters();
+  const std::vector<FighterInfo*> fighters = GetSelectableCharacters();
   if (index < 0 || index >= static_cast<int>(fighters.size())) return;
   (forPlayer == 2 ? p2HoverIndex : p1HoverIndex) = index;
   FightHub::PlaySound(selectSound);
@@ -288,7 +322,7 @@ void CharacterSelectionScreen::StartStageSelection() { FightHub::StartStageSelec
 
 void StageSelectionScreen::OnShow() {
   GameScreen::OnShow();
-  GlobalInfo& c = FightHub::config();
+  FrameworkConfig& c = Config();
   PlayScreenAudio(music, onLoadSound, 0.1f);
   if (namePlayer1 && c.player1Character) namePlayer1->text = c.player1Character->characterName;
   if (namePlayer2 && c.player2Character) namePlayer2->text = c.player2Character->characterName;
@@ -307,7 +341,7 @@ void StageSelectionScreen::DoFixedUpdate() {
 }
 
 void StageSelectionScreen::SetHoverIndex(int index) {
-  const auto& stages = FightHub::config().stages;
+  const auto& stages = Config().stages;
   if (closing || index < 0 || index >= static_cast<int>(stages.size())) return;
   if (index != stageHoverIndex && stageHoverIndex >= 0) FightHub::PlaySound(moveCursorSound);
   stageHoverIndex = index;
@@ -325,7 +359,7 @@ void StageSelectionScreen::TrySelectStage(int index) {
 }
 
 void StageSelectionScreen::SelectStageButtonCallback() {
-  const auto& stages = FightHub::config().stages;
+  const auto& stages = Config().stages;
   if (closing || stageHoverIndex < 0 || stageHoverIndex >= static_cast<int>(stages.size())) return;
   closing = true;
   FightHub::PlaySound(selectSound);
@@ -352,7 +386,7 @@ void OptionsScreen::OnShow() {
   if (musicSlider) musicSlider->value = volume(kMusicVolumeKey);
   if (soundSlider) soundSlider->value = volume(kSoundsVolumeKey);
   if (debugModeToggle) debugModeToggle->isOn = prefs.GetInt(kDebugModeKey) != 0;
-  const AIOptions& ai = FightHub::config().aiOptions;
+  const AIOptions& ai = Config().aiOptions;
   if (difficultySlider) {
     difficultySlider->wholeNumbers = true;
     difficultySlider->minValue = 0;
@@ -395,7 +429,7 @@ void OptionsScreen::QualitySliderCallback(float level) {
 }
 
 void OptionsScreen::DifficultySliderCallback(float position) {
-  const auto& records = FightHub::config().aiOptions.difficultySettings;
+  const auto& records = Config().aiOptions.difficultySettings;
   const int i = static_cast<int>(position + 0.5f);
   if (i < 0 || i >= static_cast<int>(records.size())) return;
   FightHub::SetAIDifficultyForVersusMode(records[static_cast<size_t>(i)]);
@@ -403,7 +437,7 @@ void OptionsScreen::DifficultySliderCallback(float position) {
 }
 
 void OptionsScreen::UpdateDifficultyName() {
-  const AIDifficultySettings* selected = FightHub::config().aiOptions.selectedDifficulty;
+  const AIDifficultySettings* selected = Config().aiOptions.selectedDifficulty;
   if (difficultyName && selected) difficultyName->text = ToString(selected->difficultyLevel);
 }
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "platform/ui/templates.h"
-#include "screens/game_screen.h"
+#include "framework/screens/game_screen.h"
 
 namespace brawlnova {
 
-class CharacterInfo;
+class FighterInfo;
 
 // A story page (tutorial, conversation, game over, congratulations): plays its
 // music and moves on to the action it was shown with after a delay, or on a key
@@ -64,7 +64,9 @@ class CharacterSelectionScreen : public GameScreen {
   void OnShow() override;
   void DoFixedUpdate() override;
 
-  std::vector<CharacterInfo*> GetSelectableCharacters() const;
+  std::vector<FighterInfo*> GetSelectableCharacters() const;
+  // Whether the fighter at this position of the list may be chosen (the game's unlocks).
+  bool IsCharacterUnlocked(int index) const;
   // The player who is choosing: 1 until player 1 has a fighter, then 2 (none in story mode).
   int ChoosingPlayer() const;
   virtual void SetHoverIndex(int player, int characterIndex);

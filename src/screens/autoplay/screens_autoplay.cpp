@@ -1,8 +1,10 @@
+#include "bridge/global_info.h"
+#include "framework/fight_hub.h"
 #include "screens/autoplay/screens_autoplay.h"
 
 #include <ostream>
 
-#include "framework/character_info.h"
+#include "progression/character_info.h"
 #include "framework/fight/fight.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
@@ -14,7 +16,7 @@
 #include "screens/league_screens.h"
 #include "screens/main_menu_screen.h"
 #include "screens/result_screen.h"
-#include "screens/stock_screens.h"
+#include "framework/stock/stock_screens.h"
 
 namespace brawlnova {
 
@@ -30,7 +32,7 @@ ScreensBot::~ScreensBot() {
 
 void ScreensBot::OnScreenChanged(const ScreenTemplate* next) {
   ++serial_;
-  const GameGUI& gui = game_.config.gameGUI;
+  const GameGUI& gui = FightHub::config().gameGUI;
   if (next && (next == gui.leagueModeAfterConversationScreen || next == gui.championshipConversationAfterBattleScreen)) {
     RecordFight();
   }
@@ -160,8 +162,8 @@ void ScreensBot::Press() {
 
 namespace {
 
-void PrintStandings(Game& game, std::ostream& out) {
-  const LeagueMode& league = game.config.leagueMode;
+void PrintStandings(std::ostream& out) {
+  const LeagueMode& league = FightHub::config().leagueMode;
   out << "standings after " << league.matchNo << " rounds:\n";
   for (size_t i = 0; i < league.players.size(); ++i) {
     const auto& m = league.players[i];
@@ -171,8 +173,8 @@ void PrintStandings(Game& game, std::ostream& out) {
   if (league.progress) out << "league rewarded: " << (league.progress->recievedReward ? "yes" : "no") << "\n";
 }
 
-void PrintBracket(Game& game, std::ostream& out) {
-  const ChampionshipMode& c = game.config.championshipMode;
+void PrintBracket(std::ostream& out) {
+  const ChampionshipMode& c = FightHub::config().championshipMode;
   static const char* kNames[] = {"quarter-finals", "semi-finals", "final"};
   out << "bracket:\n";
   for (size_t r = 0; r < c.rounds.size(); ++r) {
@@ -206,7 +208,7 @@ int RunScreensAutoplay(Game& game, const std::string& mode, std::uint64_t seed, 
     return 2;
   }
   game.random.Seed(seed);
-  const double step = 1.0 / game.config.fps;
+  const double step = 1.0 / FightHub::config().fps;
   ScreensBot bot(game, gameMode, &out);
   long frames = 0;
   while (!bot.finished() && frames < maxFrames) {
@@ -215,9 +217,9 @@ int RunScreensAutoplay(Game& game, const std::string& mode, std::uint64_t seed, 
     ++frames;
   }
   if (gameMode == GameMode::LeagueMode) {
-    PrintStandings(game, out);
+    PrintStandings(out);
   } else {
-    PrintBracket(game, out);
+    PrintBracket(out);
   }
   out << "coins: " << FightHub::GetCoin() << "\n";
   if (!bot.finished()) {

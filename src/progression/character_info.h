@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/fighter_info.h"
 #include "framework/move_info.h"
 #include "progression/cloth_shop_manager.h"
 #include "progression/upgrading_stat.h"
@@ -16,39 +18,12 @@ struct CharacterConversation {
   std::string afterConversation = "afterConversation";
 };
 
-struct PhysicsData {
-  float moveForwardSpeed = 4.0f;
-  float moveBackSpeed = 4.0f;
-};
-
-// One move set of a fighter: the attack moves of the coming fight, which are
-// the configured ones followed by the chosen combos.
-struct MoveSetData {
-  std::vector<MoveInfo> configuredAttackMoves;
-  std::vector<MoveInfo> attackMoves;
-};
-
 // A fighter definition: the framework's fight fields and the game's additions
 // (unlock prices, stats, chosen combos, clothes, conversation lines).
-class CharacterInfo {
+class CharacterInfo : public FighterInfo {
  public:
-  // Framework fields.
-  std::string characterName;
-  std::string characterDescription;
-  std::string portrait;
-  std::string characterModel;
-  bool modelHasFighterController = true;
-  int lifePoints = 1000;
-  float currentLifePoints = 1000;
-  int maxGaugePoints = 100;
-  float currentGaugePoints = 0;
-  PhysicsData physics;
-  std::vector<MoveSetData> moves{MoveSetData{}};
-
-  // The game's additions.
   int expForUnlocking = 1;
   int coinForUnlocking = 1;
-  int characterIndex = 0;
   UpgradingStat upgradingStrength;
   UpgradingStat upgradingSpeed;
   UpgradingStat upgradingTechnique;
@@ -74,6 +49,15 @@ class CharacterInfo {
   void ApplySecondComboStat();
   void AddCombo(const MoveInfo& combo);
   void LogAttackMoves() const;
+
+  std::unique_ptr<FighterInfo> Clone() const override { return std::make_unique<CharacterInfo>(*this); }
 };
+
+// The game's record of a framework fighter (the game makes every fighter as a
+// CharacterInfo); null stays null.
+inline CharacterInfo* AsCharacter(FighterInfo* fighter) { return static_cast<CharacterInfo*>(fighter); }
+inline const CharacterInfo* AsCharacter(const FighterInfo* fighter) {
+  return static_cast<const CharacterInfo*>(fighter);
+}
 
 }  // namespace brawlnova

@@ -1,4 +1,4 @@
-#include "framework/fight/autoplay_fight.h"
+#include "bridge/autoplay_fight.h"
 
 #include <cstdio>
 #include <ostream>
@@ -6,6 +6,8 @@
 
 #include "framework/fight/fight.h"
 #include "framework/fight_hub.h"
+#include "bridge/global_info.h"
+#include "framework/services.h"
 #include "framework/game.h"
 
 namespace brawlnova {
@@ -36,7 +38,7 @@ std::string RoundLine(const RoundResult& round, const Fight& fight) {
 }  // namespace
 
 int RunFightAutoplay(Game& game, std::uint64_t seed, std::ostream& out, std::int64_t maxSteps) {
-  GlobalInfo& config = game.config;
+  GlobalInfo& config = FightHub::config();
   config.InitData();
   const std::vector<CharacterInfo*> fighters = FightHub::GetVersusModeSelectableCharacters();
   if (fighters.size() < 2) {
@@ -70,11 +72,11 @@ int RunFightAutoplay(Game& game, std::uint64_t seed, std::ostream& out, std::int
 
   std::unique_ptr<Fight> fight;
   FightEvents events;
-  events.onGameBegin = [](CharacterInfo& player1, CharacterInfo& player2, const StageOptions*) {
-    player1.ApplyStats(true);
-    player2.ApplyStats(true);
+  events.onGameBegin = [](FighterInfo& player1, FighterInfo& player2, const StageOptions*) {
+    AsCharacter(&player1)->ApplyStats(true);
+    AsCharacter(&player2)->ApplyStats(true);
   };
-  events.onRoundEnd = [&](CharacterInfo*, CharacterInfo*) { out << RoundLine(fight->Rounds().back(), *fight) << "\n"; };
+  events.onRoundEnd = [&](FighterInfo*, FighterInfo*) { out << RoundLine(fight->Rounds().back(), *fight) << "\n"; };
   std::string error;
   fight = Fight::Create(setup, std::move(events), error);
   if (!fight) {

@@ -1,4 +1,4 @@
-#include "ui/language_loader.h"
+#include "framework/languages/language_loader.h"
 
 #include <set>
 

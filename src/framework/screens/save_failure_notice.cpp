@@ -1,8 +1,8 @@
-#include "ui/save_failure_notice.h"
+#include "framework/screens/save_failure_notice.h"
 
 #include "platform/engine/engine.h"
 #include "platform/ui/widgets.h"
-#include "ui/language_options.h"
+#include "framework/languages/language_options.h"
 
 namespace brawlnova {
 

@@ -1,7 +1,5 @@
-#include "services/notification_settings.h"
+#include "modes/notification_settings.h"
 
-#include "framework/fight_hub.h"
-#include "framework/global_info.h"
 #include "framework/services.h"
 #include "platform/config_reader.h"
 
@@ -38,14 +36,6 @@ void ReadNotificationSettings(const ConfigNode& root, NotificationSettings& sett
     settings.notificationsMessages.push_back(std::move(pool));
   }
   if (settings.notificationsMessages.empty()) root["notificationsMessages"].Fail("expected a pool per language");
-}
-
-void FightHub::SetLeagueModeNotificationAndroid() {
-  config().notificationSettings.BuildAndLog(config().selectedLanguageIndex);
-}
-
-void FightHub::SetLeagueModeNotificationIOS() {
-  config().notificationSettings.BuildAndLog(config().selectedLanguageIndex);
 }
 
 }  // namespace brawlnova

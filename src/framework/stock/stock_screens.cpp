@@ -1,8 +1,8 @@
-#include "screens/stock_screens.h"
+#include "framework/stock/stock_screens.h"
 
 #include "framework/fight_hub.h"
-#include "screens/screen_navigation.h"
-#include "screens/screen_registry.h"
+#include "framework/screens/screen_navigation.h"
+#include "framework/screens/screen_registry.h"
 
 namespace brawlnova {
 

@@ -1,4 +1,4 @@
-#include "screens/screen_registry.h"
+#include "framework/screens/screen_registry.h"
 
 #include "framework/stock/stock_flows.h"
 
@@ -8,12 +8,8 @@ TemplateRegistry& GameTemplateRegistry() {
   static TemplateRegistry registry = [] {
     TemplateRegistry r;
     RegisterUiComponents(r);
-    RegisterGameUiComponents(r);
     RegisterStockScreens(r);
-    RegisterMainMenuScreens(r);
     RegisterStockFlowScreens(r);
-    RegisterMenuAndSelectionScreens(r);
-    RegisterFightFlowScreens(r);
     return r;
   }();
   return registry;

@@ -1,4 +1,4 @@
-#include "screens/selection_options.h"
+#include "progression/selection_options.h"
 
 #include "platform/config_reader.h"
 

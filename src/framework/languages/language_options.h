@@ -6,7 +6,7 @@
 
 #include "platform/engine/node.h"
 #include "platform/ui/widgets.h"
-#include "ui/language_texts.inc"
+#include "framework/languages/language_texts.inc"
 
 namespace brawlnova {
 

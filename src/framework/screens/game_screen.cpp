@@ -1,18 +1,17 @@
-#include "screens/game_screen.h"
+#include "framework/screens/game_screen.h"
 
-#include "framework/fight_hub.h"
-#include "framework/global_info.h"
-#include "ui/language_options.h"
+#include "framework/game.h"
+#include "framework/framework_config.h"
+#include "framework/services.h"
+#include "framework/languages/language_options.h"
 
 namespace brawlnova {
 
 void GameScreen::OnShow() {
   Node* parent = node().parent();
   canvas = parent ? parent->GetComponent<Canvas>() : nullptr;
-  GlobalInfo& config = FightHub::config();
-  currentLanguage = config.selectedLanguage;
-  playerVariable = &config.expAndCoinConfigs;
-  playerExperience = &config.playerExperience;
+  currentLanguage = Config().selectedLanguage;
+  Raise(Game::Current().hooks.screenShowing, *this);  // the game fills its own fields
 }
 
 void GameScreen::SetTextLanguage(Text* text, const std::string& str) {

@@ -1,8 +1,17 @@
-#include "framework/global_info.h"
+#include "bridge/global_info.h"
 
-#include "framework/services.h"
+#include "framework/fight_hub.h"
+#include "framework/game.h"
 
 namespace brawlnova {
+
+GlobalInfo& FightHub::config() { return static_cast<GlobalInfo&>(*Game::Current().config); }
+
+FighterInfo& GlobalInfo::AddFighter() {
+  characters.push_back(std::make_unique<CharacterInfo>());
+  fighters.push_back(characters.back().get());
+  return *characters.back();
+}
 
 void GlobalInfo::InitData() {
   expAndCoinConfigs.InitUnlockingCharacter();
@@ -14,11 +23,6 @@ void GlobalInfo::InitData() {
   aiOptions.Init();
   if (!languages.empty()) languages[0].GetAllTexts();
   leagueMode.LoadProgressData();
-}
-
-const StageOptions* GlobalInfo::GetRandomStage() {
-  if (stages.empty()) return nullptr;
-  return &stages[RandomRange(static_cast<int>(stages.size()))];
 }
 
 }  // namespace brawlnova

@@ -1,8 +1,9 @@
-#include "ui/language_options.h"
+#include "framework/languages/language_options.h"
 
 #include "framework/fight_hub.h"
 #include "framework/game.h"
-#include "framework/global_info.h"
+#include "framework/framework_config.h"
+#include "framework/services.h"
 #include "framework/services.h"
 #include "platform/ui/unicode_text.h"
 
@@ -89,7 +90,7 @@ void LocalizedText::OnEnable() {
 
 void LocalizedText::Refresh() {
   if (!Game::HasCurrent()) return;  // a label outside a running game has no language to show
-  const LanguageOptions* language = FightHub::config().selectedLanguage;
+  const LanguageOptions* language = Config().selectedLanguage;
   if (!language) return;
   const std::string* value = language->FindText(textName);
   if (!value) {

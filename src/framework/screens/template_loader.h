@@ -1,5 +1,5 @@
 #pragma once
-#include "screens/game_gui.h"
+#include "framework/screens/game_gui.h"
 
 namespace brawlnova {
 

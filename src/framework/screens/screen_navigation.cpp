@@ -1,9 +1,9 @@
-#include "screens/screen_navigation.h"
+#include "framework/screens/screen_navigation.h"
 
 #include "framework/fight_hub.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
-#include "screens/game_screen.h"
+#include "framework/screens/game_screen.h"
 
 namespace brawlnova {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "screens/game_gui.h"
-#include "ui/language_options.h"
+#include "framework/screens/game_gui.h"
+#include "framework/languages/language_options.h"
 
 namespace brawlnova {
 

@@ -1,8 +1,9 @@
 // The game's operations on a fighter definition: stat levels, combo choices,
 // and the fight values written at the start of every fight.
-#include "framework/character_info.h"
+#include "progression/character_info.h"
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
+#include "framework/framework_config.h"
+#include "progression/progression_data.h"
 #include "framework/services.h"
 #include "platform/preferences_store.h"
 #include "platform/text_format.h"
@@ -64,7 +65,7 @@ void CharacterInfo::ApplyStats(bool isCpu) {
 
   float strength, speed, technique;
   if (isCpu) {
-    const GameDifficulty difficulty = FightHub::config().expAndCoinConfigs.GetDifficulty();
+    const GameDifficulty difficulty = Progression().expAndCoinConfigs.GetDifficulty();
     strength = upgradingStrength.GetStatValueOfDifficulty(difficulty);
     speed = upgradingSpeed.GetStatValueOfDifficulty(difficulty);
     technique = upgradingTechnique.GetStatValueOfDifficulty(difficulty);
@@ -81,7 +82,7 @@ void CharacterInfo::ApplyStats(bool isCpu) {
   currentGaugePoints = 0;
 
   if (isCpu) {
-    WriteLog(std::string("cpu difficulty: ") + ToString(FightHub::config().expAndCoinConfigs.GetDifficulty()));
+    WriteLog(std::string("cpu difficulty: ") + ToString(Progression().expAndCoinConfigs.GetDifficulty()));
     WriteLog("life: " + FormatNumber(lifePoints));
     WriteLog("move speed: " + FormatNumber(speed));
     return;
@@ -122,7 +123,7 @@ int TechniqueOfCurrentLevel(UpgradingStat& technique) {
 
 void CharacterInfo::ApplyFirstComboStat() {
   const int index = GetFirstComboIndex();
-  const auto& list = FightHub::config().comboShopManager.combos1;
+  const auto& list = Progression().comboShopManager.combos1;
   if (!PrepareCombo(list, index, TechniqueOfCurrentLevel(upgradingTechnique) / 2, ButtonPress::Button6, firstCombo)) {
     return;
   }
@@ -132,7 +133,7 @@ void CharacterInfo::ApplyFirstComboStat() {
 
 void CharacterInfo::ApplySecondComboStat() {
   const int index = GetSecondComboIndex();
-  const auto& list = FightHub::config().comboShopManager.combos2;
+  const auto& list = Progression().comboShopManager.combos2;
   if (!PrepareCombo(list, index, TechniqueOfCurrentLevel(upgradingTechnique), ButtonPress::Button7, secondCombo)) {
     return;
   }

@@ -1,8 +1,8 @@
-#include "screens/template_loader.h"
+#include "framework/screens/template_loader.h"
 
 #include "platform/asset_files.h"
 #include "platform/config_reader.h"
-#include "screens/screen_registry.h"
+#include "framework/screens/screen_registry.h"
 
 namespace brawlnova {
 

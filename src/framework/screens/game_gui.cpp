@@ -1,4 +1,4 @@
-#include "screens/game_gui.h"
+#include "framework/screens/game_gui.h"
 
 namespace brawlnova {
 

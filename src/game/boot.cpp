@@ -1,0 +1,43 @@
+#include "game/boot.h"
+
+#include "bridge/bridge.h"
+#include "bridge/global_info.h"
+#include "framework/config_loader.h"
+#include "framework/screens/screen_registry.h"
+#include "game/config_loader.h"
+#include "screens/screens_registry.h"
+#include "ui/ui_registry.h"
+
+namespace brawlnova {
+
+void RegisterGameTemplates(TemplateRegistry& registry) {
+  static TemplateRegistry* done = nullptr;
+  if (done == &registry) return;
+  RegisterGameUiComponents(registry);
+  RegisterMainMenuScreens(registry);
+  RegisterMenuAndSelectionScreens(registry);
+  RegisterFightFlowScreens(registry);
+  done = &registry;
+}
+
+bool LoadConfig(const AssetFiles& files, GlobalInfo& config, std::string& error) {
+  RegisterGameTemplates(GameTemplateRegistry());
+  return LoadConfig(files, static_cast<FrameworkConfig&>(config), error) && LoadGameConfig(files, config, error);
+}
+
+GameSetup BrawlnovaSetup() {
+  GameSetup setup;
+  setup.makeConfig = [] { return std::make_unique<GlobalInfo>(); };
+  setup.registerTemplates = RegisterGameTemplates;
+  setup.loadConfig = [](const AssetFiles& files, FrameworkConfig& config, std::string& error) {
+    return LoadGameConfig(files, static_cast<GlobalInfo&>(config), error);
+  };
+  setup.start = StartBridge;
+  return setup;
+}
+
+std::unique_ptr<Game> BootGame(const GameOptions& options, std::string& error) {
+  return Game::Boot(options, BrawlnovaSetup(), error);
+}
+
+}  // namespace brawlnova
