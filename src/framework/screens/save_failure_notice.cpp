@@ -24,8 +24,12 @@ SaveFailureNotice* SaveFailureNotice::Show(Node& root, const Canvas& like) {
 
   Node* label = panel->AddChild("Text");
   label->AddComponent<RectTransform>();
-  label->AddComponent<Text>()->fontSize = 28;
-  label->AddComponent<LocalizedText>()->textName = kTextName;
+  auto* text = label->AddComponent<Text>();
+  text->fontSize = 28;
+  auto* localized = label->AddComponent<LocalizedText>();
+  localized->textName = kTextName;
+  localized->text = text;
+  localized->Refresh();  // shown from this frame on, not only once enabled
   return node->AddComponent<SaveFailureNotice>();
 }
 
