@@ -138,6 +138,25 @@ void AtomicSave(benchmark::State& state) {
 }
 BENCHMARK(AtomicSave)->Name("LeagueFile/AtomicSave")->Unit(benchmark::kMicrosecond);
 
+// The end of a frame that recorded a round: the league's bytes committed with
+// a preference in one transaction, then the file written from them.
+void RoundCommit(benchmark::State& state) {
+  BenchGame bench("commit");
+  if (!bench.game) {
+    state.SkipWithError(bench.error.c_str());
+    return;
+  }
+  const std::string bytes = league_file::Encode(MidSeason(*bench.game));
+  Storage& storage = *bench.game->storage;
+  int round = 0;
+  for (auto _ : state) {
+    storage.prefs().SetInt("TotalWins", ++round);
+    storage.files().Write("leagueModeProgress.prog", bytes);
+    if (!storage.Commit()) state.SkipWithError("commit failed");
+  }
+}
+BENCHMARK(RoundCommit)->Name("LeagueFile/RoundCommit")->Unit(benchmark::kMicrosecond);
+
 std::string RunCommand(const std::string& command, int& status) {
   std::string output;
   FILE* pipe = ::popen(command.c_str(), "r");

@@ -76,7 +76,9 @@ void Game::EndFrame() {
   storage->Commit();
   // The player hears of a failing save once, on whatever screen is up, until saving works again.
   Canvas* canvas = screens.canvas ? screens.canvas->GetComponent<Canvas>() : nullptr;
-  if (canvas && storage->TakeSaveFailureNotice()) SaveFailureNotice::Show(engine.persistentRoot(), *canvas);
+  if (canvas && storage->TakeSaveFailureNotice()) {
+    SaveFailureNotice::Show(engine.persistentRoot(), *canvas, config.selectedLanguage);
+  }
 }
 
 void Game::StartHub() { hub.totalWinsEver = storage->prefs().GetInt(FightHub::kTotalWinsKey); }

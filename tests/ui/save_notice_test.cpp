@@ -49,6 +49,7 @@ TEST_P(SaveNoticeTest, ShownOnceOverTheCurrentScreenUntilSavingWorksAgain) {
   h.Frame();
   EXPECT_EQ(NoticeText(h), GetParam().notice);
   EXPECT_EQ(h.ScreenName(), screen) << "the game goes on where it was";
+  for (const std::string& line : h.LogLines()) EXPECT_EQ(line.find("LocalizedText"), std::string::npos) << line;
   h.RunFor(6);  // every frame retries and fails
   EXPECT_EQ(Notice(h), nullptr) << "gone after a few seconds, and not shown again";
   EXPECT_EQ(Prefs().GetInt("TotalWins"), 1);

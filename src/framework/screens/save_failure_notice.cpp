@@ -6,7 +6,7 @@
 
 namespace brawlnova {
 
-SaveFailureNotice* SaveFailureNotice::Show(Node& root, const Canvas& like) {
+SaveFailureNotice* SaveFailureNotice::Show(Node& root, const Canvas& like, const LanguageOptions* language) {
   if (Node* shown = root.Find(kNodeName); shown && !shown->destroying()) shown->Destroy();
   Node* node = root.AddChild(kNodeName);
   node->AddComponent<RectTransform>();
@@ -26,10 +26,9 @@ SaveFailureNotice* SaveFailureNotice::Show(Node& root, const Canvas& like) {
   label->AddComponent<RectTransform>();
   auto* text = label->AddComponent<Text>();
   text->fontSize = 28;
-  auto* localized = label->AddComponent<LocalizedText>();
-  localized->textName = kTextName;
-  localized->text = text;
-  localized->Refresh();  // shown from this frame on, not only once enabled
+  const LanguageOptions fallback;
+  text->text = ReplaceLineBreaks((language ? language : &fallback)->progressNotSaved);
+  text->font = language ? language->font : nullptr;
   return node->AddComponent<SaveFailureNotice>();
 }
 

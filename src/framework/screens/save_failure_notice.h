@@ -4,6 +4,7 @@
 namespace brawlnova {
 
 class Canvas;
+class LanguageOptions;
 
 // A short line over whatever screen is current, telling the player that
 // progress is not being saved; it removes itself after a few seconds of real
@@ -11,13 +12,12 @@ class Canvas;
 class SaveFailureNotice : public Component {
  public:
   static constexpr const char* kNodeName = "SaveFailureNotice";
-  static constexpr const char* kTextName = "progressNotSaved";
   static constexpr int kSortingOrder = 1100;  // above the screens and their fade
   float seconds = 4;
 
-  // Shows the notice under `root` (a fresh one replaces one still shown),
-  // scaled like `like`. Returns its component.
-  static SaveFailureNotice* Show(Node& root, const Canvas& like);
+  // Shows the notice under `root` in the given language (the built-in English
+  // without one; a fresh notice replaces one still shown), scaled like `like`.
+  static SaveFailureNotice* Show(Node& root, const Canvas& like, const LanguageOptions* language);
   void Start() override;
 
  private:
