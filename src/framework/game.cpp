@@ -77,7 +77,7 @@ void Game::EndFrame() {
   // The player hears of a failing save once, on whatever screen is up, until saving works again.
   Canvas* canvas = screens.canvas ? screens.canvas->GetComponent<Canvas>() : nullptr;
   if (canvas && storage->TakeSaveFailureNotice()) {
-    SaveFailureNotice::Show(engine.persistentRoot(), *canvas, config.selectedLanguage);
+    SaveFailureNotice::Show(engine.persistentRoot(), *canvas, config->selectedLanguage);
   }
 }
 

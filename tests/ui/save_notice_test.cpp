@@ -9,7 +9,7 @@
 #include "platform/ui/widgets.h"
 #include "support/faulty_vfs.h"
 #include "support/game_harness.h"
-#include "ui/save_failure_notice.h"
+#include "framework/screens/save_failure_notice.h"
 
 namespace brawlnova {
 namespace {
