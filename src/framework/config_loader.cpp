@@ -1,5 +1,6 @@
 #include "framework/config_loader.h"
 
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -25,11 +26,22 @@ void ReadGame(const ConfigNode& root, FrameworkConfig& config) {
   config.startingCoins = root.Int("startingCoins", config.startingCoins);
 }
 
+// A move's default clip: its name in lower case with underscores ("Rabona Rush"
+// plays "rabona_rush").
+std::string ClipName(const std::string& moveName) {
+  std::string clip;
+  for (char c : moveName) {
+    clip += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return clip;
+}
+
 MoveTable ReadMoves(const ConfigNode& root) {
   MoveTable moves;
   for (const ConfigNode& node : root.Items("moves")) {
     MoveInfo move;
     move.moveName = node["moveName"].AsString();
+    move.animationClip = node.String("animationClip", ClipName(move.moveName));
     move.damage = node.Int("damage", move.damage);
     move.startUpFrames = node.Int("startUpFrames", move.startUpFrames);
     move.activeFrames = node.Int("activeFrames", move.activeFrames);

@@ -11,6 +11,7 @@ enum class ButtonPress { Button1, Button2, Button3, Button4, Button5, Button6, B
 // buttons) and the frame data the fight plays it with.
 struct MoveInfo {
   std::string moveName;
+  std::string animationClip;   // the clip a preview model plays for the move
   int gaugeUsage = 0;
   std::vector<ButtonPress> buttonExecution{ButtonPress::Button1};
 

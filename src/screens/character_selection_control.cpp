@@ -54,7 +54,13 @@ std::unique_ptr<Node> CharacterSelectionControl::InstantiatePlayerModel(const Ch
   model->AddComponent<RectTransform>();
   model->AddComponent<PreviewModel>()->model = character.characterModel;
   model->AddComponent<Animator>();
-  model->AddComponent<SkinnedMesh>()->materials = {character.characterModel + "_material"};
+  // One material per clothing slot (head, body, foot), each the fighter's first
+  // cloth of the slot, so dressing one slot leaves the others as they are.
+  const std::string plain = character.characterModel + "_material";
+  auto first = [&plain](const std::vector<ClothItem>& group) { return group.empty() ? plain : group.front().material; };
+  const ClothCollection& clothes = character.clothCollection;
+  model->AddComponent<SkinnedMesh>()->materials = {first(clothes.headItems), first(clothes.bodyItems),
+                                                   first(clothes.footItems)};
   model->AddComponent<HitBox>();
   return model;
 }
@@ -104,13 +110,23 @@ void CharacterSelectionControl::PlayComboPreview(const std::string& clip) {
   animator->Play(kStateName);
 }
 
-void CharacterSelectionControl::ReplaceMaterials(const std::string& material) {
-  if (SkinnedMesh* mesh = FirstSkinnedMesh(p1Model)) mesh->materials = {material};
+void CharacterSelectionControl::ReplaceMaterial(ClothSlot slot, const std::string& material) {
+  SkinnedMesh* mesh = FirstSkinnedMesh(p1Model);
+  if (!mesh) return;
+  const size_t index = static_cast<size_t>(slot);
+  if (mesh->materials.size() <= index) mesh->materials.resize(index + 1, material);
+  mesh->materials[index] = material;
 }
 
-void CharacterSelectionControl::ChangeHeadMaterial(const std::string& material) { ReplaceMaterials(material); }
-void CharacterSelectionControl::ChangeBodyMaterial(const std::string& material) { ReplaceMaterials(material); }
-void CharacterSelectionControl::ChangeFootMaterial(const std::string& material) { ReplaceMaterials(material); }
+void CharacterSelectionControl::ChangeHeadMaterial(const std::string& material) {
+  ReplaceMaterial(ClothSlot::Head, material);
+}
+void CharacterSelectionControl::ChangeBodyMaterial(const std::string& material) {
+  ReplaceMaterial(ClothSlot::Body, material);
+}
+void CharacterSelectionControl::ChangeFootMaterial(const std::string& material) {
+  ReplaceMaterial(ClothSlot::Foot, material);
+}
 
 // ---- portraits ----
 
@@ -197,6 +213,33 @@ void RegisterCharacterSelectionControl(TemplateRegistry& registry) {
         });
       },
       {}, [](Node& n) -> Component* { return n.GetComponent<CharacterSelectionControl>(); }});
+  // A shop's selection: its model control ("characterSelectionControl", a node
+  // path; the same node when empty) and its portrait images ("characters").
+  registry.AddComponentType({
+      "CharacterSelectionManager", "",
+      [](const ConfigNode& p, const TemplateCheck& check) {
+        if (p.Has("characterSelectionControl") && !p["characterSelectionControl"].AsString().empty()) {
+          check.RequireNode(p["characterSelectionControl"]);
+        }
+        if (p.Has("characters")) {
+          for (const ConfigNode& path : p.Items("characters")) check.RequireNode(path);
+        }
+      },
+      [](Node& n, const nlohmann::json& p, TemplateBuild& build) {
+        auto* m = n.AddComponent<CharacterSelectionManager>();
+        const std::string control = p.value("characterSelectionControl", "");
+        const std::vector<std::string> portraits = p.value("characters", std::vector<std::string>{});
+        build.Later([m, &n, control, portraits, &build] {
+          if (Node* c = control.empty() ? &n : build.FindNode(control)) {
+            m->characterSelectionControl = c->GetComponent<CharacterSelectionControl>();
+          }
+          for (const std::string& path : portraits) {
+            Node* portrait = build.FindNode(path);
+            m->characters.push_back(portrait ? portrait->GetComponent<Image>() : nullptr);
+          }
+        });
+      },
+      {}, [](Node& n) -> Component* { return n.GetComponent<CharacterSelectionManager>(); }});
 }
 
 }  // namespace brawlnova

@@ -27,7 +27,10 @@ class PreviewModel : public Component {
   Vec3 localPosition, localEulerAngles, localScale{1, 1, 1};
 };
 
-// A skinned mesh of a model: its material list.
+// The clothing slots of a model's material list, in list order.
+enum class ClothSlot { Head = 0, Body = 1, Foot = 2 };
+
+// A skinned mesh of a model: its material list, one material per clothing slot.
 class SkinnedMesh : public Component {
  public:
   std::vector<std::string> materials;
@@ -72,7 +75,7 @@ class CharacterSelectionControl : public Component {
   static std::unique_ptr<Node> InstantiatePlayerModel(const CharacterInfo& character);
 
  private:
-  void ReplaceMaterials(const std::string& material);
+  void ReplaceMaterial(ClothSlot slot, const std::string& material);
   Node*& ModelSlot(int player);
 };
 

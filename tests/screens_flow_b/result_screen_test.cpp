@@ -38,11 +38,11 @@ TEST_F(ResultScreenTest, UpgradeCreditsTheExperienceOnceAndTheShopLeadsBackToThe
   UpgradeShopSelection::lockSelection = false;
   ASSERT_TRUE(h.Click(std::string(kMain) + "UpgradeButton"));
   EXPECT_TRUE(UpgradeShopSelection::lockSelection) << "the shop opens on the fighter who fought";
-  ASSERT_TRUE(WaitFor("ShopComingScreen"));
+  ASSERT_TRUE(WaitFor("UpgradeShopScreen"));
   EXPECT_EQ(exp(), pool + 37);
   EXPECT_TRUE(FightHub::config().playerExperience.alreadyUpdateExp);
 
-  ClickOn("ShopComingScreen", "BackButton");
+  ClickOn("UpgradeShopScreen", "AllPanel/BackButton");
   ASSERT_TRUE(WaitFor("ResultScreen"));
   EXPECT_TRUE(h.IsActive(std::string(kMain) + "ContinueCaption"));
   EXPECT_FALSE(h.IsActive(std::string(kMain) + "WonBattle"));
@@ -123,7 +123,7 @@ TEST_F(ResultScreenTest, AWatchedVideoPaysOncePerFightEvenAfterAShopVisit) {
   EXPECT_EQ(coins(), before + 10) << "a second OK pays nothing";
 
   ASSERT_TRUE(h.Click(std::string(kMain) + "UpgradeButton"));
-  ClickOn("ShopComingScreen", "BackButton");
+  ClickOn("UpgradeShopScreen", "AllPanel/BackButton");
   ASSERT_TRUE(WaitFor("ResultScreen"));
   EXPECT_FALSE(Clickable(std::string(kMain) + "FreeCoinButton"));
   EXPECT_TRUE(h.Logged("already got coin"));

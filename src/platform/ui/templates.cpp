@@ -81,6 +81,13 @@ void TemplateCheck::RequireNode(const ConfigNode& path) const {
   }
 }
 
+void TemplateCheck::RequirePart(const ConfigNode& ref) const {
+  const std::string text = ref.AsString();
+  if (text.empty() || text[0] != '@' || !screen.prefabs.count(text.substr(1))) {
+    ref.Fail("template " + screen.name + ": expected a part (\"@name\" of \"prefabs\")");
+  }
+}
+
 void TemplateCheck::RequireHandler(const ConfigNode& binding, HandlerArg::Kind dynamicArg) const {
   const std::string name = binding["handler"].AsString();
   const HandlerArg fixed = FixedArg(binding.json());
@@ -151,6 +158,13 @@ std::function<void(const HandlerArg&)> TemplateBuild::BindHandler(const nlohmann
   return [handler, screen, fixed](const HandlerArg& dynamic) {
     if (handler && screen) handler->call(*screen, fixed.kind != HandlerArg::Kind::None ? fixed : dynamic);
   };
+}
+
+NodeTemplate TemplateBuild::Part(const std::string& name) const {
+  const std::string key = !name.empty() && name[0] == '@' ? name.substr(1) : name;
+  auto it = screen_.prefabs.find(key);
+  if (it == screen_.prefabs.end()) return {};
+  return NodeTemplate(&registry_, &screen_, &it->second, &fonts_);
 }
 
 void TemplateBuild::RunLater() {
@@ -265,8 +279,7 @@ ScreenTemplate TemplateRegistry::Parse(const ConfigNode& node, const FontLibrary
     node["screen"].Fail("template " + tmpl.name + ": unknown screen class \"" + tmpl.screenClass + "\"");
   }
   tmpl.root = ParseNode(node["root"]);
-  TemplateCheck check{*this, tmpl, fonts};
-  CheckNode(tmpl.root, node["root"], check);
+  // Parts first: components of the root may name them.
   if (node.Has("prefabs")) {
     const ConfigNode prefabs = node["prefabs"];
     if (!prefabs.json().is_object()) prefabs.Fail("expected an object of part names and node trees");
@@ -279,6 +292,8 @@ ScreenTemplate TemplateRegistry::Parse(const ConfigNode& node, const FontLibrary
       CheckNode(part, prefabs[name], partCheck);
     }
   }
+  TemplateCheck check{*this, tmpl, fonts};
+  CheckNode(tmpl.root, node["root"], check);
   if (node.Has("fields")) {
     const ConfigNode fields = node["fields"];
     if (!fields.json().is_object()) fields.Fail("expected an object of field names and node paths");

@@ -87,6 +87,8 @@ struct TemplateCheck {
   const NodeSpec& Root() const { return root ? *root : screen.root; }
   // Fails unless the path names a node of the template.
   void RequireNode(const ConfigNode& path) const;
+  // Fails unless the text names a part of the template as "@name".
+  void RequirePart(const ConfigNode& ref) const;
   // Fails unless the handler binding (object with "handler", optional "target" and
   // a fixed "int"/"string"/"bool"/"float") names an existing handler whose argument
   // matches, or takes the control's own value (`dynamicArg`).
@@ -105,6 +107,8 @@ class TemplateBuild {
   const FontLibrary& fonts() const { return fonts_; }
   const Font* FindFont(const std::string& name) const;
   Node* FindNode(const std::string& path) const { return root_.Find(path); }
+  // A part of the template ("@name" or "name" of "prefabs"); empty when it has none.
+  NodeTemplate Part(const std::string& name) const;
   // Runs once every node and component exists (references between nodes).
   void Later(std::function<void()> step) { later_.push_back(std::move(step)); }
   // A callable for a handler binding; the control's own value is passed when the

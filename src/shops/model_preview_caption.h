@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/engine/node.h"
+#include "platform/ui/widgets.h"
+
+namespace brawlnova {
+
+class CharacterSelectionManager;
+class TemplateRegistry;
+
+// Writes what the shop's fighter model shows into a label, every frame: the clip
+// it plays and the clothes it wears (head, body, foot), so a display without a 3D
+// view still shows a combo preview or an equip.
+class ModelPreviewCaption : public Component {
+ public:
+  CharacterSelectionManager* characterSelectionManager = nullptr;
+  Text* text = nullptr;
+
+  void Update() override;
+};
+
+void RegisterModelPreviewCaption(TemplateRegistry& registry);
+
+}  // namespace brawlnova
