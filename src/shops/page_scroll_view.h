@@ -129,6 +129,7 @@ class PageScrollView : public Component {
     if (Button* button = TabButton(*tab)) button->AddListener([this, tab] { SelectPage(std::stoi(tab->name())); });
     pageObjectList.push_back(tab);
     Node* container = Place(itemParent.Build(nullptr), itemPageParent);
+    container->SetName(container->name() + std::to_string(p));  // "Items0", "Items1", …
     itemParentObjectList.push_back(container);
     return container;
   }
@@ -137,6 +138,7 @@ class PageScrollView : public Component {
   template <class Row>
   Row* BuildRow(Node* container, int n) {
     Node* row = Place(itemTemplate.Build(nullptr), container);
+    row->SetName(row->name() + std::to_string(n));
     auto* component = row->GetComponent<Row>();
     if (component) component->index = n;
     return component;

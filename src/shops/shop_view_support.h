@@ -75,8 +75,10 @@ ComponentType ViewComponentType(const std::string& name) {
     build.Later([view, pages, viewport, manager, &build] {
       view->pageParent = build.FindNode(pages);
       view->itemPageParent = build.FindNode(viewport);
-      if (Node* m = manager.empty() ? &build.root() : build.FindNode(manager)) {
-        view->characterSelectionManager = m->GetComponent<CharacterSelectionManager>();
+      if constexpr (requires { view->characterSelectionManager; }) {
+        if (Node* m = manager.empty() ? &build.root() : build.FindNode(manager)) {
+          view->characterSelectionManager = m->GetComponent<CharacterSelectionManager>();
+        }
       }
       // After every other reference of the screen is set.
       build.Later([view] { view->Create(); });
