@@ -6,6 +6,7 @@
 #include "framework/screens/screen_registry.h"
 #include "game/config_loader.h"
 #include "screens/screens_registry.h"
+#include "shops/upgrade_shop_screen.h"
 #include "ui/ui_registry.h"
 
 namespace brawlnova {
@@ -17,6 +18,7 @@ void RegisterGameTemplates(TemplateRegistry& registry) {
   RegisterMainMenuScreens(registry);
   RegisterMenuAndSelectionScreens(registry);
   RegisterFightFlowScreens(registry);
+  RegisterShopScreens(registry);
   done = &registry;
 }
 

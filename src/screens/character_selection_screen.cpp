@@ -6,7 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/templates.h"
-#include "screens/character_selection_control.h"
+#include "shops/character_selection_control.h"
 #include "screens/loading_battle_screen.h"
 #include "framework/screens/screen_navigation.h"
 #include "shops/shop_top_bar.h"

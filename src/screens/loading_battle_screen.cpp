@@ -5,7 +5,7 @@
 #include "framework/services.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
-#include "screens/character_selection_control.h"
+#include "shops/character_selection_control.h"
 #include "screens/difficulty_buttons.h"
 #include "framework/screens/screen_navigation.h"
 #include "framework/screens/screen_registry.h"

@@ -10,7 +10,7 @@
 #include "framework/screens/screen_navigation.h"
 #include "framework/screens/screen_registry.h"
 #include "shops/shop_top_bar.h"
-#include "shops/upgrade_shop_selection.h"
+#include "shops/upgrade_shop_screen.h"
 
 namespace brawlnova {
 
@@ -71,7 +71,7 @@ void MainMenuScreen::GoToOptionsScreen() { FightHub::StartOptionsScreen(); }
 void MainMenuScreen::GoToCreditsScreen() { FightHub::StartCreditsScreen(); }
 
 void MainMenuScreen::GoToShopScreen() {
-  UpgradeShopSelection::lockSelection = false;
+  UpgradeShopScreen::lockSelection = false;
   FightHub::StartShopOptionScreen();
 }
 

@@ -1,6 +1,6 @@
 #include "screens/screens_registry.h"
 #include "framework/screens/screen_registry.h"
-#include "screens/character_selection_control.h"
+#include "shops/character_selection_control.h"
 
 namespace brawlnova {
 

@@ -11,7 +11,7 @@
 #include "screens/rewarded_video.h"
 #include "framework/screens/screen_navigation.h"
 #include "shops/shop_top_bar.h"
-#include "shops/upgrade_shop_selection.h"
+#include "shops/upgrade_shop_screen.h"
 #include "framework/languages/language_options.h"
 #include "ui/number_counting_animation.h"
 
@@ -121,12 +121,12 @@ std::function<void()> StoryModeTextureScreen::BackToResult() {
 
 void StoryModeTextureScreen::UpgradeButtonCallback() {
   // The shops open on the fighter who just fought.
-  UpgradeShopSelection::lockSelection = true;
+  UpgradeShopScreen::lockSelection = true;
   CreditThen([] { FightHub::StartShopScreen(BackToResult()); });
 }
 
 void StoryModeTextureScreen::ComboShopButtonCallback() {
-  UpgradeShopSelection::lockSelection = true;
+  UpgradeShopScreen::lockSelection = true;
   CreditThen([] { FightHub::StartComboShopScreen(BackToResult()); });
 }
 

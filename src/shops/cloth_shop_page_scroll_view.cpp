@@ -1,11 +1,11 @@
 #include "shops/cloth_shop_page_scroll_view.h"
 
-#include "framework/character_info.h"
+#include "progression/character_info.h"
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
-#include "screens/character_selection_control.h"
+#include "bridge/global_info.h"
+#include "shops/character_selection_control.h"
 #include "shops/shop_view_support.h"
-#include "ui/language_options.h"
+#include "framework/languages/language_options.h"
 
 namespace brawlnova {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "framework/character_info.h"
+#include "progression/character_info.h"
 #include "framework/fight_hub.h"
-#include "framework/global_info.h"
-#include "screens/character_selection_control.h"
+#include "bridge/global_info.h"
+#include "shops/character_selection_control.h"
 #include "shops/shop_view_support.h"
 
 namespace brawlnova {

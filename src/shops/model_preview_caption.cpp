@@ -1,8 +1,8 @@
 #include "shops/model_preview_caption.h"
 
-#include "framework/character_info.h"
+#include "progression/character_info.h"
 #include "platform/ui/templates.h"
-#include "screens/character_selection_control.h"
+#include "shops/character_selection_control.h"
 
 namespace brawlnova {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/ui/templates.h"
-#include "screens/character_selection_control.h"
+#include "shops/character_selection_control.h"
 #include "shops/page_scroll_view.h"
 
 namespace brawlnova {

@@ -1,6 +1,6 @@
 #include "shops/upgrade_rating.h"
 
-#include "framework/character_info.h"
+#include "progression/character_info.h"
 
 namespace brawlnova {
 

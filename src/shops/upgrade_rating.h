@@ -2,7 +2,7 @@
 #include <array>
 
 #include "platform/ui/widgets.h"
-#include "screens/selection_options.h"
+#include "progression/selection_options.h"
 
 namespace brawlnova {
 

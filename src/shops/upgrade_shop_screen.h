@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "screens/game_screen.h"
-#include "screens/selection_options.h"
+#include "framework/screens/game_screen.h"
+#include "progression/selection_options.h"
 #include "shops/upgrade_rating.h"
-#include "shops/upgrade_shop_selection.h"
 
 namespace brawlnova {
 
@@ -51,7 +50,7 @@ class UpgradeConfirmationPanel : public Component {
 class UpgradeShopScreen : public GameScreen {
  public:
   // Set by the callers: open on player 1's fighter instead of the first one.
-  static inline bool& lockSelection = UpgradeShopSelection::lockSelection;
+  static inline bool lockSelection = false;
 
   Node* unlockPanel = nullptr;
   Node* allPanel = nullptr;

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "framework/services.h"
-#include "screens/character_selection_control.h"
+#include "shops/character_selection_control.h"
 #include "screens/character_selection_screen.h"
 #include "screens_flow_a/flow_a_support.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/services.h"
-#include "screens/character_selection_control.h"
+#include "shops/character_selection_control.h"
 #include "screens/loading_battle_screen.h"
 #include "screens_flow_a/flow_a_support.h"
 

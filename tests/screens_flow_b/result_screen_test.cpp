@@ -4,7 +4,7 @@
 #include "bridge/global_info.h"
 #include "progression/player_experience.h"
 #include "screens/result_screen.h"
-#include "shops/upgrade_shop_selection.h"
+#include "shops/upgrade_shop_screen.h"
 
 namespace brawlnova::testing {
 namespace {
@@ -35,9 +35,9 @@ TEST_F(ResultScreenTest, UpgradeCreditsTheExperienceOnceAndTheShopLeadsBackToThe
   EXPECT_FALSE(h.IsActive(std::string(kMain) + "ContinueCaption"));
   EXPECT_TRUE(h.Logged("update result after finish battle"));
 
-  UpgradeShopSelection::lockSelection = false;
+  UpgradeShopScreen::lockSelection = false;
   ASSERT_TRUE(h.Click(std::string(kMain) + "UpgradeButton"));
-  EXPECT_TRUE(UpgradeShopSelection::lockSelection) << "the shop opens on the fighter who fought";
+  EXPECT_TRUE(UpgradeShopScreen::lockSelection) << "the shop opens on the fighter who fought";
   ASSERT_TRUE(WaitFor("UpgradeShopScreen"));
   EXPECT_EQ(exp(), pool + 37);
   EXPECT_TRUE(FightHub::config().playerExperience.alreadyUpdateExp);

@@ -1,6 +1,6 @@
 // The cloth shop's list and equipping, and the ways into and out of every shop.
 #include "framework/services.h"
-#include "screens/character_selection_control.h"
+#include "shops/character_selection_control.h"
 #include "shop_fixture.h"
 #include "shops/cloth_shop_page_scroll_view.h"
 
@@ -127,7 +127,7 @@ TEST_F(ShopRoutes, BackInEveryShopReturnsToTheShopMenuAndTheMenuToTheMainMenu) {
 }
 
 TEST_F(ShopRoutes, TheResultScreenOpensBothShopsOnTheFighterWhoFoughtAndBackReturnsToIt) {
-  GlobalInfo& config = h.game().config;
+  GlobalInfo& config = FightHub::config();
   config.player1Character = config.characters[2].get();
   for (const char* button : {"UpgradeButton", "ComboShopButton"}) {
     SCOPED_TRACE(button);

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "framework/character_info.h"
-#include "framework/global_info.h"
+#include "progression/character_info.h"
+#include "bridge/global_info.h"
 #include "progression/exp_and_coin_configs.h"
 #include "progression/player_experience.h"
 #include "screens_flow_b/flow_fixture.h"
@@ -31,11 +31,11 @@ class ShopTest : public FlowTest {
   }
 
   void SetExp(int value) {
-    PlayerExperience& e = h.game().config.playerExperience;
+    PlayerExperience& e = FightHub::config().playerExperience;
     e.DecreaseExp(e.GetExp());
     e.IncreaseExp(value);
   }
-  CharacterInfo& Fighter(int i) { return *h.game().config.characters[static_cast<size_t>(i)]; }
+  CharacterInfo& Fighter(int i) { return *FightHub::config().characters[static_cast<size_t>(i)]; }
 
   // Opens a shop from the shop menu ("UpgradeShopButton", "SpecialMoveShopButton", "ClothShopButton").
   void OpenShop(const std::string& menuButton, const std::string& screenName) {

@@ -2,7 +2,7 @@
 // unlocking by experience or coins, the highlight and the stars.
 #include "framework/services.h"
 #include "progression/combo_shop_manager.h"
-#include "screens/character_selection_control.h"
+#include "shops/character_selection_control.h"
 #include "shop_fixture.h"
 #include "shops/combo_page_scroll_view.h"
 
@@ -20,7 +20,7 @@ class SpecialMoveShop : public ShopTest {
   Color RowColor(int page, int n) const { return h.Find(ComboRow(page, n))->GetComponent<Image>()->color; }
   ComboPageScrollView& View() { return *Screen<SpecialMoveShopScreen>().comboPageScrollView; }
   std::string Caption() const { return h.Label("SpecialMoveShopScreen/AllPanel/ModelCaption"); }
-  ComboShopManager& Combos() { return h.game().config.comboShopManager; }
+  ComboShopManager& Combos() { return FightHub::config().comboShopManager; }
 };
 
 TEST_F(SpecialMoveShop, OpensOnTheFirstFighterWithTwoSlotTabsAndTheFirstComboChosen) {

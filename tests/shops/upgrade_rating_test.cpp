@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/character_info.h"
+#include "progression/character_info.h"
 #include "shops/upgrade_rating.h"
 #include "support/game_harness.h"
 

@@ -53,7 +53,7 @@ TEST_F(UpgradeShop, TheComboPowerRowMovesBothComboStatsAndPricesTheirSum) {
   EXPECT_EQ(Total(), "200");
   EXPECT_EQ(Price("ComboPower"), "400");
   // The pending bar averages both values against both maxima.
-  const MaxStatValue& max = h.game().config.maxStatValue;
+  const MaxStatValue& max = FightHub::config().maxStatValue;
   const float fill = h.Find(Row("ComboPower") + "UpgradeBar")->GetComponent<Image>()->fillAmount;
   EXPECT_FLOAT_EQ(fill, static_cast<float>(((1.1 + 1.1) * 0.5) / ((max.maxComboPower1 + max.maxComboPower2) * 0.5)));
   ASSERT_TRUE(h.Click(std::string(kRows) + "UpgradeButton"));
@@ -180,13 +180,13 @@ TEST_F(UpgradeShop, ALockedFighterUnlocksForItsPriceAndTheNotEnoughPanelsChangeN
   Screen<UpgradeShopScreen>().UnlockButtonCallback("gems");
   EXPECT_EQ(exp(), 299);
   EXPECT_EQ(coins(), 59);
-  EXPECT_FALSE(h.game().config.expAndCoinConfigs.IsCharacterUnlocked(4));
+  EXPECT_FALSE(FightHub::config().expAndCoinConfigs.IsCharacterUnlocked(4));
 
   Coins().SetCoins(100);
   ASSERT_TRUE(h.Click(std::string(kPanel) + "CoinUnlockButton"));
   EXPECT_EQ(coins(), 40);
   EXPECT_EQ(exp(), 299);
-  EXPECT_TRUE(h.game().config.expAndCoinConfigs.IsCharacterUnlocked(4));
+  EXPECT_TRUE(FightHub::config().expAndCoinConfigs.IsCharacterUnlocked(4));
   EXPECT_FALSE(h.IsActive(kPanel));
   EXPECT_TRUE(h.IsActive("UpgradeShopScreen/AllPanel/UpgradePanel"));
   EXPECT_EQ(h.Label("UpgradeShopScreen/TopBar/Coins"), "40");
@@ -196,9 +196,9 @@ TEST_F(UpgradeShop, ALockedFighterUnlocksForItsPriceAndTheNotEnoughPanelsChangeN
   ASSERT_TRUE(h.Click("UpgradeShopScreen/AllPanel/Portraits/Portrait5"));
   ASSERT_TRUE(h.Click(std::string(kPanel) + "ExpUnlockButton"));
   EXPECT_EQ(exp(), 0);
-  EXPECT_TRUE(h.game().config.expAndCoinConfigs.IsCharacterUnlocked(5));
+  EXPECT_TRUE(FightHub::config().expAndCoinConfigs.IsCharacterUnlocked(5));
   RestartToMainMenu();
-  EXPECT_TRUE(h.game().config.expAndCoinConfigs.IsCharacterUnlocked(4));
+  EXPECT_TRUE(FightHub::config().expAndCoinConfigs.IsCharacterUnlocked(4));
   EXPECT_EQ(Coins().GetCoins(), 40);
 }
 

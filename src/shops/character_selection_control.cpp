@@ -1,4 +1,4 @@
-#include "screens/character_selection_control.h"
+#include "shops/character_selection_control.h"
 
 #include "framework/fight_hub.h"
 #include "bridge/global_info.h"
