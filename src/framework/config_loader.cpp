@@ -4,10 +4,12 @@
 #include <map>
 #include <set>
 
+#include "framework/fight/fight.h"
 #include "framework/framework_config.h"
 #include "framework/languages/language_loader.h"
 #include "framework/screens/template_loader.h"
 #include "platform/asset_files.h"
+#include "platform/text_format.h"
 
 namespace brawlnova {
 
@@ -16,14 +18,28 @@ namespace {
 using MoveTable = std::map<std::string, MoveInfo, std::less<>>;
 ConfigFile Open(const AssetFiles& files, const std::string& name) { return OpenConfigFile(files, name); }
 
+// Game time may run faster than real time, up to this factor.
+constexpr float kMaxGameSpeed = 100;
+
+// The settings every fight runs with, in the ranges a fight can run in.
 void ReadGame(const ConfigNode& root, FrameworkConfig& config) {
   config.fps = root.Float("fps", config.fps);
-  if (config.fps <= 0) root["fps"].Fail("expected a positive number");
+  if (!(config.fps >= Fight::kMinFps && config.fps <= Fight::kMaxFps)) {
+    root["fps"].Fail("expected from 1 to 1000 steps per second");
+  }
   config.gameSpeed = root.Float("gameSpeed", config.gameSpeed);
+  if (!(config.gameSpeed > 0 && config.gameSpeed <= kMaxGameSpeed)) {
+    root["gameSpeed"].Fail("expected more than 0 and at most 100");
+  }
   config.roundsToWin = root.Int("roundsToWin", config.roundsToWin);
-  if (config.roundsToWin < 1) root["roundsToWin"].Fail("expected at least 1");
+  if (config.roundsToWin < 1 || config.roundsToWin > Fight::kMaxRoundsToWin) {
+    root["roundsToWin"].Fail("expected from 1 to 99");
+  }
   config.roundTime = root.Float("roundTime", config.roundTime);
-  config.startingCoins = root.Int("startingCoins", config.startingCoins);
+  if (!(config.roundTime > 0 && config.roundTime <= Fight::kMaxRoundTime)) {
+    root["roundTime"].Fail("expected more than 0 and at most 3600 seconds");
+  }
+  config.startingCoins = root.Amount("startingCoins", config.startingCoins);
 }
 
 // A move's default clip: its name in lower case with underscores ("Rabona Rush"
@@ -147,7 +163,10 @@ void ReadStages(const ConfigNode& root, FrameworkConfig& config) {
     stage.music = node.String("music", "");
     stage.screenshot = node.String("screenshot", "");
     stage.width = node.Float("width", stage.width);
-    if (stage.width <= 2) node["width"].Fail("expected more than 2 arena units");
+    if (!(stage.width >= Fight::kMinStageWidth)) {
+      node["width"].Fail("expected at least " + FormatNumber(Fight::kMinStageWidth) +
+                         " arena units, room for two fighters");
+    }
     config.stages.push_back(std::move(stage));
   }
   if (config.stages.empty()) root["stages"].Fail("expected at least one stage");

@@ -1,6 +1,9 @@
 #include "game/config_loader.h"
 
 #include "bridge/global_info.h"
+#include <algorithm>
+#include <limits>
+
 #include "framework/config_loader.h"
 #include "platform/asset_files.h"
 
@@ -14,21 +17,24 @@ ConfigFile Open(const AssetFiles& files, const std::string& name) { return OpenC
 void ReadEconomy(const ConfigNode& root, GlobalInfo& config) {
   ExpAndCoinConfigs& v = config.expAndCoinConfigs;
   const ConfigNode coins = root["expAndCoinConfigs"];
-  v.shareRewardCoin = coins.Int("shareRewardCoin", v.shareRewardCoin);
+  v.shareRewardCoin = coins.Amount("shareRewardCoin", v.shareRewardCoin);
   v.maxShowShareDialogCount = coins.Int("maxShowShareDialogCount", v.maxShowShareDialogCount);
-  v.expBonus = coins.Int("expBonus", v.expBonus);
-  v.videoRewardCoin = coins.Int("videoRewardCoin", v.videoRewardCoin);
-  v.coinForContinue = coins.Int("coinForContinue", v.coinForContinue);
-  v.coinForWinningLeagueMode = coins.Ints("coinForWinningLeagueMode", v.coinForWinningLeagueMode);
-  v.coinForWinningChampionshipMode = coins.Int("coinForWinningChampionshipMode", v.coinForWinningChampionshipMode);
-  v.bonusExp = coins.Ints("bonusExp", v.bonusExp);
+  v.expBonus = coins.Amount("expBonus", v.expBonus);
+  v.videoRewardCoin = coins.Amount("videoRewardCoin", v.videoRewardCoin);
+  v.coinForContinue = coins.Amount("coinForContinue", v.coinForContinue);
+  v.coinForWinningLeagueMode = coins.Amounts("coinForWinningLeagueMode", v.coinForWinningLeagueMode);
+  v.coinForWinningChampionshipMode = coins.Amount("coinForWinningChampionshipMode", v.coinForWinningChampionshipMode);
+  v.bonusExp = coins.Amounts("bonusExp", v.bonusExp);
   if (v.bonusExp.size() != 3) coins["bonusExp"].Fail("expected 3 numbers, for Easy, Normal and Hard");
 
   PlayerExperience& e = config.playerExperience;
   const ConfigNode exp = root["playerExperience"];
   e.maxEarningExp = exp.Double("maxEarningExp", e.maxEarningExp);
-  e.experienceForFirstSpecialMove = exp.Int("experienceForFirstSpecialMove", e.experienceForFirstSpecialMove);
-  e.experienceForNextSpecialMove = exp.Int("experienceForNextSpecialMove", e.experienceForNextSpecialMove);
+  if (!(e.maxEarningExp >= 0 && e.maxEarningExp <= std::numeric_limits<int>::max())) {
+    exp["maxEarningExp"].Fail("expected from 0 to 2147483647");
+  }
+  e.experienceForFirstSpecialMove = exp.Amount("experienceForFirstSpecialMove", e.experienceForFirstSpecialMove);
+  e.experienceForNextSpecialMove = exp.Amount("experienceForNextSpecialMove", e.experienceForNextSpecialMove);
 
   AdsAndSharingConfig& a = config.adsAndSharingConfig;
   if (!root.Has("adsAndSharingConfig")) return;
@@ -122,10 +128,21 @@ void ReadCharacterAdditions(const ConfigNode& root, GlobalInfo& config) {
   }
 }
 
+// The league draws its members and the championship its bracket from the versus list.
+void CheckVersusFighters(const ConfigNode& story, const GlobalInfo& config) {
+  const size_t needed =
+      static_cast<size_t>(std::max(config.leagueMode.FightersNeeded(), ChampionshipMode::kBracketSize));
+  if (config.storyMode.selectableCharactersInVersusMode.size() < needed) {
+    story["selectableCharactersInVersusMode"].Fail("expected at least " + std::to_string(needed) +
+                                                   " fighters, as many as a league needs");
+  }
+}
+
 }  // namespace
 
 bool LoadGameConfig(const AssetFiles& files, GlobalInfo& config, std::string& error) {
   try {
+    CheckVersusFighters(Open(files, "story.json").root(), config);
     ReadEconomy(Open(files, "economy.json").root(), config);
     ReadCombos(Open(files, "combos.json").root(), config.moves, config.comboShopManager);
     ReadCharacterAdditions(Open(files, "characters.json").root(), config);

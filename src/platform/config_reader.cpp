@@ -77,6 +77,23 @@ std::vector<std::string> ConfigNode::AsStrings() const {
   return values;
 }
 
+int ConfigNode::Amount(const std::string& key, int fallback) const {
+  const int value = Int(key, fallback);
+  if (value < 0) (*this)[key].Fail("expected 0 or more");
+  return value;
+}
+
+std::vector<int> ConfigNode::Amounts(const std::string& key, std::vector<int> fallback) const {
+  if (!Has(key)) return fallback;
+  const std::vector<ConfigNode> items = Items(key);
+  std::vector<int> values;
+  for (const ConfigNode& item : items) {
+    values.push_back(item.AsInt());
+    if (values.back() < 0) item.Fail("expected 0 or more");
+  }
+  return values;
+}
+
 void ConfigNode::Fail(const std::string& message) const {
   throw ConfigError(file_ + ": " + (path_.empty() ? "(top)" : path_) + ": " + message);
 }

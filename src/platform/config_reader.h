@@ -44,6 +44,9 @@ class ConfigNode {
 
   // A member with a default when it is absent; a present member of the wrong type fails.
   int Int(const std::string& key, int fallback) const { return Has(key) ? (*this)[key].AsInt() : fallback; }
+  // A whole number of coins or experience: 0 or more.
+  int Amount(const std::string& key, int fallback) const;
+  std::vector<int> Amounts(const std::string& key, std::vector<int> fallback) const;
   float Float(const std::string& key, float fallback) const { return Has(key) ? (*this)[key].AsFloat() : fallback; }
   double Double(const std::string& key, double fallback) const { return Has(key) ? (*this)[key].AsDouble() : fallback; }
   bool Bool(const std::string& key, bool fallback) const { return Has(key) ? (*this)[key].AsBool() : fallback; }

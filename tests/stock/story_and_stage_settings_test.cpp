@@ -44,7 +44,7 @@ TEST(StoryAndStageSettings, BrokenSettingsAreRefusedWithTheFileAndThePath) {
   const BrokenSetting cases[] = {
       {"stages.json", [](json& j) { j["stages"] = json::array(); }, "stages.json: stages: expected at least one stage"},
       {"stages.json", [](json& j) { j["stages"][1]["width"] = 1.5; },
-       "stages.json: stages[1].width: expected more than 2 arena units"},
+       "stages.json: stages[1].width: expected at least 3.7 arena units, room for two fighters"},
       {"stages.json", [](json& j) { j["stages"][0].erase("stageName"); },
        "stages.json: stages[0].stageName: missing"},
       {"story.json", [](json& j) { j["groups"][0]["battles"][1]["opponentCharacterIndex"] = 99; },
