@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/saturating.h"
 #include "progression/game_difficulty.h"
 
 namespace brawlnova {
@@ -45,7 +46,7 @@ class ExpAndCoinConfigs {
   GameDifficulty GetDifficulty() const;
   int GetExpBonusOfDifficulty(GameDifficulty difficulty) const;
   int GetExpBonusOfCurrentDifficulty() const { return GetExpBonusOfDifficulty(GetDifficulty()); }
-  int GetBonusExp() const { return expBonus * expBonusCount; }
+  int GetBonusExp() const { return SaturatedMultiply(expBonus, expBonusCount); }
   int GetCoinForContinue() const { return coinForContinue * continueByCoinCount; }
   bool SpendCoinToContinue();
   void ResetStoryMoveVariables();

@@ -6,6 +6,7 @@
 #include "framework/framework_config.h"
 #include "progression/progression_data.h"
 #include "framework/services.h"
+#include "platform/saturating.h"
 #include "platform/text_format.h"
 
 namespace brawlnova {
@@ -13,11 +14,11 @@ namespace brawlnova {
 int PlayerExperience::GetExp() const { return Prefs().GetInt(expKey); }
 
 void PlayerExperience::IncreaseExp(int exp) {
-  Prefs().SetInt(expKey, GetExp() + exp);
+  Prefs().SetInt(expKey, SaturatedAdd(GetExp(), exp));
   alreadyUpdateExp = true;
 }
 
-void PlayerExperience::DecreaseExp(int exp) { Prefs().SetInt(expKey, GetExp() - exp); }
+void PlayerExperience::DecreaseExp(int exp) { Prefs().SetInt(expKey, SaturatedSubtract(GetExp(), exp)); }
 
 void PlayerExperience::ResetExp() { Prefs().SetInt(expKey, 0); }
 
@@ -28,7 +29,7 @@ void PlayerExperience::ResetVariables() {
 }
 
 void PlayerExperience::CalculateExperienceOfEachRound(double currentPercentageLife) {
-  const int exp = static_cast<int>(maxEarningExp * currentPercentageLife);
+  const int exp = SaturatedInt(maxEarningExp * currentPercentageLife);
   // A fight of more than three won rounds keeps the first three: the average
   // is taken over the rounds that fit the record.
   if (roundCount >= kMaxRounds) {
@@ -50,7 +51,8 @@ void PlayerExperience::IncreaseSpecialMoveCount() {
 int PlayerExperience::CalculateTotalExperienceOfSpecialMove() const {
   const int exp = specialMoveCount <= 0
                       ? 0
-                      : experienceForFirstSpecialMove + (specialMoveCount - 1) * experienceForNextSpecialMove;
+                      : SaturatedAdd(experienceForFirstSpecialMove,
+                                     SaturatedMultiply(specialMoveCount - 1, experienceForNextSpecialMove));
   WriteLog("exp from special: " + FormatNumber(specialMoveCount) + " move: " + FormatNumber(exp));
   return exp;
 }
@@ -68,7 +70,7 @@ void PlayerExperience::CalculateFinalExperience() {
   // A won fight always has a recorded round; with none the round part is 0, not a division by zero.
   const double average = roundCount > 0 ? sum / roundCount : 0.0;
   double base = std::floor(average + CalculateTotalExperienceOfSpecialMove());
-  latestEarnedExperienceBonus = static_cast<int>(rate * base);
+  latestEarnedExperienceBonus = SaturatedInt(rate * base);
 
   const GameMode mode = FightHub::gameMode();
   if (mode == GameMode::VersusMode) {
@@ -83,10 +85,10 @@ void PlayerExperience::CalculateFinalExperience() {
   if (mode == GameMode::StoryMode) {
     const int bonus = variables.GetBonusExp();
     WriteLog("bonus exp: " + FormatNumber(bonus));
-    ++variables.expBonusCount;
+    variables.expBonusCount = SaturatedAdd(variables.expBonusCount, 1);
     total += bonus;
   }
-  latestEarnedExperience = static_cast<int>(total);
+  latestEarnedExperience = SaturatedInt(total);
   alreadyUpdateExp = false;
   ResetVariables();
   WriteLog("final exp: " + FormatNumber(total) + " bonus : " + FormatNumber(latestEarnedExperienceBonus));

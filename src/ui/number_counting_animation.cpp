@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/saturating.h"
 
 namespace brawlnova {
 
@@ -44,7 +45,7 @@ Routine NumberCountingAnimation::GainWithFollowUp(float timeBeforeRunCallback, i
       co_return;
     }
     co_await Seconds{animationSpeed};
-    ++up;
+    up = SaturatedAdd(up, 1);  // a pool already at the limit stays there
     --down;
     elapsed += static_cast<float>(engine()->deltaTime());
     Write(increasedText, up);
@@ -59,7 +60,7 @@ Routine NumberCountingAnimation::GainWithFollowUp(float timeBeforeRunCallback, i
 Routine NumberCountingAnimation::Gain(int up, int down, Text* increasedText, Text* decreasedText) {
   while (down > 0) {
     co_await Seconds{animationSpeed};
-    ++up;
+    up = SaturatedAdd(up, 1);
     --down;
     Write(increasedText, up);
     Write(decreasedText, down);
@@ -71,7 +72,7 @@ Routine NumberCountingAnimation::Spend(float speed, float basedValue, float tota
   while (counter > basedValue - totalSpendingValue) {
     co_await Seconds{speed};
     counter -= 1;
-    Write(spendingText, static_cast<long long>(std::trunc(counter)));
+    Write(spendingText, SaturatedInt(static_cast<double>(counter)));
   }
 }
 

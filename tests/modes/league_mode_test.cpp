@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -187,6 +188,15 @@ TEST_F(LeagueTest, RoundsAreRecordedUntilTheLeagueIsFinished) {
   const auto& players = league().players;
   const bool top3 = players[0]->isPlayer || players[1]->isPlayer || players[2]->isPlayer;
   EXPECT_EQ(league().PlayerWon(), top3);
+}
+
+TEST_F(LeagueTest, CountsReadAtTheLimitStayThere) {
+  auto a = std::make_shared<league::LeagueModePlayer>("A"), b = std::make_shared<league::LeagueModePlayer>("B");
+  a->totalWin = b->totalLose = std::numeric_limits<int>::max();
+  league::MatchHistory match(0, a, b);
+  match.AssignWinToPlayers(a, b);
+  EXPECT_EQ(a->totalWin, std::numeric_limits<int>::max());
+  EXPECT_EQ(b->totalLose, std::numeric_limits<int>::max());
 }
 
 TEST_F(LeagueTest, ComputerMatchesAreFairCoinFlips) {

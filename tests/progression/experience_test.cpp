@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "framework/fight_hub.h"
 #include "bridge/global_info.h"
 #include "framework/services.h"
@@ -103,6 +106,41 @@ TEST_F(ExperienceTest, SpecialMoveExperience) {
   exp().IncreaseSpecialMoveCount();
   EXPECT_EQ(exp().CalculateTotalExperienceOfSpecialMove(), 40);
   EXPECT_TRUE(Logged("exp from special: 3 move: 40"));
+}
+
+// Settings and stored values at the limits of int: the counts stop there
+// instead of wrapping (the sanitized build also stops on any overflow).
+TEST_F(ExperienceTest, NumbersAtTheLimitStopThereInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  FightHub::gameMode() = GameMode::StoryMode;
+  const struct {
+    const char* what;
+    std::function<void(PlayerExperience&, ExpAndCoinConfigs&)> set;
+    int specials;
+  } cases[] = {
+      {"round experience", [](PlayerExperience& e, ExpAndCoinConfigs&) { e.maxEarningExp = kMax; }, 0},
+      {"combo experience",
+       [](PlayerExperience& e, ExpAndCoinConfigs&) { e.experienceForFirstSpecialMove = e.experienceForNextSpecialMove = kMax; },
+       3},
+      {"difficulty bonus", [](PlayerExperience&, ExpAndCoinConfigs& v) { v.bonusExp = {kMax, kMax, kMax}; }, 0},
+      {"story bonus", [](PlayerExperience&, ExpAndCoinConfigs& v) { v.expBonus = kMax; v.expBonusCount = kMax; }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    FightHub::gameMode() = GameMode::StoryMode;
+    variables().SetDifficulty(GameDifficulty::Normal);
+    c.set(exp(), variables());
+    WinFight({{1000, 1000}}, c.specials);
+    EXPECT_EQ(exp().latestEarnedExperience, kMax);
+    exp().IncreaseExp(exp().latestEarnedExperience);
+    exp().IncreaseExp(exp().latestEarnedExperience);
+    EXPECT_EQ(exp().GetExp(), kMax) << "the pool stops at the limit";
+  }
+  exp().ResetExp();
+  exp().DecreaseExp(kMax);
+  exp().DecreaseExp(kMax);
+  EXPECT_EQ(exp().GetExp(), std::numeric_limits<int>::min());
 }
 
 }  // namespace

@@ -49,6 +49,16 @@ TEST_F(Counting, GainingThreeCountsOneUnitPerFrameAndFollowsUpAtZero) {
   EXPECT_TRUE(counter->runCallback);
 }
 
+TEST_F(Counting, AGainOnAPoolAtTheLimitStopsThere) {
+  counter->StartGainingNumberAnimationCoroutine(0.8f, 2147483646, 3, up, down, [] {});
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"2147483647", "2"}, {"2147483647", "1"}, {"2147483647", "0"}};
+  for (const auto& labels : expected) {
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(Labels(), labels);
+  }
+}
+
 TEST_F(Counting, ALargeGainFollowsUpAfterTheWaitAndKeepsCountingButOnlyOnce) {
   counter->StartGainingNumberAnimationCoroutine(0.8f, 100, 1000, up, down, [this] { ++followUps; });
   int steps = 0;

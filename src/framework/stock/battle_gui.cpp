@@ -12,6 +12,7 @@
 #include "framework/stock/stock_flows.h"
 #include "framework/languages/language_options.h"
 #include "framework/screens/screen_registry.h"
+#include "platform/saturating.h"
 
 namespace brawlnova {
 
@@ -361,7 +362,7 @@ void FightHub::FireGameEnds(FighterInfo* winner, FighterInfo* loser) {
   game.screens.fightPaused = false;
   player1WonLastBattle() = winner != nullptr && winner == game.config->player1Character;
   if (player1WonLastBattle()) {
-    ++totalWinsEver();
+    totalWinsEver() = SaturatedAdd(totalWinsEver(), 1);
     Prefs().SetInt(kTotalWinsKey, totalWinsEver());
   }
   if (BattleGUI* gui = CurrentBattleGUI()) gui->OnGameEnd(winner, loser);
