@@ -20,24 +20,34 @@ std::optional<AssetFiles> AssetFiles::FromFolder(const std::filesystem::path& fo
     return std::nullopt;
   }
   AssetFiles files;
+  size_t total = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, code)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-    // Nothing larger than a configuration file may be is read into memory.
-    std::error_code sizeCode;
-    const auto size = entry.file_size(sizeCode);
-    if (!sizeCode && size > kMaxConfigFileBytes) {
-      error = entry.path().string() + ": " + std::to_string(size) + " bytes, more than the " +
+    // Nothing larger than a configuration file may be is read into memory, and
+    // no more than the size found first, even when the file grows meanwhile.
+    const auto tooLarge = [&](std::uintmax_t bytes) {
+      error = entry.path().string() + ": " + std::to_string(bytes) + " bytes, more than the " +
               std::to_string(kMaxConfigFileBytes >> 20) + " MiB a configuration file may hold";
       return std::nullopt;
-    }
+    };
+    std::error_code sizeCode;
+    const auto size = entry.file_size(sizeCode);
+    if (!sizeCode && size > kMaxConfigFileBytes) return tooLarge(size);
     std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      error = entry.path().string() + ": cannot be read";
+    std::string text(sizeCode ? 0 : static_cast<size_t>(size) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (sizeCode || !in.is_open() || in.bad() || text.size() > size) {
+      error = entry.path().string() + ": cannot be read" + (text.size() > size ? " (it changed while read)" : "");
       return std::nullopt;
     }
-    files.Add(entry.path().lexically_relative(folder).generic_string(), text.str());
+    total += text.size();
+    if (total > kMaxAssetBytes) {
+      error = folder.string() + ": more than the " + std::to_string(kMaxAssetBytes >> 20) +
+              " MiB a configuration asset may hold";
+      return std::nullopt;
+    }
+    files.Add(entry.path().lexically_relative(folder).generic_string(), std::move(text));
   }
   if (code) {
     error = folder.string() + ": " + code.message();

@@ -72,6 +72,7 @@ class ConfigNode {
 // lists and objects may nest.
 inline constexpr size_t kMaxConfigFileBytes = 4u << 20;
 inline constexpr int kMaxConfigNesting = 64;
+inline constexpr size_t kMaxAssetBytes = 32u << 20;  // all files of an asset folder together
 
 // Parses one file of the asset, which must be an object; fails with the file
 // name and the parser's position, or with the bound it exceeds.

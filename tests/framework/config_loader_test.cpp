@@ -202,6 +202,16 @@ TEST(GameBoot, RefusesAnAssetFolderHoldingAFileTooLargeToRead) {
   EXPECT_FALSE(BootGame(options, error));
   EXPECT_EQ(error, junk.string() + ": " + std::to_string(kMaxConfigFileBytes + 1) +
                        " bytes, more than the 4 MiB a configuration file may hold");
+
+  // Files each within the bound, together beyond what an asset may hold.
+  std::filesystem::remove(junk);
+  for (int i = 0; i < 8; ++i) {
+    const auto part = asset.path() / ("junk" + std::to_string(i) + ".json");
+    std::ofstream(part).close();
+    std::filesystem::resize_file(part, kMaxConfigFileBytes);
+  }
+  EXPECT_FALSE(Game::Boot(options, error));
+  EXPECT_EQ(error, asset.path().string() + ": more than the 32 MiB a configuration asset may hold");
 }
 
 TEST(GameBoot, RefusesABrokenAssetFolderAndStartsFromTheShippedOne) {
