@@ -210,7 +210,7 @@ TEST(GameBoot, RefusesAnAssetFolderHoldingAFileTooLargeToRead) {
     std::ofstream(part).close();
     std::filesystem::resize_file(part, kMaxConfigFileBytes);
   }
-  EXPECT_FALSE(Game::Boot(options, error));
+  EXPECT_FALSE(BootGame(options, error));
   EXPECT_EQ(error, asset.path().string() + ": more than the 32 MiB a configuration asset may hold");
 }
 
