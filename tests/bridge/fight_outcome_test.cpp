@@ -377,6 +377,8 @@ TEST_F(FightOutcomeTest, AFightWithoutATemplateOrWithoutFightersFailsSafely) {
   const auto& lines = h.LogLines();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.rfind("the fight cannot start: ", 0) == 0; }));
+  h.RunFor(config().gameGUI.defaultFadeDuration + 0.1);
+  EXPECT_EQ(h.ScreenName(), "MainMenuScreen") << "never an empty view";
 }
 
 TEST_F(FightOutcomeTest, PausingShowsThePauseScreenAndLeavingALeagueMatchCountsItLost) {

@@ -403,6 +403,8 @@ void InstallFightScene(Game& game) {
       gui->node().Destroy();
       h.fightSceneShown = false;
       h.fightRunning = false;
+      // The screen before the fight is gone: the main menu rather than an empty view.
+      if (game.config->gameGUI.mainMenuScreen) FightHub::StartMainMenuScreen();
     }
   };
   hub.endFight = [&game] {
