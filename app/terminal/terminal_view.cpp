@@ -52,6 +52,9 @@ bool IsFade(const Image& image) {
   return image.sprite.empty() && image.color.r == 0 && image.color.g == 0 && image.color.b == 0;
 }
 
+// A control whose picture is tinted down to this is shown dimmed.
+bool Darkened(const Image& image) { return std::max({image.color.r, image.color.g, image.color.b}) < 0.6f; }
+
 // A dimming this dark hides what is under it.
 constexpr float kBlankingAlpha = 0.6f;
 // A box this opaque covers what was drawn under it.
@@ -278,7 +281,7 @@ void TerminalView::DrawBox(const CellRect& cells, int attr, bool opaque, const C
 }
 
 void TerminalView::DrawText(const Node& node, const Text& text, const CellRect& cells, bool inControl, int attr,
-                            const CellRect& clip) {
+                            const CellRect& clip, const CellRect& frame) {
   // Inside a control the brackets take a column on each side.
   const int width = cells.x1 - cells.x0 - (inControl ? 2 : 0);
   const int height = std::max(1, cells.y1 - cells.y0);
@@ -286,6 +289,7 @@ void TerminalView::DrawText(const Node& node, const Text& text, const CellRect& 
   placed.path = NodePath(node);
   placed.text = text.text;
   placed.box = cells;
+  placed.frame = frame;
   std::vector<std::string> lines = WrapForCells(text.text, width, height, &placed.cut);
   const int top = cells.y0 + std::max(0, (height - static_cast<int>(lines.size())) / 2);
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -294,6 +298,13 @@ void TerminalView::DrawText(const Node& node, const Text& text, const CellRect& 
     if (text.alignment == TextAlignment::Center) x += std::max(0, (width - w) / 2);
     if (text.alignment == TextAlignment::Right) x += std::max(0, width - w);
     const int y = top + static_cast<int>(i);
+    if (inControl && lines.size() > 1) {
+      // Each row of a label in several lines sits in the control's brackets.
+      const bool lit = attr & A_REVERSE;
+      FillRow(y, cells.x0, cells.x1, " ", attr & ~A_DIM, clip);
+      Put(y, cells.x0, lit ? "▶" : "[", 1, attr, clip);
+      Put(y, cells.x1 - 1, lit ? "◀" : "]", 1, attr, clip);
+    }
     const int drawn = Put(y, x, lines[i], width, attr, clip);
     if (drawn < w) placed.cut = true;  // clipped by the screen or a scrolling view
     const int x0 = std::max(x, clip.x0);
@@ -350,7 +361,7 @@ void TerminalView::DrawArena(const ArenaView& arena, const CellRect& cells, cons
   Put(ly, lx, label, width, hit.special ? (hitAttr | A_REVERSE) : hitAttr, clip);
 }
 
-void TerminalView::DrawNode(const Node& node, float scale, CellRect clip) {
+void TerminalView::DrawNode(const Node& node, float scale, CellRect clip, CellRect frame) {
   if (!node.activeSelf() || node.destroying()) return;
   auto* rt = node.GetComponent<RectTransform>();
   const CellRect cells = rt ? ToCells(rt->rect, scale) : clip;
@@ -374,7 +385,7 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip) {
       FillRow(y, cells.x0, cells.x0 + filled, "█", ColorFor(image->color), clip);
       FillRow(y, cells.x0 + filled, cells.x1, "░", 0, clip);
     } else if (selectable) {
-      const int attr = highlighted ? A_REVERSE | A_BOLD : (disabled ? A_DIM : 0);
+      const int attr = highlighted ? A_REVERSE | A_BOLD : (disabled || Darkened(*image) ? A_DIM : 0);
       for (int y = cells.y0; y < cells.y1; ++y) FillRow(y, cells.x0, cells.x1, " ", attr, clip);
       const int y = cells.y0 + (cells.y1 - cells.y0 - 1) / 2;
       Put(y, cells.x0, highlighted ? "▶" : "[", 1, attr, clip);
@@ -406,8 +417,18 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip) {
     int attr = ColorFor(text->color);
     if (lit) attr = A_REVERSE | A_BOLD;
     if ((owner && !owner->interactable) || disabled) attr |= A_DIM;
+    // A control darkened by its tint (a locked fighter) reads dimmed.
+    if (auto* ownerImage = parent ? parent->GetComponent<Image>() : nullptr; owner && ownerImage && Darkened(*ownerImage)) {
+      attr |= A_DIM;
+    }
     if (flagged) attr |= A_BOLD;
-    DrawText(node, *text, cells, lit || owner, attr, clip);
+    DrawText(node, *text, cells, lit || owner, attr, clip, frame);
+  }
+  // What this node frames: a control, or an image drawn as a box.
+  auto* image = node.GetComponent<Image>();
+  if (selectable || (image && image->color.a > 0.01f && !IsFade(*image) && image->type != Image::Type::Filled &&
+                     cells.y1 - cells.y0 >= 3)) {
+    frame = cells;
   }
 
   CellRect childClip = clip;
@@ -415,7 +436,7 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip) {
     childClip = CellRect{std::max(clip.x0, cells.x0), std::max(clip.y0, cells.y0), std::min(clip.x1, cells.x1),
                          std::min(clip.y1, cells.y1)};
   }
-  for (const auto& child : node.children()) DrawNode(*child, scale, childClip);
+  for (const auto& child : node.children()) DrawNode(*child, scale, childClip, frame);
 }
 
 void TerminalView::Draw() {
@@ -453,7 +474,7 @@ void TerminalView::DrawTree() {
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (Canvas* canvas : canvases) {
     LayoutCanvas(*canvas, engine_.screenWidth, engine_.screenHeight);
-    DrawNode(canvas->node(), canvas->scale, screen);
+    DrawNode(canvas->node(), canvas->scale, screen, screen);
   }
 }
 

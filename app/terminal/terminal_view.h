@@ -50,6 +50,7 @@ class TerminalView {
     std::string path;
     std::string text;
     CellRect box{};
+    CellRect frame{};  // the box of the control or framed image it belongs to, or the screen
     std::vector<TextSpan> spans;
     bool cut = false;
     bool hidden = false;
@@ -59,7 +60,7 @@ class TerminalView {
  private:
   void DrawTooSmall();
   void DrawTree();
-  void DrawNode(const Node& node, float scale, CellRect clip);
+  void DrawNode(const Node& node, float scale, CellRect clip, CellRect frame);
   CellRect ToCells(const Rect& rect, float scale) const;
   // Writes at most maxColumns columns within the clip; returns the columns written.
   int Put(int y, int x, const std::string& utf8, int maxColumns, int attributes, const CellRect& clip);
@@ -67,7 +68,7 @@ class TerminalView {
   void Dim(const CellRect& area, float alpha);
   void DrawBox(const CellRect& cells, int attr, bool opaque, const CellRect& clip);
   void DrawText(const Node& node, const Text& text, const CellRect& cells, bool inControl, int attr,
-                const CellRect& clip);
+                const CellRect& clip, const CellRect& frame);
   void DrawArena(const ArenaView& arena, const CellRect& cells, const CellRect& clip);
   // Marks the texts under an area that was drawn over.
   void Cover(const CellRect& area);

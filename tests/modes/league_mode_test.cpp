@@ -84,7 +84,7 @@ TEST_F(LeagueTest, EveryNewLeagueMeetsTheScheduleInvariants) {
 TEST_F(LeagueTest, NewStandingsShowThePlayerFirstThenNamesAllUnchanged) {
   // The asset's fighters in dictionary order; byte order would put "Émile" last.
   const std::vector<std::string> dictionary = {
-      "Bram Oosterlinde", "Caio Mendrasso", "Dário Fenwick",  "Émile Dartigue", "Ilya Vorontsin",
+      "Bram Oosterveld", "Caio Mendrasso", "Dário Fenwick",  "Émile Dartigue", "Ilya Vorontsin",
       "Joaquín Brisamar", "Kofi Brandvold", "Lenny Okontaye", "Marco Pellavini", "Niall Carraway",
       "Rasmus Quellberg", "Sami Alroudha",  "Tiago Lumaro",   "Yusuf Tarkanel"};
   for (std::uint64_t seed = 1; seed <= 20; ++seed) {

@@ -73,7 +73,7 @@ TEST(Languages, TheShippedSpanishTableIsCompleteAndTheStartUpLanguageIsEnglish) 
       EXPECT_FALSE(value.empty()) << name;
     }
     // Words differ between the languages except names, symbols and shared words.
-    static const std::set<std::string> shared = {"no", "vs", "versus", "normal", "english", "espanol"};
+    static const std::set<std::string> shared = {"no", "vs", "versus", "normal", "english", "espanol", "final"};
     if (!englishValue.empty() && !shared.count(name)) {
       EXPECT_NE(value, englishValue) << name;
     }

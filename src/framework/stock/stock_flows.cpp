@@ -186,7 +186,9 @@ void CharacterSelectionScreen::OnShow() {
     Show(portraits[i], i < fighters.size());
     if (i < fighters.size()) {
       const bool locked = !IsCharacterUnlocked(static_cast<int>(i));
-      SetLabel(portraits[i], fighters[i]->characterName + (locked ? " (locked)" : ""));
+      // A locked fighter says so on a line of its own, so a narrow portrait keeps it whole.
+      const std::string lockedWord = currentLanguage ? currentLanguage->locked : "locked";
+      SetLabel(portraits[i], fighters[i]->characterName + (locked ? "\n" + lockedWord : ""));
     }
   }
   if (titleText && currentLanguage) SetTextLanguage(titleText, currentLanguage->selectYourCharacter);

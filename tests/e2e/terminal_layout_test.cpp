@@ -1,0 +1,253 @@
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "framework/fight_hub.h"
+#include "framework/game.h"
+#include "framework/stock/battle_gui.h"
+#include "platform/ui/widgets.h"
+#include "screens/game_gui.h"
+#include "support/game_harness.h"
+#include "terminal/terminal_session.h"
+#include "terminal/terminal_view.h"
+
+namespace brawlnova {
+namespace {
+
+// Every screen template of the asset, and every panel it hides, drawn in an
+// off-screen terminal at each supported size in each language; a text may not
+// share cells with another, leave its box or the screen, lose a word, and no
+// internal node or picture name may reach the screen.
+struct Size {
+  int columns, rows;
+};
+struct LayoutCase {
+  Size size;
+  int language;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<LayoutCase>& info) {
+  return std::to_string(info.param.size.columns) + "x" + std::to_string(info.param.size.rows) +
+         (info.param.language == 0 ? "English" : "Spanish");
+}
+
+std::string ScreenText() {
+  std::string all;
+  for (int y = 0; y < LINES; ++y) {
+    for (int x = 0; x < COLS; ++x) {
+      cchar_t cell;
+      wchar_t wide[CCHARW_MAX + 1] = {};
+      attr_t attrs;
+      short pair;
+      mvin_wch(y, x, &cell);
+      getcchar(&cell, wide, &attrs, &pair, nullptr);
+      char bytes[MB_LEN_MAX * (CCHARW_MAX + 1)] = {};
+      std::wcstombs(bytes, wide, sizeof bytes);
+      all += bytes;
+    }
+    all += "\n";
+  }
+  return all;
+}
+
+bool Inside(const TerminalView::CellRect& inner, const TerminalView::CellRect& outer) {
+  return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+
+// Whether two boxes share a cell: a text placed beside a control does not spill out of it.
+bool Meets(const TerminalView::CellRect& a, const TerminalView::CellRect& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+std::string Describe(const TerminalView::PlacedText& t) { return t.path + " \"" + t.text + "\""; }
+
+// A name that reads as the program's, not the player's: with an underscore or
+// joined words in mixed case.
+bool LooksInternal(const std::string& name) {
+  static const std::regex internal("[A-Za-z0-9]*(_[A-Za-z0-9]+)+|[a-z]+[A-Z][A-Za-z0-9]*|[A-Z][a-z0-9]+[A-Z][A-Za-z0-9]*");
+  return std::regex_match(name, internal);
+}
+
+void CollectNames(const Node& node, std::set<std::string>& names) {
+  names.insert(node.name());
+  if (auto* image = node.GetComponent<Image>(); image && !image->sprite.empty()) names.insert(image->sprite);
+  for (const auto& child : node.children()) CollectNames(*child, names);
+}
+
+// The hidden parts of a screen a player can open: inactive nodes under active ones
+// that hold a picture or a control.
+void CollectPanels(Node& node, std::vector<Node*>& panels) {
+  for (const auto& child : node.children()) {
+    if (!child->activeSelf()) {
+      if (!child->GetComponentsInChildren<Selectable>(true).empty() || child->GetComponent<Image>()) {
+        panels.push_back(child.get());
+      }
+      continue;
+    }
+    CollectPanels(*child, panels);
+  }
+}
+
+class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
+ protected:
+  TerminalLayoutTest()
+      : out_(std::fopen("/dev/null", "w")),
+        in_(std::fopen("/dev/null", "r")),
+        session_(std::make_unique<TerminalSession>(out_, in_, "xterm-256color", GetParam().size.columns,
+                                                   GetParam().size.rows)),
+        view_(h.engine()) {
+    FightHub::SetLanguage(GetParam().language);
+    auto& variables = h.game().config.expAndCoinConfigs;
+    variables.DisableKey(variables.selectLanguageForTheFirstTimeKey);
+    h.game().config.InitData();
+    // A league and a championship under way, so their screens have something to show.
+    GlobalInfo& config = h.game().config;
+    config.player1Character = config.characters[0].get();
+    config.player2Character = config.characters[1].get();
+    FightHub::SetStage(&config.stages[0]);
+    EXPECT_TRUE(config.leagueMode.StartNewLeague({}));
+    EXPECT_TRUE(config.championshipMode.InitPlayers());
+    h.Frame();
+  }
+  ~TerminalLayoutTest() override {
+    session_.reset();
+    std::fclose(out_);
+    std::fclose(in_);
+  }
+
+  // Draws the frame and reports every fault of its texts under the given title.
+  void Check(const std::string& what) {
+    view_.Draw();
+    const std::string screen = ScreenText();
+    const TerminalView::CellRect whole{0, 0, COLS, LINES};
+    std::vector<const TerminalView::PlacedText*> shown;
+    for (const auto& t : view_.placedTexts()) {
+      if (!t.hidden && !t.spans.empty()) shown.push_back(&t);
+    }
+    std::ostringstream faults;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const auto& a = *shown[i];
+      if (a.cut) faults << "  cut: " << Describe(a) << "\n";
+      if (!Inside(a.box, whole)) faults << "  off the screen: " << Describe(a) << "\n";
+      else if (Meets(a.box, a.frame) && !Inside(a.box, a.frame)) faults << "  outside its box: " << Describe(a) << "\n";
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        const auto& b = *shown[j];
+        bool overlap = false;
+        for (const TextSpan& sa : a.spans) {
+          for (const TextSpan& sb : b.spans) overlap |= sa.y == sb.y && sa.x0 < sb.x1 && sb.x0 < sa.x1;
+        }
+        if (overlap) faults << "  overlap: " << Describe(a) << " and " << Describe(b) << "\n";
+      }
+    }
+    std::set<std::string> names;
+    CollectNames(h.engine().sceneRoot(), names);
+    for (const auto& t : h.game().config.gameGUI.templates) names.insert(t->name);
+    for (const std::string& name : names) {
+      if (LooksInternal(name) && screen.find(name) != std::string::npos) faults << "  internal name: " << name << "\n";
+    }
+    if (!faults.str().empty()) ADD_FAILURE() << what << "\n" << faults.str() << screen;
+  }
+
+  void Settle() {
+    h.RunFor(2.5);  // fades and the first timed steps are over
+  }
+
+  testing::GameHarness h;
+  FILE* out_;
+  FILE* in_;
+  std::unique_ptr<TerminalSession> session_;
+  TerminalView view_;
+};
+
+TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalNames) {
+  GameGUI& gui = h.game().config.gameGUI;
+  std::vector<const ScreenTemplate*> templates;
+  for (const auto& t : gui.templates) templates.push_back(t.get());
+  ASSERT_GT(templates.size(), 10u);
+  for (const ScreenTemplate* screen : templates) {
+    SCOPED_TRACE(screen->name);
+    if (screen == gui.battleGUI || screen == gui.pauseScreen) {
+      FightHub::StartGame(0);
+      Settle();
+      if (screen == gui.pauseScreen) {
+        FightHub::PauseGame(true);
+        FightHub::ShowScreen(gui.pauseScreen);
+        h.Frame();
+      }
+    } else {
+      FightHub::StartScreen(screen, screen->name, 0);
+      Settle();
+    }
+    Check(screen->name);
+    if (GameScreen* current = h.screen()) {
+      std::vector<Node*> panels;
+      CollectPanels(current->node(), panels);
+      if (BattleGUI* fight = CurrentBattleGUI(); fight && screen == gui.battleGUI) CollectPanels(fight->node(), panels);
+      for (Node* panel : panels) {
+        // A page shown in place of another (the same rectangle) hides it meanwhile.
+        std::vector<Node*> replaced;
+        if (Node* parent = panel->parent()) {
+          auto* rect = panel->GetComponent<RectTransform>();
+          for (const auto& sibling : parent->children()) {
+            auto* other = sibling->GetComponent<RectTransform>();
+            if (sibling.get() != panel && sibling->activeSelf() && rect && other &&
+                rect->anchorMin == other->anchorMin && rect->anchorMax == other->anchorMax &&
+                rect->sizeDelta == other->sizeDelta && rect->anchoredPosition == other->anchoredPosition) {
+              replaced.push_back(sibling.get());
+            }
+          }
+        }
+        for (Node* page : replaced) page->SetActive(false);
+        panel->SetActive(true);
+        h.Frame();
+        Check(screen->name + " with " + panel->name());
+        panel->SetActive(false);
+        for (Node* page : replaced) page->SetActive(true);
+      }
+    }
+    if (FightHub::IsGamePaused()) FightHub::PauseGame(false);
+    FightHub::StartMainMenuScreen(0);
+    Settle();
+  }
+}
+
+// A word written into a template shows in every language: only names and marks may be.
+void CollectFixedWords(const NodeSpec& node, const std::string& path, std::vector<std::string>& found) {
+  static const std::set<std::string> names = {"BRAWLNOVA", "Facebook", "Twitter", "English", "Español", "EXP",
+                                              "P1", "P2", "P1 P2", "o", "Brawlnova Street", "Keeper Rush", "Derby Days"};
+  static const std::regex letters("[A-Za-z]");
+  for (const ComponentSpec& c : node.components) {
+    if (c.type != "Text" || node.HasComponent("LocalizedText")) continue;
+    const std::string text = c.props.value("text", "");
+    if (std::regex_search(text, letters) && !names.count(text)) found.push_back(path + " \"" + text + "\"");
+  }
+  for (const NodeSpec& child : node.children) CollectFixedWords(child, path + "/" + child.name, found);
+}
+
+TEST(TerminalLayout, TemplatesLeaveEveryWordToTheLanguages) {
+  testing::GameHarness h;
+  std::vector<std::string> found;
+  for (const auto& t : h.game().config.gameGUI.templates) {
+    CollectFixedWords(t->root, t->name, found);
+    for (const auto& [name, part] : t->prefabs) CollectFixedWords(part, t->name + "@" + name, found);
+  }
+  EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+}
+
+std::vector<LayoutCase> Cases() {
+  std::vector<LayoutCase> cases;
+  for (Size size : {Size{60, 20}, Size{80, 24}, Size{100, 30}, Size{160, 50}}) {
+    for (int language : {0, 1}) cases.push_back({size, language});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, TerminalLayoutTest, ::testing::ValuesIn(Cases()), CaseName);
+
+}  // namespace
+}  // namespace brawlnova
