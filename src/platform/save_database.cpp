@@ -58,6 +58,8 @@ Attempt OpenWritable(const fs::path& file) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return Failed(db, rc, IsDamage(rc) ? Verdict::Damaged : Verdict::Blocked);
+  // SQLite falls back to reading a file it may not write; say so now, not at the first save.
+  if (sqlite3_db_readonly(db, "main") == 1) return Failed(db, rc, Verdict::Blocked, "the file is read-only");
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 200);
   // WAL keeps each frame's commit cheap while staying atomic.
