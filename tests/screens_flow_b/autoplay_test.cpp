@@ -1,5 +1,7 @@
 // The headless autoplay: real computer-against-computer fights through the real
 // screens, from the first start to the end of the mode.
+#include <algorithm>
+#include <cmath>
 #include <regex>
 #include <sstream>
 
@@ -69,6 +71,27 @@ TEST(ScreensAutoplayTest, AModeThatOutlastsTheFrameLimitIsStoppedWithAMessage) {
   std::ostringstream out;
   EXPECT_EQ(RunScreensAutoplay(h.game(), "league", 3, out, 3000), 1);
   EXPECT_TRUE(std::regex_search(out.str(), std::regex("autoplay stopped after 3000 frames on [^\n]+\n$"))) << out.str();
+}
+
+// The bot's waits are game time: at any rate it leaves each screen after the
+// screen has led on, and a new league reaches its standings.
+TEST(ScreensAutoplayTest, TheBotWaitsInGameTimeSoEveryRateReachesTheStandings) {
+  for (float fps : {1.0f, 1000.0f}) {
+    SCOPED_TRACE(fps);
+    GameOptions options;
+    options.fps = fps;
+    GameHarness h(options);
+    ScreensBot bot(h.game(), GameMode::LeagueMode, nullptr);
+    const long frames = std::lround(60 * fps);  // a minute of game time
+    const auto& seen = bot.screensSeen();
+    for (long i = 0; i < frames && !bot.finished(); ++i) {
+      if (std::find(seen.begin(), seen.end(), "LeaderBoardScreen") != seen.end()) break;
+      bot.Act();
+      h.Frame();
+    }
+    EXPECT_FALSE(bot.finished()) << "the bot gave up on the main menu";
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "LeaderBoardScreen"), seen.end());
+  }
 }
 
 TEST(ScreensAutoplayTest, AnUnknownModeIsRefused) {

@@ -2,6 +2,8 @@
 #include "framework/fight_hub.h"
 #include "screens/autoplay/screens_autoplay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 
 #include "progression/character_info.h"
@@ -21,6 +23,10 @@
 namespace brawlnova {
 
 ScreensBot::ScreensBot(Game& game, GameMode mode, std::ostream* out) : game_(game), mode_(mode), out_(out) {
+  // The same game time at any rate: a screen's delays and fades are counted in seconds.
+  const double fps = FightHub::config().fps;
+  firstPressFrames_ = std::max(1, static_cast<int>(std::lround(kFirstPressSeconds * fps)));
+  pressIntervalFrames_ = std::max(1, static_cast<int>(std::lround(kPressIntervalSeconds * fps)));
   game_.screens.screenChanged.push_back(
       [this](GameScreen*, const ScreenTemplate* next) { OnScreenChanged(next); });
 }
@@ -91,8 +97,8 @@ void ScreensBot::Act() {
     screensSeen_.push_back(current->node().name());
   }
   ++framesOnScreen_;
-  const bool due = pressesOnScreen_ == 0 ? framesOnScreen_ >= kFirstPressFrames
-                                         : framesOnScreen_ - lastPressFrame_ >= kPressIntervalFrames;
+  const bool due = pressesOnScreen_ == 0 ? framesOnScreen_ >= firstPressFrames_
+                                         : framesOnScreen_ - lastPressFrame_ >= pressIntervalFrames_;
   if (!due) return;
   lastPressFrame_ = framesOnScreen_;
   ++pressesOnScreen_;
@@ -208,7 +214,9 @@ int RunScreensAutoplay(Game& game, const std::string& mode, std::uint64_t seed, 
     return 2;
   }
   game.random.Seed(seed);
-  const double step = 1.0 / FightHub::config().fps;
+  const double fps = FightHub::config().fps;
+  const double step = 1.0 / fps;
+  if (maxFrames <= 0) maxFrames = std::lround(kScreensAutoplaySeconds * fps);
   ScreensBot bot(game, gameMode, &out);
   long frames = 0;
   while (!bot.finished() && frames < maxFrames) {

@@ -33,9 +33,10 @@ class ScreensBot {
   // The screens' node names, in the order they were shown.
   const std::vector<std::string>& screensSeen() const { return screensSeen_; }
 
-  // Frames the bot waits on a screen before pressing, and between two presses.
-  static constexpr int kFirstPressFrames = 5;
-  static constexpr int kPressIntervalFrames = 150;
+  // Game time the bot waits on a screen before pressing, and between two presses
+  // (5 and 150 frames at 60 steps per second); counted in frames of the rate in use.
+  static constexpr double kFirstPressSeconds = 5.0 / 60.0;
+  static constexpr double kPressIntervalSeconds = 2.5;
 
  private:
   void OnScreenChanged(const ScreenTemplate* next);
@@ -49,6 +50,7 @@ class ScreensBot {
   std::ostream* out_;
   GameScreen* screen_ = nullptr;
   long serial_ = 0, seenSerial_ = -1;
+  int firstPressFrames_ = 5, pressIntervalFrames_ = 150;
   int framesOnScreen_ = 0, lastPressFrame_ = 0, pressesOnScreen_ = 0;
   bool modeStarted_ = false, modeEnded_ = false, finished_ = false;
   int fights_ = 0, fightsWon_ = 0;
@@ -62,9 +64,10 @@ class ScreensBot {
 // first screen, printing one line per fight and then the final standings or
 // bracket. The same seed prints the same lines. Returns the exit code: 0 when the
 // mode was played to its end, 1 when it could not be or had not ended after
-// `maxFrames` frames, 2 for an unknown mode.
-inline constexpr long kScreensAutoplayFrameLimit = 2'000'000;  // a season of nine full fights and its screens
+// `maxFrames` frames (by default as many as kScreensAutoplaySeconds of game time
+// take at the rate in use), 2 for an unknown mode.
+inline constexpr double kScreensAutoplaySeconds = 2'000'000 / 60.0;  // a season of nine full fights and its screens
 int RunScreensAutoplay(Game& game, const std::string& mode, std::uint64_t seed, std::ostream& out,
-                       long maxFrames = kScreensAutoplayFrameLimit);
+                       long maxFrames = 0);
 
 }  // namespace brawlnova
