@@ -178,6 +178,10 @@ TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalN
   for (const ScreenTemplate* screen : templates) {
     SCOPED_TRACE(screen->name);
     if (screen == gui.battleGUI || screen == gui.pauseScreen) {
+      // The screens shown before may have changed the fighters; a fight needs both.
+      GlobalInfo& config = FightHub::config();
+      config.player1Character = config.characters[0].get();
+      config.player2Character = config.characters[1].get();
       FightHub::StartGame(0);
       Settle();
       if (screen == gui.pauseScreen) {
