@@ -293,13 +293,17 @@ void LeagueModeCongratulationScreen::DoFixedUpdate() { ScreenNavigation::Default
 void LeagueModeCongratulationScreen::UpdateWinnerAvatars() {
   const std::vector<CharacterInfo*> winners = leagueMode->GetFirstThreeWinner();
   const CharacterInfo* p1 = FightHub::GetPlayer1();
-  for (size_t k = 0; k < 3 && k < winners.size(); ++k) {
+  const league::PlayerList& members = leagueMode->players;
+  for (size_t k = 0; k < 3 && k < winners.size() && k < members.size(); ++k) {
     const CharacterInfo* w = winners[k];
-    if (!w) continue;
-    if (k < winnerAvatars.size()) ShowPicture(winnerAvatars[k], w);
+    // A member no versus fighter carries (a league of another roster) shows its
+    // stored name without a picture; the player's own member is its place either way.
+    const std::string& shownName = w ? w->characterName : members[k]->playerName;
+    if (w && k < winnerAvatars.size()) ShowPicture(winnerAvatars[k], w);
     Text* name = k < winnerNameTexts.size() ? winnerNameTexts[k] : nullptr;
-    SetTextLanguage(name, UpperText(w->characterName));
-    if (p1 && w->characterName == p1->characterName) {
+    SetTextLanguage(name, UpperText(shownName));
+    const bool mine = w ? p1 && w->characterName == p1->characterName : members[k]->isPlayer;
+    if (mine) {
       playerPlace = static_cast<int>(k);
       if (name) name->color = ColorFromHex(playerNameTextColor);
     }

@@ -75,6 +75,21 @@ TEST_F(ForeignLeagueTest, MembersOfAnotherRosterAreFoughtByStandIns) {
   EXPECT_EQ(league().matchNo, 5);
 }
 
+// A finished season of another roster: the podium shows the stored names and the
+// player is paid for its own place (third here), not for first.
+TEST_F(ForeignLeagueTest, AFinishedSeasonPaysThePlayersOwnPlace) {
+  StoreMidseason([](league::LeagueModeProgress& p) { p.matchNo = p.totalMatch; });
+  const int before = Coins().GetCoins();
+  ContinueFromTheStandings();
+  ASSERT_TRUE(WaitFor("LeagueModeCongratulationScreen")) << h.ScreenName();
+  EXPECT_EQ(h.Label("LeagueModeCongratulationScreen/WinnerAvatarPanel/Podium/Place1/Name"), "KOFI MENSAH");
+  EXPECT_EQ(h.Label("LeagueModeCongratulationScreen/WinnerAvatarPanel/Podium/Place3/Name"), "RIVALDO SANZ");
+  ClickOn("LeagueModeCongratulationScreen", "WinnerAvatarPanel/ContinueButton");
+  const int third = FightHub::config().expAndCoinConfigs.coinForWinningLeagueMode[2];
+  EXPECT_EQ(h.Label("LeagueModeCongratulationScreen/EarnRewardPanel/CoinNumber"), std::to_string(third));
+  EXPECT_EQ(Coins().GetCoins(), before + third);
+}
+
 struct Unplayable {
   const char* name;
   std::function<void(league::LeagueModeProgress&)> edit;
