@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
     std::cout << UsageText();
     return 0;
   }
-  const bool screensAutoplay = line.autoplay && (*line.autoplay == "league" || *line.autoplay == "championship");
+  const bool screensAutoplay = line.autoplay && (*line.autoplay == "league" || *line.autoplay == "championship" || *line.autoplay == "story");
   if (line.autoplay && *line.autoplay != "fight" && !screensAutoplay) {
-    std::cerr << "brawlnova: --autoplay knows the modes fight, league and championship\n";
+    std::cerr << "brawlnova: --autoplay knows the modes fight, league, championship and story\n";
     return 2;
   }
   // A mode played through the screens starts from a first run: on a fresh folder

@@ -13,13 +13,40 @@
 namespace brawlnova::testing {
 namespace {
 
-std::vector<std::string> FightLines(const std::string& output) {
+std::vector<std::string> LinesStarting(const std::string& output, const std::string& start) {
   std::vector<std::string> lines;
   std::istringstream in(output);
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("fight ", 0) == 0) lines.push_back(line);
+    if (line.rfind(start, 0) == 0) lines.push_back(line);
   }
   return lines;
+}
+std::vector<std::string> FightLines(const std::string& output) { return LinesStarting(output, "fight "); }
+
+// Coins the shop visits paid for combos ("combo X (60 coins)").
+int CoinsPaidInShops(const std::string& output) {
+  int paid = 0;
+  const std::regex coins(R"(\((\d+) coins\))");
+  for (const std::string& line : LinesStarting(output, "shop: ")) {
+    std::smatch m;
+    if (std::regex_search(line, m, coins)) paid += std::stoi(m[1]);
+  }
+  return paid;
+}
+
+// Every won fight is followed by one shop visit, and only won fights are.
+void ExpectOneShopVisitPerWin(const std::string& output) {
+  std::istringstream in(output);
+  bool wonLast = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("shop: ", 0) == 0) {
+      EXPECT_TRUE(wonLast) << line;
+      wonLast = false;
+    } else if (line.rfind("fight ", 0) == 0) {
+      EXPECT_FALSE(wonLast) << "no shop visit before " << line;
+      wonLast = line.find(": won ") != std::string::npos;
+    }
+  }
 }
 
 TEST(ScreensAutoplayTest, ChampionshipFightsRealFightsPaysEachRetryAndPrintsTheSameForTheSameSeed) {
@@ -37,6 +64,8 @@ TEST(ScreensAutoplayTest, ChampionshipFightsRealFightsPaysEachRetryAndPrintsTheS
       if (line.find(": lost ") != std::string::npos) paid += 10 * ++lost;
       if (line.find(": won ") != std::string::npos) ++won;
     }
+    paid += CoinsPaidInShops(out.str());
+    ExpectOneShopVisitPerWin(out.str());
     // Either champion after three won fights, or out of coins for the next retry.
     const ExpAndCoinConfigs& economy = FightHub::config().expAndCoinConfigs;
     if (won == 3) {
@@ -99,6 +128,48 @@ TEST(ScreensAutoplayTest, AnUnknownModeIsRefused) {
   std::ostringstream out;
   EXPECT_EQ(RunScreensAutoplay(h.game(), "versus", 1, out), 2);
   EXPECT_NE(out.str().find("unknown autoplay mode: versus"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brawlnova::testing
+
+namespace brawlnova::testing {
+namespace {
+
+// The story to its end, with experience to spend from the start: the bot buys the
+// cheapest steps after each win, and what it reports is what is stored.
+TEST(ScreensAutoplayTest, StoryIsPlayedToItsEndAndTheShopVisitsBuyWhatTheyReport) {
+  std::string first;
+  for (int run = 0; run < 2; ++run) {
+    GameHarness h;
+    FightHub::config().playerExperience.IncreaseExp(1000);
+    std::ostringstream out;
+    ASSERT_EQ(RunScreensAutoplay(h.game(), "story", 3, out), 0) << out.str();
+    const std::string text = out.str();
+    ASSERT_EQ(LinesStarting(text, "story: ").size(), 1u) << text;
+    ExpectOneShopVisitPerWin(text);
+    const std::vector<std::string> visits = LinesStarting(text, "shop: ");
+    ASSERT_FALSE(visits.empty()) << text;
+    EXPECT_NE(visits[0].find(" +"), std::string::npos) << "the first visit spends the gift: " << visits[0];
+    // The levels bought are the fighter's stored levels.
+    int steps = 0;
+    const std::regex bought(R"((strength|speed|technique|combo power) \+(\d+))");
+    for (const std::string& visit : visits) {
+      for (auto it = std::sregex_iterator(visit.begin(), visit.end(), bought); it != std::sregex_iterator(); ++it) {
+        steps += std::stoi((*it)[2]) * ((*it)[1] == "combo power" ? 2 : 1);
+      }
+    }
+    CharacterInfo& fighter = *FightHub::config().characters[0];
+    int levels = 0;
+    for (UpgradingStat* s : {&fighter.upgradingStrength, &fighter.upgradingSpeed, &fighter.upgradingTechnique,
+                             &fighter.upgradingPowerCombo1, &fighter.upgradingPowerCombo2}) {
+      levels += s->GetLevel();
+    }
+    EXPECT_EQ(levels, steps) << text;
+    EXPECT_EQ(h.ScreenName(), "MainMenuScreen");
+    if (run == 0) first = text;
+    else EXPECT_EQ(text, first);
+  }
 }
 
 }  // namespace

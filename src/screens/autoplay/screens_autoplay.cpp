@@ -18,6 +18,7 @@
 #include "screens/league_screens.h"
 #include "screens/main_menu_screen.h"
 #include "screens/result_screen.h"
+#include "shops/special_move_shop_screen.h"
 #include "framework/stock/stock_screens.h"
 
 namespace brawlnova {
@@ -41,6 +42,8 @@ void ScreensBot::OnScreenChanged(const ScreenTemplate* next) {
   const GameGUI& gui = FightHub::config().gameGUI;
   if (next && (next == gui.leagueModeAfterConversationScreen || next == gui.championshipConversationAfterBattleScreen)) {
     RecordFight();
+  } else if (mode_ == GameMode::StoryMode && lastGui_ && next != gui.battleGUI) {
+    RecordFight();  // a story fight leads on to its own after-battle page or the continue screen
   }
 }
 
@@ -55,6 +58,8 @@ void ScreensBot::RecordFight() {
   ++fights_;
   const bool won = FightHub::player1WonLastBattle();
   if (won) ++fightsWon_;
+  shopStage_ = won ? ShopStage::None : ShopStage::Done;
+  visit_ = {};
   if (!out_) return;
   *out_ << "fight " << fights_ << ": " << p1Name_ << " vs " << p2Name_ << ": " << (won ? "won " : "lost ")
         << p1Rounds_ << "-" << p2Rounds_ << "\n";
@@ -73,6 +78,24 @@ bool ScreensBot::Click(const std::string& path) {
 bool ScreensBot::Shown(const std::string& path) const {
   Node* node = screen_ ? screen_->node().Find(path) : nullptr;
   return node && node->activeInHierarchy();
+}
+
+void ScreensBot::OnResultScreen() {
+  switch (shopStage_) {
+    case ShopStage::None:
+      if (Click("AllPanel/MainPanel/UpgradeButton")) shopStage_ = ShopStage::Upgrade;
+      return;
+    case ShopStage::Upgrade:
+      if (Click("AllPanel/MainPanel/ComboShopButton")) shopStage_ = ShopStage::Combo;
+      return;
+    case ShopStage::Combo:
+      shopStage_ = ShopStage::Done;
+      if (out_) *out_ << visit_.Describe(FightHub::config().playerExperience.GetExp()) << "\n";
+      [[fallthrough]];
+    case ShopStage::Done:
+      Click("AllPanel/MainPanel/ContinueButton");
+      return;
+  }
 }
 
 void ScreensBot::Act() {
@@ -118,8 +141,9 @@ void ScreensBot::Press() {
       // Back on the menu before the mode ended: it was given up.
       finished_ = true;
     } else {
-      modeStarted_ = Click(mode_ == GameMode::LeagueMode ? "MainMenuPanel/LeagueButton"
-                                                          : "MainMenuPanel/ChampionshipButton");
+      modeStarted_ = Click(mode_ == GameMode::LeagueMode         ? "MainMenuPanel/LeagueButton"
+                           : mode_ == GameMode::ChampionshipMode ? "MainMenuPanel/ChampionshipButton"
+                                                                 : "MainMenuPanel/StoryButton");
     }
   } else if (auto* main = dynamic_cast<LeaderBoardMainScreen*>(s)) {
     if (main->warningPanel && main->warningPanel->activeSelf()) {
@@ -136,6 +160,32 @@ void ScreensBot::Press() {
     } else if (selection->p1SelectButton) {
       if (auto* b = selection->p1SelectButton->GetComponent<Button>(); b && b->IsSelectable()) b->Click();
     }
+  } else if (auto* result = dynamic_cast<StoryModeTextureScreen*>(s); result && !result->isBeforeScreen) {
+    OnResultScreen();
+  } else if (auto* combos = dynamic_cast<SpecialMoveShopScreen*>(s)) {
+    const int reserve = combos->playerVariable ? combos->playerVariable->GetCoinForContinue() : 0;
+    UnlockCheapestCombo(*combos, reserve, visit_);
+    Click("AllPanel/BackButton");
+  } else if (auto* upgrades = dynamic_cast<UpgradeShopScreen*>(s)) {
+    BuyCheapestSteps(*upgrades, visit_);
+    Click("AllPanel/BackButton");
+  } else if (auto* story = dynamic_cast<DefaultContinueScreen*>(s)) {
+    // A lost story fight: another try for coins while they last, else the story ends.
+    if (Shown("FinishVideoPanel")) {
+      Click("FinishVideoPanel/ContinueButton");
+    } else if (story->playerVariable && FightHub::GetCoin() >= story->playerVariable->GetCoinForContinue()) {
+      Click("AskCoinPanel/YesButton");
+    } else {
+      modeEnded_ = true;
+      Click("AskCoinPanel/NoButton");
+    }
+  } else if (mode_ == GameMode::StoryMode && s->node().name() == "StoryModeCongratulationsScreen") {
+    modeEnded_ = true;
+    storyWon_ = true;
+    Click("NextButton");
+  } else if (mode_ == GameMode::StoryMode && s->node().name() == "StoryModeGameOverScreen") {
+    modeEnded_ = true;
+    Click("NextButton");
   } else if (dynamic_cast<LeaderBoardScreen*>(s) || dynamic_cast<LeagueModeBeforeConversationScreen*>(s) ||
              dynamic_cast<LeagueModeAfterConversationScreen*>(s) || dynamic_cast<ChampionshipMatchBoardScreen*>(s) ||
              dynamic_cast<ChampionshipConversationBeforeBattleScreen*>(s) ||
@@ -209,6 +259,8 @@ int RunScreensAutoplay(Game& game, const std::string& mode, std::uint64_t seed, 
     gameMode = GameMode::LeagueMode;
   } else if (mode == "championship") {
     gameMode = GameMode::ChampionshipMode;
+  } else if (mode == "story") {
+    gameMode = GameMode::StoryMode;
   } else {
     out << "unknown autoplay mode: " << mode << "\n";
     return 2;
@@ -226,8 +278,11 @@ int RunScreensAutoplay(Game& game, const std::string& mode, std::uint64_t seed, 
   }
   if (gameMode == GameMode::LeagueMode) {
     PrintStandings(out);
-  } else {
+  } else if (gameMode == GameMode::ChampionshipMode) {
     PrintBracket(out);
+  } else {
+    out << "story: " << (bot.storyWon() ? "completed" : "over") << " after " << bot.fights() << " fights, "
+        << bot.fightsWon() << " won\n";
   }
   out << "coins: " << FightHub::GetCoin() << "\n";
   if (!bot.finished()) {

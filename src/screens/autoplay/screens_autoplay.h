@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/game_mode.h"
+#include "screens/autoplay/shopping.h"
 
 namespace brawlnova {
 
@@ -13,11 +14,13 @@ class GameScreen;
 class BattleGUI;
 struct ScreenTemplate;
 
-// A bot that plays the league or the championship through the real screens, as
-// a player would: it presses the buttons each screen shows (English, the first
-// free fighter, difficulty Normal, a paid retry after a lost championship fight),
-// lets the computer fight for player 1 and takes the rewards. It stops once the
-// mode has ended on the main menu.
+// A bot that plays the league, the championship or the story through the real
+// screens, as a player would: it presses the buttons each screen shows (English,
+// the first free fighter, difficulty Normal, a paid retry after a lost fight),
+// lets the computer fight for player 1 and takes the rewards. After each won
+// fight it shops from the result screen: the cheapest upgrade steps it can
+// afford, then a combo when it can. It stops once the mode has ended on the main
+// menu.
 class ScreensBot {
  public:
   ScreensBot(Game& game, GameMode mode, std::ostream* out);
@@ -30,6 +33,7 @@ class ScreensBot {
   bool finished() const { return finished_; }
   int fights() const { return fights_; }
   int fightsWon() const { return fightsWon_; }
+  bool storyWon() const { return storyWon_; }
   // The screens' node names, in the order they were shown.
   const std::vector<std::string>& screensSeen() const { return screensSeen_; }
 
@@ -44,6 +48,8 @@ class ScreensBot {
   bool Shown(const std::string& path) const;
   void Press();
   void RecordFight();
+  // The result screen after a fight: the shops first when the fight was won.
+  void OnResultScreen();
 
   Game& game_;
   GameMode mode_;
@@ -52,17 +58,20 @@ class ScreensBot {
   long serial_ = 0, seenSerial_ = -1;
   int firstPressFrames_ = 5, pressIntervalFrames_ = 150;
   int framesOnScreen_ = 0, lastPressFrame_ = 0, pressesOnScreen_ = 0;
-  bool modeStarted_ = false, modeEnded_ = false, finished_ = false;
+  bool modeStarted_ = false, modeEnded_ = false, finished_ = false, storyWon_ = false;
   int fights_ = 0, fightsWon_ = 0;
   BattleGUI* lastGui_ = nullptr;
   std::string p1Name_, p2Name_;
   int p1Rounds_ = 0, p2Rounds_ = 0;
   std::vector<std::string> screensSeen_;
+  enum class ShopStage { None, Upgrade, Combo, Done };
+  ShopStage shopStage_ = ShopStage::Done;  // nothing to buy before the first fight
+  ShopVisit visit_;
 };
 
-// Plays the mode ("league" or "championship") headless on a booted game from its
-// first screen, printing one line per fight and then the final standings or
-// bracket. The same seed prints the same lines. Returns the exit code: 0 when the
+// Plays the mode ("league", "championship" or "story") headless on a booted game from its
+// first screen, printing one line per fight and per shop visit and then the
+// final standings, bracket or story result. The same seed prints the same lines. Returns the exit code: 0 when the
 // mode was played to its end, 1 when it could not be or had not ended after
 // `maxFrames` frames (by default as many as kScreensAutoplaySeconds of game time
 // take at the rate in use), 2 for an unknown mode.
