@@ -8,8 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "bridge/global_info.h"
+#include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "game/boot.h"
+#include "progression/character_info.h"
 
 namespace brawlnova {
 

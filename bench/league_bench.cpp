@@ -62,7 +62,7 @@ void Generate(benchmark::State& state) {
     state.SkipWithError(bench.error.c_str());
     return;
   }
-  LeagueMode& league = bench.FightHub::config().leagueMode;
+  LeagueMode& league = FightHub::config().leagueMode;
   std::vector<double> samples, cpuSamples;
   std::uint64_t seed = 0;
   for (auto _ : state) {
