@@ -21,6 +21,16 @@ void CoinStore::SetCoins(int amount) {
   dirty_ = true;
 }
 
+bool CoinStore::TryPay(int price) {
+  if (price < 0 || balance_ < price) return false;
+  SetCoins(balance_ - price);
+  return true;
+}
+
+void CoinStore::Award(int amount) {
+  if (amount > 0) AddCoins(amount);
+}
+
 void CoinStore::ClearAll() {
   balance_ = startingBalance_;
   stored_ = false;

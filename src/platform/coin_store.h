@@ -19,6 +19,11 @@ class CoinStore {
   void SetCoins(int amount);
   // Adds (or with a negative amount takes away); the balance stops at the limits of int.
   void AddCoins(int amount) { SetCoins(SaturatedAdd(balance_, amount)); }
+  // The game's two ways to change the balance. TryPay takes the price only when
+  // the balance covers it and says whether it did; a negative price pays nothing.
+  bool TryPay(int price);
+  // Adds a reward; the balance stops at the limit of int, and a negative reward adds nothing.
+  void Award(int amount);
   // Forgets the stored balance: it returns to the starting balance.
   void ClearAll();
   bool IsReady() const { return true; }

@@ -98,8 +98,7 @@ void ComboShopManager::UnlockComboByExp(int whichCombo, int index, const std::fu
 void ComboShopManager::UnlockComboByCoin(int whichCombo, int index, const std::function<void()>& successedCallback,
                                          const std::function<void()>& failedCallback) {
   const int price = GetUnlockCoinPrice(whichCombo, index);
-  if (Coins().GetCoins() >= price) {
-    Coins().SetCoins(Coins().GetCoins() - price);
+  if (Coins().TryPay(price)) {
     UnlockCombo(whichCombo, index);
     if (successedCallback) successedCallback();
   } else if (failedCallback) {

@@ -63,9 +63,8 @@ int ExpAndCoinConfigs::GetExpBonusOfDifficulty(GameDifficulty difficulty) const 
 
 bool ExpAndCoinConfigs::SpendCoinToContinue() {
   const int price = GetCoinForContinue();
-  if (Coins().GetCoins() < price) return false;
+  if (!Coins().TryPay(price)) return false;
   WriteLog("spend coint to continue: " + std::to_string(price));
-  Coins().SetCoins(Coins().GetCoins() - price);
   ++continueByCoinCount;
   return true;
 }
@@ -101,7 +100,7 @@ bool ExpAndCoinConfigs::ReceiveSharingReward() {
     WriteLog("no free coin for this sharing" + std::to_string(shareRewardCoin));
     return false;
   }
-  Coins().AddCoins(shareRewardCoin);
+  Coins().Award(shareRewardCoin);
   DisableKey(receivingSharingRewardKey);
   WriteLog("free coin for this sharing: " + std::to_string(shareRewardCoin));
   return true;

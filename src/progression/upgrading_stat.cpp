@@ -81,8 +81,9 @@ void UpgradingStat::IncreaseLevel(const std::string& upgradeMethod) {
   if (currentLevel >= static_cast<int>(statValues.size()) - 1) return;
   if (upgradeMethod == "exp") {
     Experience().DecreaseExp(GetExpOfNextLevel());
-  } else if (upgradeMethod == "coin") {
-    Coins().SetCoins(Coins().GetCoins() - GetCoinOfNextLevel());
+  } else if (upgradeMethod == "coin" && !Coins().TryPay(GetCoinOfNextLevel())) {
+    WriteLog("not enough coins to increase level");
+    return;
   }
   ++currentLevel;
   SaveLevel();

@@ -188,7 +188,7 @@ void ChampionshipCongratulationScreen::RecieveCoinButtonCallback() {
   paid_ = true;
   const int n = playerVariable->coinForWinningChampionshipMode;
   WriteLog("earn coin: " + std::to_string(n));
-  Coins().AddCoins(n);
+  Coins().Award(n);
   FightHub::StartMainMenuScreen();
 }
 

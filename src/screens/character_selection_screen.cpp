@@ -467,12 +467,11 @@ void DefaultCharacterSelectionScreen::UnlockButtonCallback(const std::string& me
     }
     playerExperience->DecreaseExp(fighter.expForUnlocking);
   } else if (method == "coin") {
-    if (Coins().GetCoins() < fighter.coinForUnlocking) {
+    if (!Coins().TryPay(fighter.coinForUnlocking)) {
       Show(allPanel, false);
       Show(notEnoughCoinPanel, true);
       return;
     }
-    Coins().SetCoins(Coins().GetCoins() - fighter.coinForUnlocking);
   } else {
     return;
   }

@@ -321,7 +321,7 @@ void LeagueModeCongratulationScreen::ContinueButtonCallback() {
                       : 0;
     SetTextLanguage(coinNumberText, std::to_string(n));
     WriteLog("earn coin: " + std::to_string(n));
-    Coins().AddCoins(n);
+    Coins().Award(n);
     Highlight(this);
   } else {
     FightHub::StartMainMenuScreen();

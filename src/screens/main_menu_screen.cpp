@@ -88,16 +88,9 @@ void MainMenuScreen::ShareAndroid() {
 void MainMenuScreen::ShareIOS() { WriteLog("Share ios"); }
 
 void MainMenuScreen::ShareSuccesCallback() {
-  const std::string amount = std::to_string(playerVariable->shareRewardCoin);
-  if (!playerVariable->CheckEnableKey(playerVariable->receivingSharingRewardKey)) {
-    WriteLog("no free coin for this sharing" + amount);
-    return;
-  }
-  Coins().AddCoins(playerVariable->shareRewardCoin);
-  playerVariable->DisableKey(playerVariable->receivingSharingRewardKey);
+  if (!playerVariable->ReceiveSharingReward()) return;
   Show(sharePanel, false);
   if (shopTopBar) shopTopBar->RefreshNumber();
-  WriteLog("free coin for this sharing: " + amount);
 }
 
 void MainMenuScreen::closeSharePanelButtonCallback() { Show(sharePanel, false); }

@@ -176,7 +176,7 @@ void StoryModeTextureScreen::OkGotCoinButtonCallback() {
     numberCountingAnimation->StartGainingNumberAnimationCoroutine(
         Coins().GetCoins(), reward, shopTopBar ? shopTopBar->coinText : nullptr, coinNumberText);
   }
-  Coins().AddCoins(reward);
+  Coins().Award(reward);
 }
 
 void RegisterResultScreen(TemplateRegistry& registry) {

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "platform/log.h"
 #include "platform/storage.h"
@@ -156,6 +157,44 @@ TEST(CoinStore, StartsAtTheSettingAndClearAllReturnsToIt) {
   // A changed starting balance applies to a cleared store.
   auto storage = Storage::Open(folder.path(), log, 30);
   EXPECT_EQ(storage->coins().GetCoins(), 30);
+}
+
+struct Payment {
+  int balance;
+  int price;
+  bool paid;
+  int after;
+};
+
+// Every purchase, unlock and continue pays through TryPay: a price the balance
+// does not cover, or a negative one, takes nothing.
+TEST(CoinStore, TryPayTakesThePriceOnlyWhenTheBalanceCoversIt) {
+  TempFolder folder;
+  Log log;
+  auto storage = Storage::Open(folder.path(), log, 0);
+  CoinStore& coins = storage->coins();
+  for (const Payment& p : {Payment{100, 40, true, 60}, Payment{40, 40, true, 0}, Payment{39, 40, false, 39},
+                           Payment{0, 0, true, 0}, Payment{10, -5, false, 10},
+                           Payment{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), true, 0}}) {
+    coins.SetCoins(p.balance);
+    EXPECT_EQ(coins.TryPay(p.price), p.paid) << p.balance << " paying " << p.price;
+    EXPECT_EQ(coins.GetCoins(), p.after) << p.balance << " paying " << p.price;
+  }
+}
+
+TEST(CoinStore, AwardAddsUpToTheLimitAndNeverTakes) {
+  TempFolder folder;
+  Log log;
+  auto storage = Storage::Open(folder.path(), log, 10);
+  CoinStore& coins = storage->coins();
+  coins.Award(15);
+  EXPECT_EQ(coins.GetCoins(), 25);
+  coins.Award(-20);
+  EXPECT_EQ(coins.GetCoins(), 25);
+  coins.Award(std::numeric_limits<int>::max());
+  EXPECT_EQ(coins.GetCoins(), std::numeric_limits<int>::max());
+  ASSERT_TRUE(storage->Commit());
+  EXPECT_EQ(OtherReader(folder.path() / Storage::kFileName).Coins(), std::to_string(std::numeric_limits<int>::max()));
 }
 
 TEST(Storage, DamagedFileIsMovedAsideAndAFreshStoreStarts) {

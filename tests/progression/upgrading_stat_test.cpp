@@ -97,6 +97,10 @@ TEST_F(UpgradingStatTest, DirectLevelChangesPayAndStore) {
   stat.DecreaseLevel();
   EXPECT_EQ(stat.GetLevel(), 0);
   EXPECT_EQ(Experience().GetExp(), 50);  // nothing refunded
+  Coins().SetCoins(4);
+  stat.IncreaseLevel("coin");
+  EXPECT_EQ(stat.GetLevel(), 0) << "a level the coins do not cover is not given";
+  EXPECT_EQ(Coins().GetCoins(), 4);
 }
 
 TEST_F(UpgradingStatTest, ValuesByLevelByDifficultyAndByPendingLevels) {
