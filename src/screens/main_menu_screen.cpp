@@ -126,8 +126,7 @@ void MainMenuScreen::ResetPlayerVariables() {
 
 void DefaultMainMenuScreen::OnShow() {
   MainMenuScreen::OnShow();
-  WriteLog("main menu");
-  FightHub::config().leagueMode.LoadProgressData();
+  WriteLog("main menu");  // the league was loaded with the game's data (InitData)
   Show(mainMenuPanel, false);
   ScreenNavigation::HighlightOption(this, ScreenNavigation::FindFirstSelectable(this));
   if (!music.empty()) FightHub::DelayLocalAction([clip = music] { FightHub::PlayMusic(clip); }, delayBeforePlayingMusic);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/services.h"
 #include "screens/main_menu_screen.h"
 #include "screens_flow_a/flow_a_support.h"
@@ -47,6 +49,24 @@ TEST_F(MenuFlowTest, FirstStartAsksForTheLanguageAndSpanishShowsSpanishTexts) {
   h.Frame();
   EXPECT_FALSE(h.IsActive(kLanguagePanel));
   EXPECT_TRUE(h.IsActive(kPanel));
+}
+
+TEST_F(MenuFlowTest, EachShowingReadsTheStoredLeagueOnce) {
+  variables().DisableKey(variables().selectLanguageForTheFirstTimeKey);
+  config().player1Character = config().characters[0].get();
+  ASSERT_TRUE(config().leagueMode.StartNewLeague({}));
+  h.Frame();
+  for (int showing = 0; showing < 2; ++showing) {
+    h.game().log.ClearLines();
+    if (showing == 0) {
+      h.Click("IntroScreen/StartButton");
+    } else {
+      FightHub::StartMainMenuScreen(0);
+    }
+    ASSERT_EQ(h.ScreenName(), "MainMenuScreen");
+    const auto& lines = h.game().log.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "load progress"), 1) << "showing " << showing;
+  }
 }
 
 TEST_F(MenuFlowTest, LaterStartsHideTheButtonsUntilTheFirstTickThenHighlightTheFirstMode) {
