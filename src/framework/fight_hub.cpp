@@ -11,6 +11,23 @@ namespace brawlnova {
 namespace {
 HubState& Hub() { return Game::Current().hub; }
 
+// The one place the computer's difficulty is chosen and stored: the record in
+// force and its position under "DifficultyLevel", committed with the frame.
+void SelectDifficulty(AIOptions& options, const AIDifficultySettings& record) {
+  const auto& records = options.difficultySettings;
+  options.selectedDifficulty = &record;
+  options.selectedDifficultyLevel = record.difficultyLevel;
+  Prefs().SetInt(FightHub::kDifficultyLevelKey, static_cast<int>(&record - records.data()));
+}
+
+// The configured record at this address, or null for one that is not in the list.
+const AIDifficultySettings* Configured(const AIOptions& options, const AIDifficultySettings* record) {
+  const auto& records = options.difficultySettings;
+  const auto it = std::find_if(records.begin(), records.end(),
+                               [record](const AIDifficultySettings& r) { return &r == record; });
+  return it == records.end() ? nullptr : &*it;
+}
+
 }  // namespace
 
 GameMode& FightHub::gameMode() { return Hub().gameMode; }
@@ -28,10 +45,7 @@ void FightHub::SetAIDifficulty(AIDifficultyLevel level) {
   const auto& records = options.difficultySettings;
   auto it = std::find_if(records.begin(), records.end(),
                          [level](const AIDifficultySettings& record) { return record.difficultyLevel == level; });
-  if (it == records.end()) return;
-  options.selectedDifficulty = &*it;
-  options.selectedDifficultyLevel = level;
-  Game::Current().storage->prefs().SetInt(kDifficultyLevelKey, static_cast<int>(it - records.begin()));
+  if (it != records.end()) SelectDifficulty(options, *it);
 }
 
 const AIDifficultySettings* FightHub::GetAIDifficulty(AIDifficultyLevel level) {
@@ -50,18 +64,27 @@ void FightHub::SetAIDifficultyForVersusMode(AIDifficultyLevel level) {
 
 void FightHub::SetAIDifficultyForVersusMode(const AIDifficultySettings& settings) {
   AIOptions& options = Config().aiOptions;
-  const auto& records = options.difficultySettings;
-  const auto it = std::find_if(records.begin(), records.end(),
-                               [&settings](const AIDifficultySettings& record) { return &record == &settings; });
   // Only a configured record can stay selected: the options keep pointers into the list.
-  if (it == records.end()) {
+  const AIDifficultySettings* record = Configured(options, &settings);
+  if (!record) {
     WriteLog("SetAIDifficultyForVersusMode: the settings are not one of the configured records");
     return;
   }
-  options.selectedDifficulty = &*it;
-  options.selectedDifficultyLevel = it->difficultyLevel;
-  options.versusModeAIDifficulty = &*it;
-  Prefs().SetInt(kDifficultyLevelKey, static_cast<int>(it - records.begin()));
+  options.versusModeAIDifficulty = record;
+  SelectDifficulty(options, *record);
+}
+
+void FightHub::SetAIDifficultyForChampionshipMode(int roundNo) {
+  AIOptions& options = Config().aiOptions;
+  const size_t i = static_cast<size_t>(std::clamp(roundNo, 0, 2));
+  const AIDifficultySettings* record =
+      i < options.championshipAIDifficulties.size() ? Configured(options, options.championshipAIDifficulties[i]) : nullptr;
+  if (!record) {
+    WriteLog("set ai: no difficulty record for championship round " + std::to_string(roundNo));
+    return;
+  }
+  WriteLog(std::string("set ai: ") + ToString(record->difficultyLevel));
+  SelectDifficulty(options, *record);
 }
 
 void FightHub::SetCPU(int player, bool cpu) { (player == 1 ? Hub().cpuPlayer1 : Hub().cpuPlayer2) = cpu; }

@@ -44,6 +44,8 @@ class FightHub {
   // The versus computer's difficulty, stored by position under "DifficultyLevel".
   static void SetAIDifficultyForVersusMode(AIDifficultyLevel level);
   static void SetAIDifficultyForVersusMode(const AIDifficultySettings& settings);
+  // The championship's computer difficulty for a round (0 Easy, 1 Normal, 2 and later Hard).
+  static void SetAIDifficultyForChampionshipMode(int roundNo);
 
   // Players and stages.
   static void SetCPU(int player, bool cpu);
@@ -63,9 +65,7 @@ class FightHub {
 
   static int GetCoin();
 
-  // ---- The game's modes (src/modes/, src/bridge/) ----
-  // The championship's computer difficulty for a round (0 Easy, 1 Normal, 2 and later Hard).
-  static void SetAIDifficultyForChampionshipMode(int roundNo);
+  // ---- The game's league reminders (src/bridge/) ----
   // Builds and logs the league reminders in the selected language.
   static void SetLeagueModeNotificationAndroid();
   static void SetLeagueModeNotificationIOS();

@@ -125,25 +125,4 @@ CharacterInfo* ChampionshipMode::GetOpponentOfPlayerInEachRound() const {
   return opponent;
 }
 
-void FightHub::SetAIDifficultyForChampionshipMode(int roundNo) {
-  AIOptions& options = Config().aiOptions;
-  const size_t i = static_cast<size_t>(std::clamp(roundNo, 0, 2));
-  if (i >= options.championshipAIDifficulties.size() || !options.championshipAIDifficulties[i]) {
-    WriteLog("set ai: no difficulty record for championship round " + std::to_string(roundNo));
-    return;
-  }
-  const AIDifficultySettings* s = options.championshipAIDifficulties[i];
-  WriteLog(std::string("set ai: ") + ToString(s->difficultyLevel));
-  options.selectedDifficulty = s;
-  options.selectedDifficultyLevel = s->difficultyLevel;
-  const auto& records = options.difficultySettings;
-  for (size_t p = 0; p < records.size(); ++p) {
-    if (&records[p] == s) {
-      Prefs().SetInt(kDifficultyLevelKey, static_cast<int>(p));
-      Game::Current().storage->Commit();
-      break;
-    }
-  }
-}
-
 }  // namespace brawlnova
