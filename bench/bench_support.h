@@ -11,6 +11,8 @@
 #include "bridge/global_info.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
+#include "bridge/global_info.h"
+#include "framework/fight_hub.h"
 #include "game/boot.h"
 #include "progression/character_info.h"
 
