@@ -167,12 +167,13 @@ class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
 TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalNames) {
   GameGUI& gui = FightHub::config().gameGUI;
   std::vector<const ScreenTemplate*> templates;
-  // The shops' screens are still being laid out for narrow terminals; each leaves
-  // this list once it passes.
+  // The shops' screens are laid out for 80 x 24 and up; below that they are still
+  // being laid out, and each leaves this list once it passes.
   static const std::set<std::string> pending = {"shopOptionScreen", "shopScreen", "specialMoveShopScreen",
                                                 "clothShop"};
+  const bool narrow = GetParam().size.columns < 80;
   for (const auto& t : gui.templates) {
-    if (!pending.count(t->name)) templates.push_back(t.get());
+    if (!narrow || !pending.count(t->name)) templates.push_back(t.get());
   }
   ASSERT_GT(templates.size(), 10u);
   for (const ScreenTemplate* screen : templates) {
