@@ -187,6 +187,8 @@ class FightHub {
   // Keys of the hub's stored settings.
   static constexpr const char* kTotalWinsKey = "TotalWins";
   static constexpr const char* kDifficultyLevelKey = "DifficultyLevel";
+  // The language the player chose, by its own name, restored at every start.
+  static constexpr const char* kLanguageKey = "SelectedLanguage";
 };
 
 }  // namespace brawlnova

@@ -349,6 +349,14 @@ void FightHub::StopSounds() {
 
 void FightHub::SetLanguage() {
   FrameworkConfig& c = Config();
+  // The player's own choice, stored when it was made, comes before the asset's default.
+  const std::string chosen = Prefs().GetString(kLanguageKey);
+  for (size_t i = 0; i < c.languages.size(); ++i) {
+    if (!chosen.empty() && c.languages[i].languageName == chosen) {
+      SetLanguage(static_cast<int>(i));
+      return;
+    }
+  }
   for (LanguageOptions& language : c.languages) {
     if (language.defaultSelection) {
       c.selectedLanguage = &language;
@@ -365,6 +373,7 @@ void FightHub::SetLanguage(int index) {
   }
   c.selectedLanguageIndex = index;
   c.selectedLanguage = &c.languages[static_cast<size_t>(index)];
+  Prefs().SetString(kLanguageKey, c.selectedLanguage->languageName);
   for (size_t i = 0; i < c.languages.size(); ++i) c.languages[i].defaultSelection = i == static_cast<size_t>(index);
 }
 

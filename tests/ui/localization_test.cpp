@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/fight_hub.h"
+#include "framework/services.h"
 #include "platform/asset_files.h"
 #include "platform/config_reader.h"
 #include "platform/ui/unicode_text.h"
@@ -137,7 +138,8 @@ TEST(Languages, SetLanguageByIndexAndNameMovesTheSelectionAndItsFlag) {
   EXPECT_EQ(config.selectedLanguageIndex, 0);
   EXPECT_TRUE(h.Logged("SetLanguage: no language at index 7"));
 
-  // The start-up form picks the flagged entry and leaves the index alone.
+  // With no choice stored, the start-up form picks the flagged entry and leaves the index alone.
+  Prefs().DeleteKey(FightHub::kLanguageKey);
   config.languages[0].defaultSelection = false;
   config.languages[1].defaultSelection = true;
   FightHub::SetLanguage();
@@ -146,6 +148,20 @@ TEST(Languages, SetLanguageByIndexAndNameMovesTheSelectionAndItsFlag) {
   config.languages[1].defaultSelection = false;
   FightHub::SetLanguage();
   EXPECT_EQ(config.selectedLanguage, &config.languages[1]) << "none flagged: unchanged";
+}
+
+TEST(Languages, ThePlayersChoiceIsStoredAndRestoredAtTheNextStart) {
+  GameHarness h;
+  FightHub::SetLanguage(1);
+  h.Frame();
+  h.Restart();
+  EXPECT_EQ(FightHub::config().selectedLanguage, &FightHub::config().languages[1]);
+  EXPECT_EQ(FightHub::config().selectedLanguage->languageName, "Español");
+  // A stored name no language has any more falls back to the asset's default.
+  Prefs().SetString(FightHub::kLanguageKey, "Klingon");
+  h.Frame();
+  h.Restart();
+  EXPECT_EQ(FightHub::config().selectedLanguage->languageName, "English");
 }
 
 TEST(Languages, ALocalizedLabelFollowsTheSelectedLanguageWhenEnabledOrRefreshed) {

@@ -41,6 +41,12 @@ void ScreenNavigation::DefaultNavigationSystem(GameScreen* screen, const std::st
 
   Selectable* current = events.selected();
   if (current && (!current->IsSelectable() || !IsUnder(current->node(), root))) current = nullptr;
+  // A highlight lost to a panel opening (or never given) goes to what the screen
+  // shows now, its preferred control first, so Enter always has something to press.
+  if (!current) {
+    current = FindFirstSelectable(screen);
+    if (current) HighlightOption(screen, current);
+  }
 
   // Presses in the order they came; a press that activates a control ends the tick
   // (the control may have changed the screen), the rest wait for the next one.

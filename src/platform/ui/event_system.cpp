@@ -151,10 +151,11 @@ std::vector<Selectable*> EventSystem::SelectablesUnder(const Node& root) {
 Selectable* EventSystem::FindFirst(const Node& root) {
   Selectable* best = nullptr;
   for (Selectable* s : SelectablesUnder(root)) {
-    if (!best) {
+    if (!best || (s->preferred && !best->preferred)) {
       best = s;
       continue;
     }
+    if (best->preferred && !s->preferred) continue;
     const Rect a = RectOf(*s), b = RectOf(*best);
     if (a.centerY() < b.centerY() || (a.centerY() == b.centerY() && a.centerX() < b.centerX())) best = s;
   }

@@ -125,11 +125,13 @@ void RegisterUiComponents(TemplateRegistry& registry) {
       "Button", "Selectable",
       [](const ConfigNode& p, const TemplateCheck& check) {
         p.Bool("interactable", true);
+        p.Bool("preferred", false);
         CheckBindings(p, "onClick", check, HandlerArg::Kind::None);
       },
       [](Node& n, const nlohmann::json& p, TemplateBuild& build) {
         auto* b = n.AddComponent<Button>();
         b->interactable = p.value("interactable", true);
+        b->preferred = p.value("preferred", false);
         if (p.contains("onClick")) {
           for (const auto& binding : p["onClick"]) {
             build.Later([b, binding, &build, &n] {

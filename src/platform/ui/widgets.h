@@ -87,6 +87,8 @@ class EventSystem;
 class Selectable : public Component {
  public:
   bool interactable = true;
+  // The control a page or panel highlights first, so Enter goes on with its main action.
+  bool preferred = false;
   // Active, enabled and interactable: a candidate for navigation and clicks.
   bool IsSelectable() const { return isActiveAndEnabled() && interactable && !node().destroying(); }
   bool highlighted() const;

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "bridge/global_info.h"
+#include "framework/fight_hub.h"
+#include "framework/screens/game_gui.h"
+#include "platform/ui/event_system.h"
+#include "support/game_harness.h"
+
+namespace brawlnova {
+namespace {
+
+// Which control Enter presses when a screen or panel opens.
+class FocusDefaultsTest : public ::testing::Test {
+ protected:
+  FocusDefaultsTest() {
+    GlobalInfo& config = FightHub::config();
+    config.expAndCoinConfigs.DisableKey(config.expAndCoinConfigs.selectLanguageForTheFirstTimeKey);
+    config.InitData();
+    config.player1Character = config.characters[0].get();
+    config.player2Character = config.characters[1].get();
+    FightHub::SetStage(&config.stages[0]);
+    EXPECT_TRUE(config.leagueMode.StartNewLeague({}));
+    EXPECT_TRUE(config.championshipMode.InitPlayers());
+    h.Frame();
+  }
+  std::string Highlighted() {
+    Selectable* s = h.engine().eventSystem ? h.engine().eventSystem->selected() : nullptr;
+    return s && s->IsSelectable() ? s->node().name() : "";
+  }
+  void Open(const ScreenTemplate* screen) {
+    ASSERT_NE(screen, nullptr);
+    FightHub::StartScreen(screen, screen->name, 0);
+    h.RunFor(2.5);
+  }
+  testing::GameHarness h;
+};
+
+TEST_F(FocusDefaultsTest, StandingsAndBracketOpenOnContinue) {
+  const GameGUI& gui = FightHub::config().gameGUI;
+  for (const ScreenTemplate* screen : {gui.leaderBoardScreen, gui.championshipMatchBoardScreen}) {
+    SCOPED_TRACE(screen->name);
+    Open(screen);
+    EXPECT_EQ(Highlighted(), "ContinueButton");
+  }
+}
+
+TEST_F(FocusDefaultsTest, ALockedFightersPanelOpensOnCloseAndANotEnoughPanelOnItsButton) {
+  Open(FightHub::config().gameGUI.characterSelectionScreen);
+  const int locked = 9;
+  ASSERT_FALSE(FightHub::config().expAndCoinConfigs.IsCharacterUnlocked(locked));
+  ASSERT_TRUE(h.Click("CharacterSelectionScreen/AllPanel/Portraits/Portrait9"));
+  h.Frames(2);
+  ASSERT_TRUE(h.IsActive("CharacterSelectionScreen/AllPanel/UnlockPanel"));
+  EXPECT_EQ(Highlighted(), "CloseButton") << "Enter must not buy";
+  h.Press(MenuKey::Confirm);
+  h.Frames(2);
+  EXPECT_FALSE(h.IsActive("CharacterSelectionScreen/AllPanel/UnlockPanel"));
+  EXPECT_FALSE(FightHub::config().expAndCoinConfigs.IsCharacterUnlocked(locked));
+
+  // Not enough experience: the panel that says so takes the highlight.
+  ASSERT_TRUE(h.Click("CharacterSelectionScreen/AllPanel/Portraits/Portrait9"));
+  h.Frames(2);
+  ASSERT_TRUE(h.Click("CharacterSelectionScreen/AllPanel/UnlockPanel/ExpButton"));
+  h.Frames(2);
+  ASSERT_TRUE(h.IsActive("CharacterSelectionScreen/NotEnoughExpPanel"));
+  EXPECT_EQ(Highlighted(), "CloseButton");
+}
+
+}  // namespace
+}  // namespace brawlnova
