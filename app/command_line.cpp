@@ -49,6 +49,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (ParseNumber(*v, fps) && fps >= Fight::kMinFps && fps <= Fight::kMaxFps) line.game.fps = fps;
         else line.error = "--fps expects a number of steps per second from 1 to 1000, not \"" + *v + "\"";
       }
+    } else if (arg == "--window") {
+      line.window = true;
+    } else if (arg == "--mute") {
+      line.mute = true;
     } else if (arg == "--autoplay") {
       if (const std::string* v = value()) line.autoplay = *v;
     } else if (arg == "--keep-data") {
@@ -76,6 +80,8 @@ const char* UsageText() {
          "                   or story (the story to its end); the bot shops after wins\n"
          "  --keep-data      keep the scratch data folder of a league or championship\n"
          "                   autoplay (it is removed at exit otherwise)\n"
+         "  --window         play in a window (mouse, touch, keys, game pads, sound)\n"
+         "  --mute           no sound in the window\n"
          "  --status         print the stored state (fighters, experience, coins) and exit\n"
          "  --help           show this text\n";
 }

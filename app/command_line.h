@@ -13,6 +13,8 @@ struct CommandLine {
   bool status = false;                  // --status: print the stored state and exit
   std::optional<std::string> autoplay;  // --autoplay MODE
   bool keepData = false;                // --keep-data: keep an autoplay's scratch data folder
+  bool window = false;                  // --window: play in an SDL window
+  bool mute = false;                    // --mute: no sound in the window
   std::string error;                    // set when the arguments cannot be used
 };
 

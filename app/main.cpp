@@ -12,6 +12,9 @@
 #include "screens/autoplay/screens_autoplay.h"
 #include "status.h"
 #include "terminal/terminal_app.h"
+#ifdef BRAWLNOVA_WINDOW
+#include "window/window_app.h"
+#endif
 
 using namespace brawlnova;
 
@@ -56,7 +59,24 @@ int main(int argc, char** argv) {
     else scratchFolder = folder;
   }
   const ScratchFolderRemover remover{scratchFolder};
-  if (!line.status && !line.autoplay && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
+  if (line.window && (line.status || line.autoplay)) {
+    std::cerr << "brawlnova: --window plays the game; it does not go with --status or --autoplay\n";
+    return 2;
+  }
+  if (line.window) {
+    // Checked before anything stored is opened, so a failed start changes nothing.
+#ifdef BRAWLNOVA_WINDOW
+    std::string reason;
+    if (!WindowDisplayAvailable(reason)) {
+      std::cerr << "no display: run without --window to play in the terminal\n";
+      return 1;
+    }
+#else
+    std::cerr << "brawlnova: this build has no window front end (SDL2 was missing when it was built)\n";
+    return 1;
+#endif
+  }
+  if (!line.window && !line.status && !line.autoplay && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
     std::cerr << "brawlnova: the game runs in a terminal; use --status for a report without one\n";
     return 1;
   }
@@ -80,7 +100,14 @@ int main(int argc, char** argv) {
     PrintStatus(*game, std::cout);
     return 0;
   }
+#ifdef BRAWLNOVA_WINDOW
+  WindowOptions windowOptions;
+  windowOptions.mute = line.mute;
+  if (line.game.configFolder) windowOptions.configFolder = line.game.configFolder->string();
+  const int code = line.window ? RunWindow(*game, windowOptions) : RunTerminal(*game);
+#else
   const int code = RunTerminal(*game);
+#endif
   game.reset();  // stores committed before the message
   if (!notice.empty()) std::cerr << "brawlnova: " << notice << "\n";
   return code;

@@ -330,6 +330,7 @@ void FightHub::PlaySound(const std::string& clip) {
   auto& sounds = Hub().audio.sounds;
   if (sounds.size() == 64) sounds.erase(sounds.begin());
   sounds.push_back(clip);
+  ++Hub().audio.played;
   WriteLogLine("play sound: " + clip);
 }
 

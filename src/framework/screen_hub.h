@@ -22,6 +22,7 @@ struct AudioRequests {
   std::string music;                // the track playing
   std::vector<std::string> sounds;  // effects played since the last StopSounds (last 64)
   int stopCount = 0;
+  long long played = 0;             // effects played since the start
 };
 
 // The hub's screen machinery, owned by the Game: the current screen, the canvas

@@ -1,0 +1,295 @@
+#include "window/sdl_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "window/raster.h"
+
+namespace brawlnova {
+
+namespace {
+
+SDL_Rect Pixels(const DrawRect& r) {
+  const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+  return SDL_Rect{x0, y0, static_cast<int>(std::lround(r.right())) - x0, static_cast<int>(std::lround(r.bottom())) - y0};
+}
+
+std::string Key(const DrawItem& item, int w, int h) {
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "|%d|%d|%02x%02x%02x%02x|%.3f|%02x%02x%02x%02x|%.1f|%.1f", w, h, item.color.r,
+                item.color.g, item.color.b, item.color.a, item.fill, item.border.r, item.border.g, item.border.b,
+                item.border.a, item.borderWidth, item.radius);
+  return item.picture + buffer;
+}
+
+// Draws the shapes of a picture (coordinates are fractions of the box) into a raster.
+void RasterShapes(Raster& raster, const std::vector<Shape>& shapes, DrawColor tint, FontSet& fonts) {
+  const float boxW = static_cast<float>(raster.width()), boxH = static_cast<float>(raster.height());
+  for (const Shape& s : shapes) {
+    const DrawColor color = ShapeColor(s, tint);
+    // A square shape keeps its proportions at the left of a wide box (or the top of a tall one).
+    const float w = s.square ? std::min(boxW, boxH) : boxW, h = s.square ? std::min(boxW, boxH) : boxH;
+    const float unit = std::min(w, h);
+    switch (s.kind) {
+      case Shape::Kind::Rect:
+        raster.RoundRect(s.rect.x * w, s.rect.y * h, s.rect.w * w, s.rect.h * h, s.radius * unit, color);
+        break;
+      case Shape::Kind::Circle: raster.Circle(s.center.x * w, s.center.y * h, s.radius * unit, color); break;
+      case Shape::Kind::Polygon: {
+        std::vector<DrawPoint> points;
+        for (const DrawPoint& p : s.points) points.push_back({p.x * w, p.y * h});
+        raster.Polygon(points, color);
+        break;
+      }
+      case Shape::Kind::Line:
+        raster.Capsule({s.points[0].x * w, s.points[0].y * h}, {s.points[1].x * w, s.points[1].y * h}, s.width * unit, color);
+        break;
+      case Shape::Kind::Text: {
+        // The text as large as its box allows, centred in it.
+        const float boxW = s.rect.w * w, boxH = s.rect.h * h;
+        float size = boxH * 0.85f;
+        const float width = fonts.Width(s.text, size, s.bold);
+        if (width > boxW && width > 0) size *= boxW / width;
+        TTF_Font* font = fonts.Get(std::max(6, static_cast<int>(size)), s.bold);
+        if (!font || s.text.empty()) break;
+        SDL_Surface* glyphs = TTF_RenderUTF8_Shaded(font, s.text.c_str(), SDL_Color{255, 255, 255, 255}, SDL_Color{0, 0, 0, 0});
+        if (!glyphs) break;
+        // A shaded 8-bit render: the palette index is the coverage.
+        const int x = static_cast<int>(s.rect.x * w + (boxW - static_cast<float>(glyphs->w)) / 2);
+        const int y = static_cast<int>(s.rect.y * h + (boxH - static_cast<float>(glyphs->h)) / 2);
+        SDL_LockSurface(glyphs);
+        std::vector<std::uint8_t> mask(static_cast<size_t>(glyphs->w) * glyphs->h);
+        const auto* palette = glyphs->format->palette;
+        for (int gy = 0; gy < glyphs->h; ++gy) {
+          for (int gx = 0; gx < glyphs->w; ++gx) {
+            const std::uint8_t index = static_cast<const std::uint8_t*>(glyphs->pixels)[gy * glyphs->pitch + gx];
+            mask[static_cast<size_t>(gy) * glyphs->w + gx] = palette ? palette->colors[index].r : index;
+          }
+        }
+        SDL_UnlockSurface(glyphs);
+        raster.Mask(mask.data(), glyphs->w, glyphs->w, glyphs->h, x, y, color);
+        SDL_FreeSurface(glyphs);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool FontSet::Open(std::string& error) {
+  for (const char* folder : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/"}) {
+    if (std::filesystem::exists(std::string(folder) + "DejaVuSans.ttf")) {
+      regular_ = std::string(folder) + "DejaVuSans.ttf";
+      bold_ = std::string(folder) + "DejaVuSans-Bold.ttf";
+      if (!std::filesystem::exists(bold_)) bold_ = regular_;
+      break;
+    }
+  }
+  if (regular_.empty()) {
+    error = "the DejaVu Sans font is missing (Debian package fonts-dejavu-core)";
+    return false;
+  }
+  if (!Get(24, false)) {
+    error = std::string("cannot open ") + regular_ + ": " + TTF_GetError();
+    return false;
+  }
+  return true;
+}
+
+FontSet::~FontSet() {
+  for (auto& [key, font] : fonts_) {
+    if (font) TTF_CloseFont(font);
+  }
+}
+
+TTF_Font* FontSet::Get(int size, bool bold) {
+  size = std::clamp(size, 4, 400);
+  auto key = std::make_pair(size, bold);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont((bold ? bold_ : regular_).c_str(), size);
+  fonts_[key] = font;
+  return font;
+}
+
+float FontSet::Width(const std::string& utf8, float size, bool bold) {
+  // Measured at the whole size the painter will use.
+  TTF_Font* font = Get(static_cast<int>(size), bold);
+  int w = 0, h = 0;
+  if (!font || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return ApproximateTextWidth(utf8, size, bold);
+  return static_cast<float>(w);
+}
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, FontSet& fonts) : renderer_(renderer), fonts_(fonts) {}
+
+SdlPainter::~SdlPainter() {
+  for (auto& [key, c] : pictures_) SDL_DestroyTexture(c.texture);
+  for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
+}
+
+SDL_Texture* SdlPainter::Upload(Raster& raster) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, raster.width(), raster.height());
+  if (!texture) return nullptr;
+  SDL_UpdateTexture(texture, nullptr, raster.pixels(), raster.width() * 4);
+  SDL_SetTextureBlendMode(texture, raster.Opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+void SdlPainter::Paint(const DrawList& list) {
+  ++frame_;
+  SDL_SetRenderDrawColor(renderer_, list.clear.r, list.clear.g, list.clear.b, 255);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  for (const DrawItem& item : list.items) {
+    if (item.clipped) {
+      const SDL_Rect clip = Pixels(item.clip);
+      SDL_RenderSetClipRect(renderer_, &clip);
+    }
+    switch (item.kind) {
+      case DrawItem::Kind::Box: PaintBox(item); break;
+      case DrawItem::Kind::Text: PaintText(item); break;
+      case DrawItem::Kind::Picture: PaintPicture(item); break;
+      case DrawItem::Kind::Figure: PaintFigure(item); break;
+    }
+    if (item.clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  if (frame_ % 120 == 0) Evict();
+}
+
+void SdlPainter::PaintBox(const DrawItem& item) {
+  const SDL_Rect r = Pixels(item.rect);
+  if (r.w <= 0 || r.h <= 0) return;
+  if (item.radius < 1 && item.borderWidth <= 0) {
+    SDL_SetRenderDrawBlendMode(renderer_, item.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, item.color.r, item.color.g, item.color.b, item.color.a);
+    SDL_RenderFillRect(renderer_, &r);
+    return;
+  }
+  // Rounded or bordered boxes are rasterized once per size and colours.
+  const std::string key = "#box" + Key(item, r.w, r.h);
+  Cached& cached = pictures_[key];
+  if (!cached.texture) {
+    Raster raster(r.w, r.h);
+    const float inset = item.borderWidth / 2;
+    if (item.color.a > 0) raster.RoundRect(inset, inset, r.w - 2 * inset, r.h - 2 * inset, item.radius, item.color);
+    if (item.borderWidth > 0 && item.border.a > 0)
+      raster.RoundRectOutline(0, 0, static_cast<float>(r.w), static_cast<float>(r.h), item.radius + inset, item.borderWidth, item.border);
+    cached.texture = Upload(raster);
+  }
+  cached.lastUsed = frame_;
+  if (cached.texture) SDL_RenderCopy(renderer_, cached.texture, nullptr, &r);
+}
+
+void SdlPainter::PaintText(const DrawItem& item) {
+  const int size = std::max(4, static_cast<int>(item.textSize));
+  auto key = std::make_tuple(item.text, size, item.bold);
+  Cached& cached = texts_[key];
+  if (!cached.texture) {
+    TTF_Font* font = fonts_.Get(size, item.bold);
+    SDL_Surface* surface = font ? TTF_RenderUTF8_Blended(font, item.text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+    if (!surface) return;
+    cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!cached.texture) return;
+    SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+  }
+  cached.lastUsed = frame_;
+  int w = 0, h = 0;
+  SDL_QueryTexture(cached.texture, nullptr, nullptr, &w, &h);
+  // The line's glyphs centred on its row, never wider than the row.
+  SDL_Rect dst{static_cast<int>(std::lround(item.rect.x)),
+               static_cast<int>(std::lround(item.rect.y + (item.rect.h - static_cast<float>(h)) / 2)), w, h};
+  SDL_Rect src{0, 0, w, h};
+  const int room = static_cast<int>(std::ceil(item.rect.w)) + 1;
+  if (dst.w > room) dst.w = src.w = room;
+  // A soft shadow under light text keeps it readable over pictures.
+  if (item.color.r + item.color.g + item.color.b > 380) {
+    SDL_SetTextureColorMod(cached.texture, 0, 0, 0);
+    SDL_SetTextureAlphaMod(cached.texture, static_cast<std::uint8_t>(item.color.a / 2));
+    SDL_Rect shadow = dst;
+    shadow.x += std::max(1, size / 16);
+    shadow.y += std::max(1, size / 16);
+    SDL_RenderCopy(renderer_, cached.texture, &src, &shadow);
+  }
+  SDL_SetTextureColorMod(cached.texture, item.color.r, item.color.g, item.color.b);
+  SDL_SetTextureAlphaMod(cached.texture, item.color.a);
+  SDL_RenderCopy(renderer_, cached.texture, &src, &dst);
+}
+
+void SdlPainter::PaintPicture(const DrawItem& item) {
+  const SDL_Rect r = Pixels(item.rect);
+  if (r.w <= 0 || r.h <= 0 || !item.shapes) return;
+  const std::string key = Key(item, r.w, r.h);
+  Cached& cached = pictures_[key];
+  if (!cached.texture) {
+    Raster raster(r.w, r.h);
+    RasterShapes(raster, *item.shapes, item.color, fonts_);
+    if (item.fill < 1) raster.CutRightOf(static_cast<int>(std::lround(item.fill * static_cast<float>(r.w))));
+    cached.texture = Upload(raster);
+  }
+  cached.lastUsed = frame_;
+  if (cached.texture) SDL_RenderCopy(renderer_, cached.texture, nullptr, &r);
+}
+
+void SdlPainter::PaintFigure(const DrawItem& item) {
+  // The shapes' own extent, so nothing of a stretched limb is cut.
+  float x0 = item.rect.x, y0 = item.rect.y, x1 = item.rect.right(), y1 = item.rect.bottom();
+  for (const Shape& s : item.figure) {
+    const float pad = std::max(s.width, s.radius) + 2;
+    const auto grow = [&](float x, float y) {
+      x0 = std::min(x0, x - pad);
+      y0 = std::min(y0, y - pad);
+      x1 = std::max(x1, x + pad);
+      y1 = std::max(y1, y + pad);
+    };
+    if (s.kind == Shape::Kind::Circle) grow(s.center.x, s.center.y);
+    for (const DrawPoint& p : s.points) grow(p.x, p.y);
+  }
+  int ox = static_cast<int>(std::floor(x0)), oy = static_cast<int>(std::floor(y0));
+  int w = static_cast<int>(std::ceil(x1)) - ox, h = static_cast<int>(std::ceil(y1)) - oy;
+  if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
+  Raster raster(w, h);
+  const auto at = [&](DrawPoint p) { return DrawPoint{p.x - static_cast<float>(ox), p.y - static_cast<float>(oy)}; };
+  for (const Shape& s : item.figure) {
+    switch (s.kind) {
+      case Shape::Kind::Line: raster.Capsule(at(s.points[0]), at(s.points[1]), s.width, s.color); break;
+      case Shape::Kind::Circle: raster.Circle(at(s.center).x, at(s.center).y, s.radius, s.color); break;
+      case Shape::Kind::Polygon: {
+        std::vector<DrawPoint> points;
+        for (const DrawPoint& p : s.points) points.push_back(at(p));
+        raster.Polygon(points, s.color);
+        break;
+      }
+      case Shape::Kind::Rect:
+        raster.RoundRect(s.rect.x - static_cast<float>(ox), s.rect.y - static_cast<float>(oy), s.rect.w, s.rect.h, s.radius, s.color);
+        break;
+      case Shape::Kind::Text: break;
+    }
+  }
+  SDL_Texture* texture = Upload(raster);
+  if (!texture) return;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  const SDL_Rect dst{ox, oy, w, h};
+  SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+  SDL_DestroyTexture(texture);
+}
+
+void SdlPainter::Evict() {
+  // Textures unused for a few seconds go; a resize leaves many of them behind.
+  const auto sweep = [this](auto& cache) {
+    for (auto it = cache.begin(); it != cache.end();) {
+      if (frame_ - it->second.lastUsed > 240) {
+        SDL_DestroyTexture(it->second.texture);
+        it = cache.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  sweep(pictures_);
+  sweep(texts_);
+}
+
+}  // namespace brawlnova

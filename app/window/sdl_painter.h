@@ -1,0 +1,63 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "draw_list/draw_list.h"
+#include "draw_list/draw_list_builder.h"
+
+namespace brawlnova {
+
+// The fonts texts are drawn in (DejaVu Sans, regular and bold), opened per size.
+class FontSet {
+ public:
+  // False with the reason when the font files cannot be opened.
+  bool Open(std::string& error);
+  ~FontSet();
+  TTF_Font* Get(int size, bool bold);
+  float Width(const std::string& utf8, float size, bool bold);
+  TextMeasure Measure() {
+    return [this](const std::string& s, float size, bool bold) { return Width(s, size, bold); };
+  }
+
+ private:
+  std::string regular_, bold_;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+};
+
+// Paints a draw list with an SDL renderer. Pictures are rasterized by our own code
+// once per size and tint and kept as textures; texts are kept as textures per
+// string and size; figures are rasterized each frame.
+class SdlPainter {
+ public:
+  SdlPainter(SDL_Renderer* renderer, FontSet& fonts);
+  ~SdlPainter();
+  SdlPainter(const SdlPainter&) = delete;
+  SdlPainter& operator=(const SdlPainter&) = delete;
+
+  void Paint(const DrawList& list);
+
+ private:
+  struct Cached {
+    SDL_Texture* texture = nullptr;
+    long long lastUsed = 0;
+  };
+  void PaintBox(const DrawItem& item);
+  void PaintText(const DrawItem& item);
+  void PaintPicture(const DrawItem& item);
+  void PaintFigure(const DrawItem& item);
+  SDL_Texture* Upload(class Raster& raster);
+  void Evict();
+
+  SDL_Renderer* renderer_;
+  FontSet& fonts_;
+  long long frame_ = 0;
+  std::map<std::string, Cached> pictures_;
+  std::map<std::tuple<std::string, int, bool>, Cached> texts_;
+};
+
+}  // namespace brawlnova

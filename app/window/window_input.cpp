@@ -1,0 +1,119 @@
+#include "window/window_input.h"
+
+namespace brawlnova {
+
+namespace {
+
+InputEvent Key(MenuKey key) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Key;
+  e.key = key;
+  return e;
+}
+
+InputEvent Pointer(InputEvent::Kind kind, float x, float y) {
+  InputEvent e;
+  e.kind = kind;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+
+constexpr Sint16 kStickThreshold = 16000;
+
+}  // namespace
+
+std::optional<MenuKey> KeyFor(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_UP: return MenuKey::Up;
+    case SDLK_DOWN: return MenuKey::Down;
+    case SDLK_LEFT: return MenuKey::Left;
+    case SDLK_RIGHT: return MenuKey::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: return MenuKey::Confirm;
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE: return MenuKey::Cancel;
+    default: return std::nullopt;
+  }
+}
+
+void WindowInput::OpenPads() {
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (!SDL_IsGameController(i)) continue;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(i)) {
+      pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+    }
+  }
+}
+
+void WindowInput::ClosePads() {
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+  pads_.clear();
+}
+
+std::vector<InputEvent> WindowInput::Translate(const SDL_Event& event, int windowWidth, int windowHeight, bool inFight) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (auto key = KeyFor(event.key.keysym.sym)) return {Key(*key)};
+      return {};
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touches arrive as finger events; their copies as mouse events are dropped.
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return {};
+      return {Pointer(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
+                      static_cast<float>(event.button.x), static_cast<float>(event.button.y))};
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+      return {Pointer(event.type == SDL_FINGERDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
+                      event.tfinger.x * static_cast<float>(windowWidth), event.tfinger.y * static_cast<float>(windowHeight))};
+    case SDL_CONTROLLERDEVICEADDED: {
+      if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+        pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+      }
+      return {};
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      auto it = pads_.find(event.cdevice.which);
+      if (it != pads_.end()) {
+        SDL_GameControllerClose(it->second);
+        pads_.erase(it);
+      }
+      return {};
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+      switch (event.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return {Key(MenuKey::Up)};
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return {Key(MenuKey::Down)};
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {Key(MenuKey::Left)};
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {Key(MenuKey::Right)};
+        case SDL_CONTROLLER_BUTTON_A: return {Key(MenuKey::Confirm)};
+        // In a fight up is the guard, and the cancel key pauses.
+        case SDL_CONTROLLER_BUTTON_B: return {Key(inFight ? MenuKey::Up : MenuKey::Cancel)};
+        case SDL_CONTROLLER_BUTTON_START: return {Key(inFight ? MenuKey::Cancel : MenuKey::Confirm)};
+        default: return {};
+      }
+    case SDL_CONTROLLERBUTTONUP:
+      // Letting go of the guard stands still again.
+      if (inFight && event.cbutton.button == SDL_CONTROLLER_BUTTON_B) return {Key(MenuKey::Down)};
+      return {};
+    case SDL_CONTROLLERAXISMOTION: {
+      const bool horizontal = event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+      if (!horizontal && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return {};
+      const int direction = event.caxis.value > kStickThreshold ? 1 : (event.caxis.value < -kStickThreshold ? -1 : 0);
+      int& last = (horizontal ? stickX_ : stickY_)[event.caxis.which];
+      if (direction == last) return {};
+      last = direction;
+      if (direction == 0) {
+        // Back at the centre: in a fight the fighter stops walking.
+        if (inFight && horizontal) return {Key(MenuKey::Down)};
+        return {};
+      }
+      if (horizontal) return {Key(direction > 0 ? MenuKey::Right : MenuKey::Left)};
+      return {Key(direction > 0 ? MenuKey::Down : MenuKey::Up)};
+    }
+    default: return {};
+  }
+}
+
+}  // namespace brawlnova

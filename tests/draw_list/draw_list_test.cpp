@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <set>
+
+#include "draw_list/draw_list_builder.h"
+#include "draw_list/figure.h"
+#include "draw_list/picture_book.h"
+#include "draw_list/window_screens.h"
+#include "framework/fight/fight.h"
+#include "platform/ui/widgets.h"
+
+namespace brawlnova {
+namespace {
+
+using testing::WindowScreens;
+
+// The rectangle of a node in window pixels, as the builder lays it out.
+DrawRect NodeBox(const Node& node) {
+  const Canvas* canvas = nullptr;
+  for (const Node* n = &node; n && !canvas; n = n->parent()) canvas = n->GetComponent<Canvas>();
+  const float scale = canvas ? canvas->scale : 1;
+  const Rect& r = node.GetComponent<RectTransform>()->rect;
+  return DrawRect{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+}
+
+struct Aspect {
+  const char* name;
+  float width, height;
+};
+
+// 16:9, a tall phone at 19.5:9 and 4:3.
+const Aspect kAspects[] = {{"Wide", 1280, 720}, {"TallPhone", 1560, 720}, {"Classic", 960, 720}};
+
+class DrawListAtAspect : public ::testing::TestWithParam<Aspect> {
+ protected:
+  DrawList Build() {
+    DrawListBuilder builder(screens.book);
+    DrawList list;
+    builder.Build(screens.h.engine(), GetParam().width, GetParam().height, 1.0 / 60, list);
+    return list;
+  }
+  // Every text line inside its label's box; a button's label inside the button.
+  // Returns the number of button labels seen.
+  int CheckTexts(const DrawList& list) {
+    int buttonLabels = 0;
+    for (const DrawItem& item : list.items) {
+      if (item.kind != DrawItem::Kind::Text || !item.node) continue;
+      const DrawRect box = NodeBox(*item.node);
+      EXPECT_TRUE(box.Contains(item.rect, 1.0f))
+          << "\"" << item.text << "\" of " << item.node->name() << " leaves its box: x " << item.rect.x << " w "
+          << item.rect.w << " h " << item.rect.h << " in x " << box.x << " w " << box.w << " h " << box.h;
+      const Node* parent = item.node->parent();
+      if (parent && parent->GetComponent<Button>() && parent->GetComponent<RectTransform>()) {
+        ++buttonLabels;
+        EXPECT_TRUE(NodeBox(*parent).Contains(item.rect, 1.0f)) << "\"" << item.text << "\" outside its button";
+      }
+    }
+    return buttonLabels;
+  }
+  WindowScreens screens;
+};
+
+TEST_P(DrawListAtAspect, MainMenuButtonsShowTheirTextsInsideThem) {
+  screens.MainMenu();
+  const DrawList list = Build();
+  EXPECT_GE(CheckTexts(list), 10) << "every menu button has its label";
+  bool versus = false, background = false;
+  for (const DrawItem& item : list.items) {
+    versus |= item.kind == DrawItem::Kind::Text && item.text == "Versus";
+    background |= item.kind == DrawItem::Kind::Picture && item.picture == "menu_background" && item.rect.w == GetParam().width;
+  }
+  EXPECT_TRUE(versus);
+  EXPECT_TRUE(background) << "the menu's picture fills the window";
+}
+
+TEST_P(DrawListAtAspect, CharacterSelectionShowsEveryPortraitAsAPicture) {
+  screens.CharacterSelection();
+  const DrawList list = Build();
+  CheckTexts(list);
+  std::set<std::string> portraits;
+  for (const DrawItem& item : list.items) {
+    if (item.kind == DrawItem::Kind::Picture && item.picture.rfind("portrait_", 0) == 0) {
+      portraits.insert(item.picture);
+      EXPECT_GE(item.rect.x, -0.5f);
+      EXPECT_LE(item.rect.right(), GetParam().width + 0.5f) << item.picture << " leaves the window";
+    }
+  }
+  EXPECT_GE(portraits.size(), 10u) << "a page of portraits";
+}
+
+TEST_P(DrawListAtAspect, FightFrameHasStageFightersAndLifeBarsProportionalToLife) {
+  screens.Fight();
+  BattleGUI& gui = *CurrentBattleGUI();
+  CharacterInfo& p2 = *screens.h.game().config.player2Character;
+  p2.currentLifePoints = static_cast<float>(p2.lifePoints) * 0.3f;
+  gui.Refresh();
+  DrawListBuilder builder(screens.book);
+  DrawList list;
+  builder.Build(screens.h.engine(), GetParam().width, GetParam().height, 1.0 / 60, list);
+  CheckTexts(list);
+
+  const auto widthOf = [&](const Node* node) {
+    for (const DrawItem& item : list.items) {
+      if (item.node == node && item.kind == DrawItem::Kind::Box) return item.rect.w;
+    }
+    return -1.0f;
+  };
+  const float back1 = NodeBox(*gui.player1LifeBar->node().parent()).w;
+  const float back2 = NodeBox(*gui.player2LifeBar->node().parent()).w;
+  const float life1 = static_cast<float>(screens.h.game().config.player1Character->currentLifePoints) /
+                      static_cast<float>(screens.h.game().config.player1Character->lifePoints);
+  EXPECT_NEAR(widthOf(&gui.player1LifeBar->node()) / back1, life1, 0.02f);
+  EXPECT_NEAR(widthOf(&gui.player2LifeBar->node()) / back2, 0.3f, 0.02f);
+
+  int figures = 0;
+  bool stage = false;
+  for (const DrawItem& item : list.items) {
+    stage |= item.kind == DrawItem::Kind::Picture && item.picture == screens.h.game().config.stages[0].screenshot;
+    if (item.kind == DrawItem::Kind::Figure && item.picture == "fighter") ++figures;
+    EXPECT_FALSE(item.kind == DrawItem::Kind::Text && item.text.find('|') != std::string::npos)
+        << "the text side view is replaced by figures";
+  }
+  EXPECT_TRUE(stage);
+  EXPECT_EQ(figures, 2);
+  const auto& spots = builder.fighterSpots();
+  EXPECT_LT(spots[0].footX, spots[1].footX) << "player 1 starts on the left";
+  for (const auto& spot : spots) {
+    EXPECT_GT(spot.footX, 0);
+    EXPECT_LT(spot.footX, GetParam().width);
+    EXPECT_NEAR(spot.height, GetParam().height / 3, GetParam().height * 0.05f) << "figures scale with the height";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, DrawListAtAspect, ::testing::ValuesIn(kAspects),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DrawListFight, AHitMakesASparkAndAHeavyOneShakesTheView) {
+  WindowScreens screens;
+  screens.Fight();
+  DrawListBuilder builder(screens.book);
+  DrawList list;
+  builder.Build(screens.h.engine(), 1280, 720, 1.0 / 60, list);
+  const float groundBefore = builder.fighterSpots()[1].groundY;
+  CharacterInfo& p2 = *screens.h.game().config.player2Character;
+  p2.currentLifePoints -= static_cast<float>(p2.lifePoints) * 0.2f;
+  builder.Build(screens.h.engine(), 1280, 720, 1.0 / 60, list);
+  ASSERT_EQ(builder.hits().size(), 1u);
+  EXPECT_TRUE(builder.hits()[0].heavy);
+  EXPECT_FALSE(builder.hits()[0].knockOut);
+  bool spark = false;
+  for (const DrawItem& item : list.items) {
+    spark |= item.kind == DrawItem::Kind::Figure && item.picture == "spark";
+  }
+  EXPECT_TRUE(spark);
+  EXPECT_NE(builder.fighterSpots()[1].groundY, groundBefore) << "the view shakes";
+  builder.Build(screens.h.engine(), 1280, 720, 1.0 / 60, list);
+  EXPECT_TRUE(builder.hits().empty()) << "a hit is told once";
+}
+
+TEST(DrawListText, LongTextsWrapAndShrinkToStayInTheirBox) {
+  const PictureBook book;
+  DrawListBuilder builder(book);
+  EXPECT_EQ(builder.Wrap("UPGRADE\nSHOP", 20, false, 1000), (std::vector<std::string>{"UPGRADE", "SHOP"}));
+  const std::vector<std::string> lines = builder.Wrap("Pick your fighter and take on the computer", 20, false, 150);
+  ASSERT_GT(lines.size(), 2u);
+  for (const std::string& line : lines) {
+    EXPECT_LE(ApproximateTextWidth(line, 20, false), 150) << line;
+    EXPECT_FALSE(line.empty() || line.front() == ' ') << "cut at spaces";
+  }
+  // A word longer than the width is cut where it must be.
+  for (const std::string& line : builder.Wrap("Oosterlindeoosterlinde", 20, false, 60))
+    EXPECT_LE(ApproximateTextWidth(line, 20, false), 60) << line;
+
+  WindowScreens screens;
+  screens.MainMenu();
+  Node* label = screens.h.game().screens.canvas->AddChild("Narrow");
+  auto* rt = label->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+  rt->sizeDelta = {120, 40};
+  auto* text = label->AddComponent<Text>();
+  text->text = "Championship congratulations";
+  text->fontSize = 40;
+  DrawList list;
+  builder.Build(screens.h.engine(), 1280, 720, 1.0 / 60, list);
+  float lineHeights = 0;
+  for (const DrawItem& item : list.items) {
+    if (item.node != label) continue;
+    EXPECT_LT(item.textSize, 40) << "shrunk to fit";
+    EXPECT_LE(item.rect.right(), 120.5f);
+    lineHeights += item.rect.h;
+  }
+  EXPECT_GT(lineHeights, 0);
+  EXPECT_LE(lineHeights, 40.5f);
+}
+
+// Every sprite the asset names (templates, portraits, stages, league arrows) has a picture.
+TEST(PictureBookAsset, EverySpriteTheGameNamesHasAPicture) {
+  WindowScreens screens;
+  std::set<std::string> names;
+  const AssetFiles files = AssetFiles::Embedded();
+  const std::regex sprite(R"re("(sprite|upArrow|downArrow|equalArrow)": *"([^"]+)")re");
+  for (const std::string& path : files.PathsUnder("templates/")) {
+    const std::string& text = *files.Find(path);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), sprite); it != std::sregex_iterator(); ++it)
+      names.insert((*it)[2]);
+  }
+  for (const auto& c : screens.h.game().config.characters) names.insert(c->portrait);
+  for (const auto& s : screens.h.game().config.stages) names.insert(s.screenshot);
+  ASSERT_GT(names.size(), 20u);
+  for (const std::string& name : names) EXPECT_NE(screens.book.Find(name), nullptr) << name;
+}
+
+TEST(PictureBookAsset, PortraitsCarryTheFightersInitialsAndNumber) {
+  WindowScreens screens;
+  const CharacterInfo& emile = *screens.h.game().config.characters[2];
+  ASSERT_EQ(emile.characterName, "Émile Dartigue");
+  EXPECT_EQ(Initials(emile.characterName), "ÉD");
+  const std::vector<Shape>* portrait = screens.book.Find(emile.portrait);
+  ASSERT_NE(portrait, nullptr);
+  std::set<std::string> texts;
+  for (const Shape& s : *portrait) {
+    if (s.kind == Shape::Kind::Text) texts.insert(s.text);
+  }
+  EXPECT_TRUE(texts.count("ÉD"));
+  EXPECT_TRUE(texts.count(std::to_string(screens.book.KitForModel(emile.characterModel).number)));
+  // Two fighters' portraits differ in colour: each is drawn from its own kit.
+  EXPECT_NE((*screens.book.Find(screens.h.game().config.characters[0]->portrait))[0].color, (*portrait)[0].color);
+}
+
+TEST(PictureBookKit, ClothesChangeTheHeadBodyAndFeetColours) {
+  WindowScreens screens;
+  const CharacterInfo& fighter = *screens.h.game().config.characters[0];
+  const FighterKit home = screens.book.KitFor(fighter);
+  FighterKit away = home;
+  screens.book.Wear(away, fighter.characterModel, fighter.clothCollection.bodyItems[1].material);
+  EXPECT_NE(away.body, home.body);
+  EXPECT_EQ(away.feet, home.feet);
+  FighterKit neon = home;
+  screens.book.Wear(neon, fighter.characterModel, fighter.clothCollection.footItems[1].material);
+  EXPECT_NE(neon.feet, home.feet);
+  EXPECT_EQ(neon.body, home.body);
+  EXPECT_GT(home.head.a, 0) << "the headband is worn by default";
+  FighterKit unknown = home;
+  screens.book.Wear(unknown, fighter.characterModel, "cape_gold_00");
+  EXPECT_EQ(unknown.body, home.body);
+  EXPECT_EQ(unknown.feet, home.feet);
+}
+
+TEST(PictureBookLoad, ADamagedDescriptionNamesWhatIsWrong) {
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"[1]", "not a JSON object"},
+      {R"({"pictures": {"x": [{"rect": [0, 0, 1], "color": "#ffffff"}]}})", "pictures.x[0]: \"rect\" is [x, y, w, h]"},
+      {R"({"pictures": {"x": [{"circle": [0, 0, 1], "color": "mauve"}]}})", "unknown colour \"mauve\""},
+      {R"({"pictures": {"x": [{"blob": 1}]}})", "a shape is a rect, circle, poly, line or text"},
+      {R"({"pictures": {"x": [{"poly": [[0, 0], [1, 1]]}]}})", "at least three points"},
+      {R"({"portrait": []})", "kits has no entry for model_00"},
+  };
+  WindowScreens screens;
+  std::vector<const CharacterInfo*> fighters{screens.h.game().config.characters[0].get()};
+  for (const Case& c : cases) {
+    PictureBook book;
+    std::string error;
+    EXPECT_FALSE(book.Load(c.json, fighters, error)) << c.json;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}
+
+TEST(FigurePose, StatesPickTheirPosesAndTheAnimatorBlendsTowardsThem) {
+  MoveInfo jab;
+  jab.startUpFrames = 4;
+  jab.activeFrames = 2;
+  jab.recoveryFrames = 4;
+  FighterState f;
+  f.action = FighterAction::Attacking;
+  f.move = &jab;
+  f.movePhase = MovePhase::Active;
+  f.moveFrame = 5;
+  EXPECT_EQ(TargetPose(f, "kick", false, false, 0).angle, KeyPose("kick").angle);
+  f.movePhase = MovePhase::StartUp;
+  f.moveFrame = 2;
+  const Pose windUp = TargetPose(f, "kick", false, false, 0);
+  EXPECT_GT(windUp[Pose::FrontThigh], KeyPose("idle")[Pose::FrontThigh]);
+  EXPECT_LT(windUp[Pose::FrontThigh], KeyPose("kick")[Pose::FrontThigh]) << "on its way to the strike";
+  EXPECT_GT(TargetPose(f, "kick", false, true, 0)[Pose::Fall], 1.0f) << "knocked down lies on the ground";
+  f.action = FighterAction::Guarding;
+  EXPECT_EQ(TargetPose(f, "kick", false, false, 0).angle, KeyPose("guard").angle);
+  EXPECT_GT(TargetPose(f, "kick", true, false, 0)[Pose::FrontUpperArm], 2.5f) << "the winner raises an arm";
+
+  FigureAnimator animator;
+  animator.Advance(KeyPose("idle"), 1.0f / 60);
+  const Pose& step = animator.Advance(KeyPose("punch"), 1.0f / 60);
+  EXPECT_GT(step[Pose::FrontUpperArm], KeyPose("idle")[Pose::FrontUpperArm]);
+  EXPECT_LT(step[Pose::FrontUpperArm], KeyPose("punch")[Pose::FrontUpperArm]) << "blended, not snapped";
+  for (int i = 0; i < 30; ++i) animator.Advance(KeyPose("punch"), 1.0f / 60);
+  EXPECT_NEAR(animator.pose()[Pose::FrontUpperArm], KeyPose("punch")[Pose::FrontUpperArm], 0.01f);
+}
+
+TEST(FigurePose, AFigureStandsOnTheGroundInItsKitFacingItsWay) {
+  FighterKit kit;
+  kit.body = {1, 2, 3, 255};
+  const auto extent = [](const std::vector<Shape>& shapes) {
+    float minX = 1e9f, maxX = -1e9f, maxY = -1e9f, minY = 1e9f;
+    for (const Shape& s : shapes) {
+      for (const DrawPoint& p : s.points) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y), minY = std::min(minY, p.y);
+      }
+      if (s.kind == Shape::Kind::Circle) minY = std::min(minY, s.center.y - s.radius);
+    }
+    return std::array<float, 4>{minX, maxX, minY, maxY};
+  };
+  const auto right = FigureShapes(KeyPose("punch"), kit, 500, 600, 300, 1);
+  const auto left = FigureShapes(KeyPose("punch"), kit, 500, 600, 300, -1);
+  const auto r = extent(right), l = extent(left);
+  EXPECT_NEAR(r[3], 600, 20) << "feet on the ground";
+  EXPECT_NEAR(r[2], 600 - 300, 45) << "about its height tall";
+  EXPECT_GT(r[1] - 500, 500 - r[0]) << "the punch reaches forwards";
+  EXPECT_NEAR(r[1] - 500, 500 - l[0], 1) << "mirrored when facing left";
+  EXPECT_TRUE(std::any_of(right.begin(), right.end(), [&](const Shape& s) { return s.color == kit.body; }));
+}
+
+}  // namespace
+}  // namespace brawlnova

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The window front end played under a private X server (Xvfb) with xdotool:
+# without a display it refuses and stores nothing; with one, clicks go through the
+# first start to the main menu, the versus character selection and into a fight,
+# a screenshot of each is taken, and Ctrl+Q quits. With BRAWLNOVA_README_SHOTS set
+# the screenshots are copied there (the README's pictures).
+set -uo pipefail
+game=$1
+work=$(mktemp -d)
+xpid=""
+gpid=""
+cleanup() {
+  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- stderr of the game ---" >&2
+  cat "$work/err" >&2 2>/dev/null
+  echo "--- log ---" >&2
+  tail -20 "$work/data/brawlnova.log" >&2 2>/dev/null
+  exit 1
+}
+
+# No display: one line, exit 1, no data folder made.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" --window --data-dir "$work/none" 2>"$work/nodisplay"
+rc=$?
+[ "$rc" -eq 1 ] || fail "without a display --window exits with $rc"
+grep -qxF "no display: run without --window to play in the terminal" "$work/nodisplay" || fail "no-display message: $(cat "$work/nodisplay")"
+[ ! -e "$work/none" ] || fail "the data folder was touched without a display"
+
+for n in $(seq 91 160); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+export DISPLAY=$display
+
+mkdir -p "$work/shots"
+# X and SDL keep some allocations to the end of the process: leak reports would be theirs.
+ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy BRAWLNOVA_SCREENSHOT_DIR="$work/shots" \
+  "$game" --window --mute --data-dir "$work/data" 2>"$work/err" &
+gpid=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Brawlnova$' 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window appeared"
+
+log="$work/data/brawlnova.log"
+click() {
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+  sleep "${3:-0.8}"
+}
+shots=0
+screenshot() {
+  shots=$((shots + 1))
+  local file
+  file=$(printf '%s/brawlnova-%03d.png' "$work/shots" "$shots")
+  xdotool key --window "$window" F12
+  for _ in $(seq 50); do [ -s "$file" ] && break; sleep 0.1; done
+  [ -s "$file" ] || fail "screenshot $1 was not written"
+  [ "$(stat -c %s "$file")" -gt 20000 ] || fail "screenshot $1 is nearly empty"
+  cp "$file" "$work/$1.png"
+}
+
+# The log is read once the game has ended (it is written as a whole then); the
+# steps wait out each screen's fade instead.
+sleep 1.5
+click 640 505 2.5      # the intro's tap to continue
+click 470 394 2.5      # English: the first start's language choice
+screenshot main_menu
+click 384 276 2.5      # Versus
+click 640 400 2.5      # past the tutorial page
+screenshot character_selection
+click 155 120          # player 1's fighter
+click 333 626          # select
+click 396 120          # player 2's fighter
+click 947 626 2.5      # select
+click 921 576 2.5      # the stage: Ok
+click 640 390 6        # normal difficulty, then the pre-battle screen's wait
+xdotool keydown --window "$window" Right
+sleep 0.6
+xdotool key --window "$window" Return
+sleep 0.15
+xdotool key --window "$window" Return
+sleep 0.1
+screenshot fight
+xdotool keyup --window "$window" Right
+
+xdotool key --window "$window" ctrl+q
+for _ in $(seq 50); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$gpid" 2>/dev/null; then fail "Ctrl+Q did not quit"; fi
+wait "$gpid"
+rc=$?
+gpid=""
+[ "$rc" -eq 0 ] || fail "the window exited with $rc"
+for line in "main menu" "play music: selection_theme" "set stage: Harbour Pitch" "select difficulty: Normal" \
+            "p1 apply stats" "play music: stage_harbour"; do
+  grep -qF -- "$line" "$log" || fail "the log never said \"$line\""
+done
+
+if [ -n "${BRAWLNOVA_README_SHOTS:-}" ]; then
+  mkdir -p "$BRAWLNOVA_README_SHOTS"
+  cp "$work/main_menu.png" "$work/character_selection.png" "$work/fight.png" "$BRAWLNOVA_README_SHOTS/"
+fi
+echo "window e2e: ok"

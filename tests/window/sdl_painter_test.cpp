@@ -1,0 +1,211 @@
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../draw_list/window_screens.h"
+#include "window/raster.h"
+#include "window/sdl_painter.h"
+#include "window/synth.h"
+#include "window/window_input.h"
+
+namespace brawlnova {
+namespace {
+
+using testing::WindowScreens;
+
+// The game painted by the software renderer into a 1280 x 720 picture in memory.
+class OffscreenPainter : public ::testing::Test {
+ protected:
+  OffscreenPainter() {
+    EXPECT_EQ(TTF_Init(), 0);
+    std::string error;
+    fonts = std::make_unique<FontSet>();
+    EXPECT_TRUE(fonts->Open(error)) << error;
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    EXPECT_NE(renderer, nullptr) << SDL_GetError();
+    painter = std::make_unique<SdlPainter>(renderer, *fonts);
+    builder = std::make_unique<DrawListBuilder>(screens.book, fonts->Measure());
+  }
+  ~OffscreenPainter() override {
+    painter.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    fonts.reset();  // fonts close before the font library does
+    TTF_Quit();
+  }
+  void Paint() {
+    builder->Build(screens.h.engine(), 1280, 720, 1.0 / 60, list);
+    painter->Paint(list);
+    SDL_RenderPresent(renderer);
+  }
+  DrawColor Pixel(int x, int y) const {
+    const auto* p = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+    return DrawColor{p[0], p[1], p[2], p[3]};
+  }
+  static int Distance(DrawColor a, DrawColor b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+  }
+  const DrawItem* ItemOf(const Node* node, DrawItem::Kind kind) const {
+    for (const DrawItem& item : list.items) {
+      if (item.node == node && item.kind == kind) return &item;
+    }
+    return nullptr;
+  }
+  // Pixels inside a rectangle that are near a colour.
+  int CountNear(const DrawRect& r, DrawColor color, int tolerance) const {
+    int count = 0;
+    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(720, static_cast<int>(r.bottom())); ++y)
+      for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(1280, static_cast<int>(r.right())); ++x)
+        count += Distance(Pixel(x, y), color) <= tolerance;
+    return count;
+  }
+
+  WindowScreens screens;
+  std::unique_ptr<FontSet> fonts;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlPainter> painter;
+  std::unique_ptr<DrawListBuilder> builder;
+  DrawList list;
+};
+
+TEST_F(OffscreenPainter, MenuButtonsHaveTheirColourAndTheirLabelsLetters) {
+  screens.MainMenu();
+  Paint();
+  int buttons = 0;
+  for (const DrawItem& label : list.items) {
+    if (label.kind != DrawItem::Kind::Text || !label.node || !label.node->parent()) continue;
+    const Node& button = *label.node->parent();
+    const auto* image = button.GetComponent<Image>();
+    const DrawItem* face = ItemOf(&button, DrawItem::Kind::Picture);
+    if (!image || !face || !button.GetComponent<Button>() || !button.GetComponent<Button>()->interactable) continue;
+    if (button.GetComponent<Selectable>()->highlighted()) continue;
+    ++buttons;
+    // Left of the centred label, half way down, the button shows its tint.
+    const DrawColor tint = face->color;
+    const int x = static_cast<int>(face->rect.x + 4);
+    const int y = static_cast<int>(face->rect.y + face->rect.h * 0.55f);
+    EXPECT_LE(Distance(Pixel(x, y), tint), 30) << label.text << " at " << x << "," << y << " tint " << int(tint.r) << ","
+                                                << int(tint.g) << "," << int(tint.b) << " pixel " << int(Pixel(x, y).r) << ","
+                                                << int(Pixel(x, y).g) << "," << int(Pixel(x, y).b);
+    // The label's letters: light pixels inside its line.
+    EXPECT_GT(CountNear(label.rect, label.color, 60), 20) << label.text;
+  }
+  EXPECT_GE(buttons, 8);
+}
+
+TEST_F(OffscreenPainter, TheFightersStandWhereTheFightPutsThemInTheirKits) {
+  screens.Fight();
+  Paint();
+  const auto& spots = builder->fighterSpots();
+  for (int i = 0; i < 2; ++i) {
+    const CharacterInfo& fighter = *(i == 0 ? screens.h.game().config.player1Character : screens.h.game().config.player2Character);
+    const FighterKit kit = screens.book.KitFor(fighter);
+    const auto& spot = spots[static_cast<size_t>(i)];
+    // The shirt is at the chest, a third of the figure's height above the hips.
+    const DrawRect chest{spot.footX - spot.height * 0.25f, spot.groundY - spot.height * 0.85f, spot.height * 0.5f,
+                         spot.height * 0.4f};
+    EXPECT_GT(CountNear(chest, kit.body, 24), 200) << "fighter " << i + 1;
+    const DrawRect beside{spot.footX + (i == 0 ? -1 : 1) * spot.height * 1.2f - 20, chest.y, 40, chest.h};
+    EXPECT_LT(CountNear(beside, kit.body, 24), 20) << "nothing of fighter " << i + 1 << " far behind it";
+  }
+}
+
+TEST(Raster, ShapesCoverTheirAreaWithSoftEdges) {
+  Raster raster(40, 20);
+  raster.RoundRect(0, 0, 20, 20, 0, {255, 0, 0, 255});
+  raster.Circle(30, 10, 5.3f, {0, 0, 255, 255});
+  const auto at = [&](int x, int y) { return raster.data()[y * 40 + x]; };
+  EXPECT_EQ(at(10, 10) & 0xffffff, 0x0000ffu) << "red in memory byte order R, G, B, A";
+  EXPECT_EQ(at(30, 10) >> 24, 0xffu);
+  EXPECT_EQ(at(38, 1) >> 24, 0u) << "outside the circle stays clear";
+  const std::uint32_t edge = at(35, 10) >> 24;
+  EXPECT_GT(edge, 0u);
+  EXPECT_LT(edge, 255u) << "anti-aliased edge";
+  EXPECT_FALSE(raster.Opaque());
+  raster.CutRightOf(10);
+  EXPECT_EQ(at(15, 10), 0u);
+  EXPECT_NE(at(5, 10), 0u);
+}
+
+TEST(WindowInput, KeysPadsAndTouchesBecomeTheGamesInput) {
+  struct KeyCase {
+    SDL_Keycode key;
+    MenuKey menu;
+  };
+  for (const KeyCase& c : {KeyCase{SDLK_UP, MenuKey::Up}, KeyCase{SDLK_LEFT, MenuKey::Left}, KeyCase{SDLK_RETURN, MenuKey::Confirm},
+                           KeyCase{SDLK_SPACE, MenuKey::Confirm}, KeyCase{SDLK_ESCAPE, MenuKey::Cancel},
+                           KeyCase{SDLK_BACKSPACE, MenuKey::Cancel}}) {
+    EXPECT_EQ(KeyFor(c.key), c.menu);
+  }
+  EXPECT_FALSE(KeyFor(SDLK_F5).has_value());
+
+  WindowInput input;
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+  EXPECT_EQ(input.Translate(e, 1280, 720, false).at(0).key, MenuKey::Cancel) << "B goes back in menus";
+  EXPECT_EQ(input.Translate(e, 1280, 720, true).at(0).key, MenuKey::Up) << "and guards in a fight";
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+  EXPECT_EQ(input.Translate(e, 1280, 720, true).at(0).key, MenuKey::Cancel) << "Start pauses a fight";
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+  e.caxis.value = 30000;
+  EXPECT_EQ(input.Translate(e, 1280, 720, true).at(0).key, MenuKey::Right);
+  EXPECT_TRUE(input.Translate(e, 1280, 720, true).empty()) << "holding the stick is one press";
+  e.caxis.value = 0;
+  EXPECT_EQ(input.Translate(e, 1280, 720, true).at(0).key, MenuKey::Down) << "back at the centre the fighter stops";
+
+  SDL_Event touch{};
+  touch.type = SDL_FINGERDOWN;
+  touch.tfinger.x = 0.5f;
+  touch.tfinger.y = 0.25f;
+  const auto tap = input.Translate(touch, 1280, 720, false);
+  ASSERT_EQ(tap.size(), 1u);
+  EXPECT_EQ(tap[0].kind, InputEvent::Kind::PointerDown);
+  EXPECT_FLOAT_EQ(tap[0].x, 640);
+  EXPECT_FLOAT_EQ(tap[0].y, 180);
+  SDL_Event copy{};
+  copy.type = SDL_MOUSEBUTTONDOWN;
+  copy.button.which = SDL_TOUCH_MOUSEID;
+  copy.button.button = SDL_BUTTON_LEFT;
+  EXPECT_TRUE(input.Translate(copy, 1280, 720, false).empty()) << "a touch is not tapped twice";
+}
+
+TEST(SynthSound, EffectsAndTunesSoundAndVolumesAreRespected) {
+  const AssetFiles files = AssetFiles::Embedded();
+  Synth synth;
+  std::string error;
+  ASSERT_TRUE(synth.Load(*files.Find("sounds.json"), error)) << error;
+  for (const char* effect : {"select", "move_cursor", "cancel", "hit", "guard", "knock_out", "coins"})
+    EXPECT_TRUE(synth.HasEffect(effect)) << effect;
+  std::vector<float> samples(4410);
+  const auto loudness = [&] {
+    float peak = 0;
+    for (float s : samples) peak = std::max(peak, std::abs(s));
+    return peak;
+  };
+  synth.Render(samples.data(), 4410);
+  EXPECT_EQ(loudness(), 0) << "silent until asked";
+  synth.Play("hit");
+  synth.Render(samples.data(), 4410);
+  EXPECT_GT(loudness(), 0.1f);
+  for (int i = 0; i < 10; ++i) synth.Render(samples.data(), 4410);
+  EXPECT_EQ(synth.playing(), 0u) << "an effect ends";
+  synth.SetMusic("menu_theme");
+  samples.resize(44100);
+  synth.Render(samples.data(), 44100);
+  EXPECT_GT(loudness(), 0.05f) << "the tune plays";
+  synth.SetVolumes(0, 0);
+  samples.assign(4410, 1.0f);
+  synth.Play("select");
+  synth.Render(samples.data(), 4410);
+  EXPECT_EQ(loudness(), 0) << "settings at zero are silent";
+  EXPECT_FALSE(synth.Load("{}", error));
+}
+
+}  // namespace
+}  // namespace brawlnova
