@@ -35,6 +35,8 @@ DrawColor WithAlpha(DrawColor c, float alpha) {
 
 size_t CharLength(unsigned char c) { return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1; }
 
+float Luminance(float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
+
 DrawRect Intersect(const DrawRect& a, const DrawRect& b) {
   const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   const float x1 = std::min(a.right(), b.right()), y1 = std::min(a.bottom(), b.bottom());
@@ -156,7 +158,6 @@ void DrawListBuilder::Build(Engine& engine, float width, float height, double se
   engine.screenWidth = width;
   engine.screenHeight = height;
   BattleGUI* gui = CurrentBattleGUI();
-  arenaText_ = gui && gui->arenaText ? &gui->arenaText->node() : nullptr;
   if (!gui || gui->fight() != fight_) {
     fight_ = gui ? gui->fight() : nullptr;
     figures_ = {};
@@ -177,7 +178,6 @@ void DrawListBuilder::Build(Engine& engine, float width, float height, double se
 
 void DrawListBuilder::DrawNode(const Node& node, float scale, const DrawRect* clip, DrawList& out) {
   if (!node.activeSelf() || node.destroying()) return;
-  if (&node == arenaText_) return;  // the fight is drawn as figures instead of its text view
   auto* rt = node.GetComponent<RectTransform>();
   DrawRect box = clip ? *clip : DrawRect{0, 0, out.width, out.height};
   if (auto* canvas = node.GetComponent<Canvas>()) {
@@ -186,7 +186,16 @@ void DrawListBuilder::DrawNode(const Node& node, float scale, const DrawRect* cl
   if (rt) box = DrawRect{rt->rect.x * scale, rt->rect.y * scale, rt->rect.width * scale, rt->rect.height * scale};
 
   if (auto* gui = node.GetComponent<BattleGUI>(); gui && gui->fight() && gui->isActiveAndEnabled()) {
-    DrawFight(*gui, box, out);
+    // The fighters stand in the arena's box; the stage fills the whole screen behind the HUD.
+    DrawRect arena = box;
+    bool hasArena = false;
+    if (gui->arenaView) {
+      if (auto* art = gui->arenaView->node().GetComponent<RectTransform>()) {
+        arena = DrawRect{art->rect.x * scale, art->rect.y * scale, art->rect.width * scale, art->rect.height * scale};
+        hasArena = arena.h > 0;
+      }
+    }
+    DrawFight(*gui, box, hasArena ? &arena : nullptr, out);
   }
   // A model is drawn where an anchor gives it a place: not in one too small to stand in
   // (the selection's stat panel), nor over a whole screen when it has no anchor.
@@ -348,6 +357,12 @@ void DrawListBuilder::DrawText(const Node& node, const DrawRect& box, float scal
   const size_t room = std::max<size_t>(1, static_cast<size_t>(std::floor((height + 0.5f) / lineH)));
   if (lines.size() > room) lines.resize(room);
   DrawColor color = ToDrawColor(text.color.r, text.color.g, text.color.b, text.color.a);
+  // A light label on a light button turns dark, so it can be read (a picture keeps its own colours).
+  const Image* face = owner ? parent->GetComponent<Image>() : nullptr;
+  if (face && (face->sprite.empty() || face->sprite == kButtonPicture) && Luminance(face->color.r, face->color.g, face->color.b) > 0.7f &&
+      Luminance(text.color.r, text.color.g, text.color.b) > 0.6f) {
+    color = DrawColor{28, 32, 40, color.a};
+  }
   if ((owner && !owner->interactable) || (self && !self->interactable)) color = WithAlpha(color, 0.5f);
   const float top = box.y + (height - static_cast<float>(lines.size()) * lineH) / 2;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -396,7 +411,7 @@ void DrawListBuilder::DrawPreview(const Node& node, const DrawRect& box, DrawLis
   out.items.push_back(std::move(figure));
 }
 
-void DrawListBuilder::DrawFight(const BattleGUI& gui, const DrawRect& box, DrawList& out) {
+void DrawListBuilder::DrawFight(const BattleGUI& gui, const DrawRect& box, const DrawRect* arena, DrawList& out) {
   const Fight& fight = *gui.fight();
   const FightState state = fight.State();
   const float dt = static_cast<float>(seconds_);
@@ -419,8 +434,10 @@ void DrawListBuilder::DrawFight(const BattleGUI& gui, const DrawRect& box, DrawL
   }
   shake_ = std::max(0.0f, shake_ - dt);
 
-  // The camera follows the middle of the two fighters, the view scaled by height.
-  const float unit = box.h * 0.33f / 1.75f;  // pixels per arena unit: a fighter is a third of the height
+  // The camera follows the middle of the two fighters, the view scaled by height:
+  // a fighter nearly fills the arena's height, or a third of the screen without one.
+  const float figureHeight = arena ? arena->h * 0.88f : box.h * 0.33f;
+  const float unit = figureHeight / 1.75f;  // pixels per arena unit
   const float stageW = std::max(1.0f, state.stageWidth);
   const float visible = box.w / unit;
   const float middle = (state.fighters[0].x + state.fighters[1].x) / 2;
@@ -429,7 +446,7 @@ void DrawListBuilder::DrawFight(const BattleGUI& gui, const DrawRect& box, DrawL
   const float amplitude = shake_ > 0 ? box.h * 0.012f * (shake_ / 0.3f) : 0;
   const float shakeX = amplitude * std::sin(static_cast<float>(time_) * 90.0f);
   const float shakeY = amplitude * std::cos(static_cast<float>(time_) * 77.0f);
-  const float groundY = box.y + box.h * 0.64f + shakeY;
+  const float groundY = (arena ? arena->bottom() - arena->h * 0.04f : box.y + box.h * 0.64f) + shakeY;
   const auto screenX = [&](float x) { return box.x + box.w / 2 + (x - camera_) * unit + shakeX; };
 
   // The stage: its backdrop, the pitch and the walls at its ends.
@@ -512,6 +529,24 @@ void DrawListBuilder::DrawFight(const BattleGUI& gui, const DrawRect& box, DrawL
     spark.figure = {StarShape(c, r, r * 0.38f, 8, t * 1.5f, WithAlpha(outer, fade)),
                     StarShape(c, r * 0.55f, r * 0.22f, 6, -t * 2.0f, WithAlpha(DrawColor{255, 255, 230, 255}, fade))};
     out.items.push_back(std::move(spark));
+  }
+
+  // A special combo that lands is named over the fight.
+  if (gui.arenaView && gui.arenaView->hit.special && gui.arenaView->hit.stepsLeft > 0 && !gui.arenaView->hit.label.empty()) {
+    const std::string& name = gui.arenaView->hit.label;
+    const DrawRect area = arena ? *arena : box;
+    float size = area.h * 0.14f;
+    const float width = measure_(name, size, true);
+    if (width > area.w * 0.9f) size *= area.w * 0.9f / width;
+    DrawItem label;
+    label.kind = DrawItem::Kind::Text;
+    label.text = name;
+    label.textSize = size;
+    label.bold = true;
+    label.color = {255, 214, 64, 255};
+    const float w = measure_(name, size, true);
+    label.rect = {area.x + (area.w - w) / 2, area.y + area.h * 0.02f, w, size * kLineSpacing};
+    out.items.push_back(std::move(label));
   }
 }
 

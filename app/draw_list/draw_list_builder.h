@@ -57,7 +57,7 @@ class DrawListBuilder {
   void DrawNode(const Node& node, float scale, const DrawRect* clip, DrawList& out);
   void DrawImage(const Node& node, const DrawRect& box, float scale, const DrawRect* clip, DrawList& out);
   void DrawText(const Node& node, const DrawRect& box, float scale, const DrawRect* clip, DrawList& out);
-  void DrawFight(const BattleGUI& gui, const DrawRect& box, DrawList& out);
+  void DrawFight(const BattleGUI& gui, const DrawRect& box, const DrawRect* arena, DrawList& out);
   void DrawPreview(const Node& node, const DrawRect& box, DrawList& out);
   void Push(DrawItem item, const DrawRect* clip, DrawList& out) const;
 
@@ -73,7 +73,6 @@ class DrawListBuilder {
   float camera_ = -1;
   std::array<FighterSpot, 2> spots_{};
   std::vector<Hit> hits_;
-  const Node* arenaText_ = nullptr;
 };
 
 DrawColor ToDrawColor(float r, float g, float b, float a);

@@ -11,6 +11,13 @@ InputEvent Key(MenuKey key) {
   return e;
 }
 
+InputEvent Action(int button) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Action;
+  e.action = button;
+  return e;
+}
+
 InputEvent Pointer(InputEvent::Kind kind, float x, float y) {
   InputEvent e;
   e.kind = kind;
@@ -25,16 +32,35 @@ constexpr Sint16 kStickThreshold = 16000;
 
 std::optional<MenuKey> KeyFor(SDL_Keycode key) {
   switch (key) {
-    case SDLK_UP: return MenuKey::Up;
-    case SDLK_DOWN: return MenuKey::Down;
-    case SDLK_LEFT: return MenuKey::Left;
-    case SDLK_RIGHT: return MenuKey::Right;
+    case SDLK_UP:
+    case SDLK_w: return MenuKey::Up;
+    case SDLK_DOWN:
+    case SDLK_s: return MenuKey::Down;
+    case SDLK_LEFT:
+    case SDLK_a: return MenuKey::Left;
+    case SDLK_RIGHT:
+    case SDLK_d: return MenuKey::Right;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
     case SDLK_SPACE: return MenuKey::Confirm;
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE: return MenuKey::Cancel;
     default: return std::nullopt;
+  }
+}
+
+int ActionButtonFor(SDL_Keycode key) {
+  // The terminal's layout: U I O P jab, cross, header and the second special on the
+  // top row; J K L kick, slide tackle and the first special on the home row.
+  switch (key) {
+    case SDLK_u: return 1;
+    case SDLK_i: return 2;
+    case SDLK_j: return 3;
+    case SDLK_o: return 4;
+    case SDLK_k: return 5;
+    case SDLK_l: return 6;
+    case SDLK_p: return 7;
+    default: return 0;
   }
 }
 
@@ -56,6 +82,7 @@ std::vector<InputEvent> WindowInput::Translate(const SDL_Event& event, int windo
   switch (event.type) {
     case SDL_KEYDOWN:
       if (auto key = KeyFor(event.key.keysym.sym)) return {Key(*key)};
+      if (const int button = ActionButtonFor(event.key.keysym.sym)) return {Action(button)};
       return {};
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -91,6 +118,13 @@ std::vector<InputEvent> WindowInput::Translate(const SDL_Event& event, int windo
         // In a fight up is the guard, and the cancel key pauses.
         case SDL_CONTROLLER_BUTTON_B: return {Key(inFight ? MenuKey::Up : MenuKey::Cancel)};
         case SDL_CONTROLLER_BUTTON_START: return {Key(inFight ? MenuKey::Cancel : MenuKey::Confirm)};
+        // The other face and shoulder buttons play the moves the keys U, O, J, K, L and P do.
+        case SDL_CONTROLLER_BUTTON_X: return {Action(2)};
+        case SDL_CONTROLLER_BUTTON_Y: return {Action(4)};
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return {Action(3)};
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return {Action(5)};
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return {Action(6)};
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return {Action(7)};
         default: return {};
       }
     case SDL_CONTROLLERBUTTONUP:

@@ -28,5 +28,7 @@ class WindowInput {
 
 // The menu key a keyboard key stands for, as in the terminal.
 std::optional<MenuKey> KeyFor(SDL_Keycode key);
+// The fight's action button (1 to kActionButtons) of a key, 0 for none; as in the terminal.
+int ActionButtonFor(SDL_Keycode key);
 
 }  // namespace brawlnova

@@ -63,7 +63,8 @@ screenshot() {
   local file
   file=$(printf '%s/brawlnova-%03d.png' "$work/shots" "$shots")
   xdotool key --window "$window" F12
-  for _ in $(seq 50); do [ -s "$file" ] && break; sleep 0.1; done
+  # The game names the file once it is written.
+  for _ in $(seq 50); do grep -qF "screenshot $file" "$work/err" && break; sleep 0.1; done
   [ -s "$file" ] || fail "screenshot $1 was not written"
   [ "$(stat -c %s "$file")" -gt 20000 ] || fail "screenshot $1 is nearly empty"
   cp "$file" "$work/$1.png"

@@ -142,6 +142,17 @@ TEST(WindowInput, KeysPadsAndTouchesBecomeTheGamesInput) {
     EXPECT_EQ(KeyFor(c.key), c.menu);
   }
   EXPECT_FALSE(KeyFor(SDLK_F5).has_value());
+  EXPECT_EQ(ActionButtonFor(SDLK_u), 1);
+  EXPECT_EQ(ActionButtonFor(SDLK_l), 6);
+  EXPECT_EQ(ActionButtonFor(SDLK_p), 7);
+  EXPECT_EQ(ActionButtonFor(SDLK_z), 0);
+  SDL_Event letter{};
+  letter.type = SDL_KEYDOWN;
+  letter.key.keysym.sym = SDLK_k;
+  const auto slide = WindowInput().Translate(letter, 1280, 720, true);
+  ASSERT_EQ(slide.size(), 1u);
+  EXPECT_EQ(slide[0].kind, InputEvent::Kind::Action);
+  EXPECT_EQ(slide[0].action, 5);
 
   WindowInput input;
   SDL_Event e{};
