@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/character_info.h"
+#include "progression/character_info.h"
 #include "framework/fight/fight.h"
 #include "framework/stock/battle_gui.h"
 #include "platform/engine/engine.h"
@@ -494,7 +494,8 @@ void DrawListBuilder::DrawFight(const BattleGUI& gui, const DrawRect& box, const
     std::string movePose = "punch";
     if (f.move) movePose = book_.PoseOf(f.move->moveName, f.move->gaugeUsage > 0);
     const Pose& pose = figures_[static_cast<size_t>(i)].Advance(TargetPose(f, movePose, won, down, time_), dt);
-    FighterKit kit = f.character ? book_.KitFor(*f.character) : FighterKit{};
+    const auto* character = dynamic_cast<const CharacterInfo*>(f.character);
+    FighterKit kit = character ? book_.KitFor(*character) : FighterKit{};
     const float x = screenX(f.x);
     spots_[static_cast<size_t>(i)] = {x, groundY, height};
     DrawItem shadow;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/character_info.h"
+#include "progression/character_info.h"
 
 namespace brawlnova {
 

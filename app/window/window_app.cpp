@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <mutex>
+
 #include <thread>
 
 #include "draw_list/draw_list_builder.h"
 #include "draw_list/picture_book.h"
+#include "bridge/global_info.h"
+#include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "framework/stock/battle_gui.h"
 #include "framework/stock/stock_flows.h"
@@ -148,7 +150,7 @@ int RunWindow(Game& game, const WindowOptions& options) {
     std::string error;
     PictureBook book;
     std::vector<const CharacterInfo*> fighters;
-    for (const auto& c : game.config.characters) fighters.push_back(c.get());
+    for (const auto& c : FightHub::config().characters) fighters.push_back(c.get());
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     if (!fonts.Open(error) || !book.Load(AssetText(options.configFolder, "pictures.json"), fighters, error)) {

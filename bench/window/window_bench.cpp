@@ -8,6 +8,8 @@
 #include "draw_list/draw_list_builder.h"
 #include "draw_list/picture_book.h"
 #include "framework/fight_hub.h"
+#include "bridge/global_info.h"
+#include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "framework/stock/battle_gui.h"
 #include "platform/asset_files.h"
@@ -33,7 +35,7 @@ struct OffscreenWindow {
     fonts = std::make_unique<FontSet>();
     std::string error;
     std::vector<const CharacterInfo*> fighters;
-    for (const auto& c : game.config.characters) fighters.push_back(c.get());
+    for (const auto& c : FightHub::config().characters) fighters.push_back(c.get());
     const AssetFiles files = AssetFiles::Embedded();
     if (!fonts->Open(error) || !book.Load(*files.Find("pictures.json"), fighters, error)) {
       state.SkipWithError(error.c_str());
@@ -64,7 +66,7 @@ void WindowDrawMenu(benchmark::State& state) {
   BenchFolder folder("window-menu");
   auto game = BootBenchGame(folder.path, state);
   if (!game) return;
-  auto& vars = game->config.expAndCoinConfigs;
+  auto& vars = FightHub::config().expAndCoinConfigs;
   vars.DisableKey(vars.selectLanguageForTheFirstTimeKey);
   FightHub::StartMainMenuScreen(0);
   for (int i = 0; i < 3; ++i) game->engine.RunFrame(kFrame);
@@ -89,15 +91,15 @@ void WindowDrawFight(benchmark::State& state) {
   BenchFolder folder("window-fight");
   auto game = BootBenchGame(folder.path, state, 7);
   if (!game) return;
-  game->config.InitData();
-  game->config.gameGUI.loadingBattleScreen = nullptr;
+  FightHub::config().InitData();
+  FightHub::config().gameGUI.loadingBattleScreen = nullptr;
   FightHub::gameMode() = GameMode::VersusMode;
   const auto start = [&game] {
-    game->config.player1Character = game->config.characters[0].get();
-    game->config.player2Character = game->config.characters[1].get();
+    FightHub::config().player1Character = FightHub::config().characters[0].get();
+    FightHub::config().player2Character = FightHub::config().characters[1].get();
     FightHub::SetCPU(1, true);
     FightHub::SetCPU(2, true);
-    FightHub::SetStage(&game->config.stages[0]);
+    FightHub::SetStage(&FightHub::config().stages[0]);
     FightHub::StartGame(0);
   };
   start();

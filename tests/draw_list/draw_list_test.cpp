@@ -93,7 +93,7 @@ TEST_P(DrawListAtAspect, CharacterSelectionShowsEveryPortraitAsAPicture) {
 TEST_P(DrawListAtAspect, FightFrameHasStageFightersAndLifeBarsProportionalToLife) {
   screens.Fight();
   BattleGUI& gui = *CurrentBattleGUI();
-  CharacterInfo& p2 = *screens.h.game().config.player2Character;
+  FighterInfo& p2 = *FightHub::config().player2Character;
   p2.currentLifePoints = static_cast<float>(p2.lifePoints) * 0.3f;
   gui.Refresh();
   DrawListBuilder builder(screens.book);
@@ -109,15 +109,15 @@ TEST_P(DrawListAtAspect, FightFrameHasStageFightersAndLifeBarsProportionalToLife
   };
   const float back1 = NodeBox(*gui.player1LifeBar->node().parent()).w;
   const float back2 = NodeBox(*gui.player2LifeBar->node().parent()).w;
-  const float life1 = static_cast<float>(screens.h.game().config.player1Character->currentLifePoints) /
-                      static_cast<float>(screens.h.game().config.player1Character->lifePoints);
+  const float life1 = static_cast<float>(FightHub::config().player1Character->currentLifePoints) /
+                      static_cast<float>(FightHub::config().player1Character->lifePoints);
   EXPECT_NEAR(widthOf(&gui.player1LifeBar->node()) / back1, life1, 0.02f);
   EXPECT_NEAR(widthOf(&gui.player2LifeBar->node()) / back2, 0.3f, 0.02f);
 
   int figures = 0;
   bool stage = false;
   for (const DrawItem& item : list.items) {
-    stage |= item.kind == DrawItem::Kind::Picture && item.picture == screens.h.game().config.stages[0].screenshot;
+    stage |= item.kind == DrawItem::Kind::Picture && item.picture == FightHub::config().stages[0].screenshot;
     if (item.kind == DrawItem::Kind::Figure && item.picture == "fighter") ++figures;
     EXPECT_FALSE(item.kind == DrawItem::Kind::Text && item.text.find('|') != std::string::npos)
         << "the text side view is replaced by figures";
@@ -143,7 +143,7 @@ TEST(DrawListFight, AHitMakesASparkAndAHeavyOneShakesTheView) {
   DrawList list;
   builder.Build(screens.h.engine(), 1280, 720, 1.0 / 60, list);
   const float groundBefore = builder.fighterSpots()[1].groundY;
-  CharacterInfo& p2 = *screens.h.game().config.player2Character;
+  FighterInfo& p2 = *FightHub::config().player2Character;
   p2.currentLifePoints -= static_cast<float>(p2.lifePoints) * 0.2f;
   builder.Build(screens.h.engine(), 1280, 720, 1.0 / 60, list);
   ASSERT_EQ(builder.hits().size(), 1u);
@@ -206,15 +206,15 @@ TEST(PictureBookAsset, EverySpriteTheGameNamesHasAPicture) {
     for (auto it = std::sregex_iterator(text.begin(), text.end(), sprite); it != std::sregex_iterator(); ++it)
       names.insert((*it)[2]);
   }
-  for (const auto& c : screens.h.game().config.characters) names.insert(c->portrait);
-  for (const auto& s : screens.h.game().config.stages) names.insert(s.screenshot);
+  for (const auto& c : FightHub::config().characters) names.insert(c->portrait);
+  for (const auto& s : FightHub::config().stages) names.insert(s.screenshot);
   ASSERT_GT(names.size(), 20u);
   for (const std::string& name : names) EXPECT_NE(screens.book.Find(name), nullptr) << name;
 }
 
 TEST(PictureBookAsset, PortraitsCarryTheFightersInitialsAndNumber) {
   WindowScreens screens;
-  const CharacterInfo& emile = *screens.h.game().config.characters[2];
+  const CharacterInfo& emile = *FightHub::config().characters[2];
   ASSERT_EQ(emile.characterName, "Émile Dartigue");
   EXPECT_EQ(Initials(emile.characterName), "ÉD");
   const std::vector<Shape>* portrait = screens.book.Find(emile.portrait);
@@ -226,12 +226,12 @@ TEST(PictureBookAsset, PortraitsCarryTheFightersInitialsAndNumber) {
   EXPECT_TRUE(texts.count("ÉD"));
   EXPECT_TRUE(texts.count(std::to_string(screens.book.KitForModel(emile.characterModel).number)));
   // Two fighters' portraits differ in colour: each is drawn from its own kit.
-  EXPECT_NE((*screens.book.Find(screens.h.game().config.characters[0]->portrait))[0].color, (*portrait)[0].color);
+  EXPECT_NE((*screens.book.Find(FightHub::config().characters[0]->portrait))[0].color, (*portrait)[0].color);
 }
 
 TEST(PictureBookKit, ClothesChangeTheHeadBodyAndFeetColours) {
   WindowScreens screens;
-  const CharacterInfo& fighter = *screens.h.game().config.characters[0];
+  const CharacterInfo& fighter = *FightHub::config().characters[0];
   const FighterKit home = screens.book.KitFor(fighter);
   FighterKit away = home;
   screens.book.Wear(away, fighter.characterModel, fighter.clothCollection.bodyItems[1].material);
@@ -262,7 +262,7 @@ TEST(PictureBookLoad, ADamagedDescriptionNamesWhatIsWrong) {
       {R"({"portrait": []})", "kits has no entry for model_00"},
   };
   WindowScreens screens;
-  std::vector<const CharacterInfo*> fighters{screens.h.game().config.characters[0].get()};
+  std::vector<const CharacterInfo*> fighters{FightHub::config().characters[0].get()};
   for (const Case& c : cases) {
     PictureBook book;
     std::string error;

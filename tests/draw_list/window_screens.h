@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "draw_list/draw_list_builder.h"
+#include "bridge/global_info.h"
 #include "draw_list/picture_book.h"
 #include "framework/fight_hub.h"
 #include "framework/stock/battle_gui.h"
@@ -19,12 +20,12 @@ class WindowScreens {
  public:
   WindowScreens() {
     std::vector<const CharacterInfo*> fighters;
-    for (const auto& c : h.game().config.characters) fighters.push_back(c.get());
+    for (const auto& c : FightHub::config().characters) fighters.push_back(c.get());
     std::string error;
     const AssetFiles files = AssetFiles::Embedded();
     const std::string* pictures = files.Find("pictures.json");
     EXPECT_TRUE(pictures && book.Load(*pictures, fighters, error)) << error;
-    auto& vars = h.game().config.expAndCoinConfigs;
+    auto& vars = FightHub::config().expAndCoinConfigs;
     vars.DisableKey(vars.selectLanguageForTheFirstTimeKey);
     h.Frame();
   }
@@ -40,15 +41,14 @@ class WindowScreens {
   }
   // A versus fight of two computer sides on the first stage, a second into its first round.
   void Fight() {
-    Game& game = h.game();
-    game.config.InitData();
+    FightHub::config().InitData();
     FightHub::gameMode() = GameMode::VersusMode;
-    game.config.player1Character = game.config.characters[0].get();
-    game.config.player2Character = game.config.characters[1].get();
+    FightHub::config().player1Character = FightHub::config().characters[0].get();
+    FightHub::config().player2Character = FightHub::config().characters[1].get();
     FightHub::SetCPU(1, true);
     FightHub::SetCPU(2, true);
-    FightHub::SetStage(&game.config.stages[0]);
-    game.config.gameGUI.loadingBattleScreen = nullptr;
+    FightHub::SetStage(&FightHub::config().stages[0]);
+    FightHub::config().gameGUI.loadingBattleScreen = nullptr;
     FightHub::StartGame(0);
     h.Frames(70);
     ASSERT_NE(CurrentBattleGUI(), nullptr);

@@ -102,7 +102,8 @@ TEST_F(OffscreenPainter, TheFightersStandWhereTheFightPutsThemInTheirKits) {
   Paint();
   const auto& spots = builder->fighterSpots();
   for (int i = 0; i < 2; ++i) {
-    const CharacterInfo& fighter = *(i == 0 ? screens.h.game().config.player1Character : screens.h.game().config.player2Character);
+    const CharacterInfo& fighter =
+        *AsCharacter(i == 0 ? FightHub::config().player1Character : FightHub::config().player2Character);
     const FighterKit kit = screens.book.KitFor(fighter);
     const auto& spot = spots[static_cast<size_t>(i)];
     // The shirt is at the chest, a third of the figure's height above the hips.
