@@ -9,7 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/widgets.h"
-#include "screens/character_selection_control.h"
+#include "shops/character_selection_control.h"
 
 namespace brawlnova {
 
