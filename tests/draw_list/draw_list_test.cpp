@@ -52,7 +52,9 @@ class DrawListAtAspect : public ::testing::TestWithParam<Aspect> {
           << "\"" << item.text << "\" of " << item.node->name() << " leaves its box: x " << item.rect.x << " w "
           << item.rect.w << " h " << item.rect.h << " in x " << box.x << " w " << box.w << " h " << box.h;
       const Node* parent = item.node->parent();
-      if (parent && parent->GetComponent<Button>() && parent->GetComponent<RectTransform>()) {
+      // A button's label: a text of the button laid out over it (markers beside it are not).
+      if (parent && parent->GetComponent<Button>() && parent->GetComponent<RectTransform>() &&
+          NodeBox(*parent).Contains(DrawRect{box.x + box.w / 2, box.y + box.h / 2, 0, 0}, 0)) {
         ++buttonLabels;
         EXPECT_TRUE(NodeBox(*parent).Contains(item.rect, 1.0f)) << "\"" << item.text << "\" outside its button";
       }
