@@ -47,8 +47,11 @@ struct Shape {
   bool square = false;
 };
 
-// The colour a picture's shape takes under an image's tint.
-DrawColor ShapeColor(const Shape& shape, DrawColor tint);
+// The colour a picture's shape takes under an image's tint: shapes coloured "tint" take it,
+// literal colours are multiplied by it when `multiply` (pictures with no "tint" shape).
+DrawColor ShapeColor(const Shape& shape, DrawColor tint, bool multiply);
+// Whether a picture takes the tint as a colour of its own rather than as a filter.
+bool TakesTint(const std::vector<Shape>& shapes);
 
 // One thing to draw, in order. Box: a plain filled rectangle with optional border;
 // Text: one line of text whose rect is the line's measured extent; Picture: shapes

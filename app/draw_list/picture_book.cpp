@@ -146,10 +146,16 @@ std::string Stem(const std::string& material) {
 
 }  // namespace
 
-DrawColor ShapeColor(const Shape& shape, DrawColor tint) {
+DrawColor ShapeColor(const Shape& shape, DrawColor tint, bool multiply) {
   switch (shape.tint) {
-    case Shape::Tint::None: return DrawColor{shape.color.r, shape.color.g, shape.color.b,
-                                             static_cast<std::uint8_t>(shape.color.a * tint.a / 255)};
+    case Shape::Tint::None:
+      // Literal colours are multiplied by the tint in pictures that do not take it as a colour
+      // (a locked fighter's greyed portrait); otherwise they keep their colour.
+      if (multiply) {
+        return DrawColor{static_cast<std::uint8_t>(shape.color.r * tint.r / 255), static_cast<std::uint8_t>(shape.color.g * tint.g / 255),
+                         static_cast<std::uint8_t>(shape.color.b * tint.b / 255), static_cast<std::uint8_t>(shape.color.a * tint.a / 255)};
+      }
+      return DrawColor{shape.color.r, shape.color.g, shape.color.b, static_cast<std::uint8_t>(shape.color.a * tint.a / 255)};
     case Shape::Tint::Tint: return tint;
     case Shape::Tint::Dark:
       return DrawColor{static_cast<std::uint8_t>(tint.r * 6 / 10), static_cast<std::uint8_t>(tint.g * 6 / 10),
@@ -160,6 +166,10 @@ DrawColor ShapeColor(const Shape& shape, DrawColor tint) {
                        static_cast<std::uint8_t>(tint.b + (255 - tint.b) * 4 / 10), tint.a};
   }
   return tint;
+}
+
+bool TakesTint(const std::vector<Shape>& shapes) {
+  return std::any_of(shapes.begin(), shapes.end(), [](const Shape& s) { return s.tint != Shape::Tint::None; });
 }
 
 std::string Initials(const std::string& name) {

@@ -26,8 +26,9 @@ std::string Key(const DrawItem& item, int w, int h) {
 // Draws the shapes of a picture (coordinates are fractions of the box) into a raster.
 void RasterShapes(Raster& raster, const std::vector<Shape>& shapes, DrawColor tint, FontSet& fonts) {
   const float boxW = static_cast<float>(raster.width()), boxH = static_cast<float>(raster.height());
+  const bool multiply = !TakesTint(shapes);
   for (const Shape& s : shapes) {
-    const DrawColor color = ShapeColor(s, tint);
+    const DrawColor color = ShapeColor(s, tint, multiply);
     // A square shape keeps its proportions at the left of a wide box (or the top of a tall one).
     const float w = s.square ? std::min(boxW, boxH) : boxW, h = s.square ? std::min(boxW, boxH) : boxH;
     const float unit = std::min(w, h);

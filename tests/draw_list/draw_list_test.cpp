@@ -328,3 +328,26 @@ TEST(FigurePose, AFigureStandsOnTheGroundInItsKitFacingItsWay) {
 
 }  // namespace
 }  // namespace brawlnova
+
+namespace brawlnova {
+namespace {
+
+TEST(PictureTint, ShapesTakeTheImagesTintAsColourOrFilter) {
+  Shape tinted;
+  tinted.tint = Shape::Tint::Tint;
+  Shape dark;
+  dark.tint = Shape::Tint::Dark;
+  Shape literal;
+  literal.color = {200, 100, 50, 255};
+  const DrawColor grey{128, 128, 128, 255}, halfClear{255, 255, 255, 128};
+  EXPECT_EQ(ShapeColor(tinted, grey, false), grey);
+  EXPECT_EQ(ShapeColor(dark, DrawColor{100, 200, 50, 255}, false), (DrawColor{60, 120, 30, 255}));
+  EXPECT_EQ(ShapeColor(literal, grey, true), (DrawColor{100, 50, 25, 255})) << "a greyed portrait";
+  EXPECT_EQ(ShapeColor(literal, grey, false), literal.color) << "a picture whose tint is its base colour";
+  EXPECT_EQ(ShapeColor(literal, halfClear, false).a, 128) << "the tint's alpha always fades";
+  EXPECT_TRUE(TakesTint({literal, tinted}));
+  EXPECT_FALSE(TakesTint({literal}));
+}
+
+}  // namespace
+}  // namespace brawlnova
