@@ -22,11 +22,20 @@ std::unique_ptr<Storage> Storage::Open(const std::filesystem::path& folder, Log&
 
 bool Storage::Commit() {
   if (!writable()) return false;
-  const bool changed = prefs_.HasPendingWrites() || coins_.HasPendingWrites() || files_.HasPendingWrites();
+  const bool newFiles = files_.HasPendingWrites();
+  const bool changed = prefs_.HasPendingWrites() || coins_.HasPendingWrites() || newFiles;
   if (changed && !CommitDatabase()) return false;
   if (files_.HasUnwrittenFiles()) {
+    // A file that keeps failing is tried again about once a second, or with new bytes.
+    if (fileRetryWait_ > 0 && !newFiles) {
+      --fileRetryWait_;
+      return false;
+    }
     if (beforeFileWrite) beforeFileWrite();
-    if (!WriteFiles()) return false;
+    if (!WriteFiles()) {
+      fileRetryWait_ = kFileRetryCommits;
+      return false;
+    }
   }
   if (changed || failing_) Succeeded();
   return true;

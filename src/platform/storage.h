@@ -63,6 +63,8 @@ class Storage {
   StoredFiles files_;
   Log& log_;
   std::set<std::string> loggedKinds_;
+  static constexpr int kFileRetryCommits = 60;
+  int fileRetryWait_ = 0;  // commits to wait before writing a failed file again
   bool failing_ = false;
   bool failureLogged_ = false;
   bool noticeDue_ = false;

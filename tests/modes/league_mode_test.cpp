@@ -411,17 +411,29 @@ TEST_F(LeagueTest, AFileThatCannotBeWrittenLeavesTheLeagueStoredAndTheFileFollow
   league().LoadProgressData();
   EXPECT_TRUE(league().hasProgress) << "the game goes on from what it stored";
   EXPECT_EQ(league().matchNo, 1);
+  // Within the run, the file follows once the way is clear (retried about once a second).
+  std::filesystem::remove_all(FilePath());
+  for (int frame = 0; frame < 61 && game->storage->failing(); ++frame) game->EndFrame();
+  EXPECT_FALSE(game->storage->failing());
+  EXPECT_TRUE(std::filesystem::is_regular_file(FilePath()));
+  std::filesystem::remove(FilePath());
+  std::filesystem::create_directories(FilePath() + "/in-the-way");
+  league().GoToNextMatch(true);
+  game->EndFrame();
+  EXPECT_TRUE(game->storage->failing());
+  league().LoadProgressData();
+  EXPECT_EQ(league().matchNo, 2);
 
   Restart();
   league().LoadProgressData();
-  EXPECT_EQ(league().matchNo, 1) << "the stored round outlives the run";
+  EXPECT_EQ(league().matchNo, 2) << "the stored round outlives the run";
   std::filesystem::remove_all(FilePath());
   Restart();  // the start writes the file from the stored bytes
   std::string bytes, error;
   ASSERT_TRUE(league_file::ReadFile(FilePath(), bytes, error)) << error;
   league::LeagueModeProgress onDisk;
   ASSERT_TRUE(league_file::Decode(bytes, onDisk, error)) << error;
-  EXPECT_EQ(onDisk.matchNo, 1);
+  EXPECT_EQ(onDisk.matchNo, 2);
   EXPECT_FALSE(game->storage->failing());
 }
 
