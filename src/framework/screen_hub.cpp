@@ -42,6 +42,17 @@ class HubReference : public Component {
   }
 };
 
+// On a node that owns delayed actions: destroying the node drops them.
+class DelayedActionsOwner : public Component {
+ public:
+  void OnDestroy() override {
+    if (!Game::HasCurrent()) return;
+    for (auto* list : {&Hub().localActions, &Hub().synchronizedActions}) {
+      std::erase_if(*list, [this](const ScreenHub::DelayedAction& a) { return a.owner == &node(); });
+    }
+  }
+};
+
 void SetFade(float alpha) {
   if (Image* fade = Hub().fade) fade->color.a = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha);
 }
@@ -323,6 +334,13 @@ void FightHub::DelaySynchronizedAction(std::function<void()> action, float secon
   Game& game = TheGame();
   Hub().synchronizedActions.push_back(
       {std::move(action), DelaySteps(seconds, game.config->fps, game.engine.fixedDeltaTime())});
+}
+
+void DelaySynchronizedActionOf(Node& owner, std::function<void()> action, float seconds) {
+  FightHub::DelaySynchronizedAction(std::move(action), seconds);
+  Hub().synchronizedActions.back().owner = &owner;
+  if (owner.GetComponent<DelayedActionsOwner>()) return;
+  owner.AddComponent<DelayedActionsOwner>();
 }
 
 void FightHub::PlaySound(const std::string& clip) {

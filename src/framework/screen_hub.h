@@ -38,6 +38,7 @@ struct ScreenHub {
   struct DelayedAction {
     std::function<void()> action;
     int steps;
+    const Node* owner = nullptr;  // dropped unrun when this node is destroyed first
   };
   std::vector<DelayedAction> localActions;
   std::vector<DelayedAction> synchronizedActions;
@@ -73,6 +74,10 @@ void HubTick(Game& game, bool paused);
 
 // Steps for a delay in seconds: floor(seconds x fps), or 1 when the fixed step is zero.
 int DelaySteps(float seconds, float fps, double fixedStep);
+
+// DelaySynchronizedAction for an action that belongs to a node (a screen's own
+// next step): the action is dropped, unrun, when the node is destroyed first.
+void DelaySynchronizedActionOf(Node& owner, std::function<void()> action, float seconds);
 
 LinkOpener& Links();
 AudioRequests& Audio();

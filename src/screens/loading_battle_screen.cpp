@@ -1,6 +1,7 @@
 #include "screens/loading_battle_screen.h"
 
 #include "framework/fight_hub.h"
+#include "framework/screen_hub.h"
 #include "bridge/global_info.h"
 #include "framework/services.h"
 #include "platform/engine/engine.h"
@@ -68,11 +69,6 @@ void DefaultLoadingBattleScreen::DoFixedUpdate() {
   }
 }
 
-void DefaultLoadingBattleScreen::OnDestroy() {
-  *alive_ = false;
-  LoadingBattleScreen::OnDestroy();
-}
-
 void DefaultLoadingBattleScreen::UpdateDifficultySelection() {
   if (!playerVariable->CheckEnableKey(playerVariable->selectDifficultyForTheFirstTimeKey)) {
     Show(stage, true);
@@ -111,11 +107,8 @@ void DefaultLoadingBattleScreen::GoToBattleScreen() {
     if (nameStage) nameStage->text = selected->stageName;
   }
   Show(loadingText, true);
-  FightHub::DelaySynchronizedAction(
-      [alive = alive_, this] {
-        if (*alive) StartBattle();
-      },
-      delayBeforeLoadingNextScreen);
+  // The action belongs to this screen: leaving it first drops the action, so no fight starts.
+  DelaySynchronizedActionOf(node(), [this] { StartBattle(); }, delayBeforeLoadingNextScreen);
 }
 
 void DefaultStageSelectionScreen::OnShow() {

@@ -31,15 +31,11 @@ class DefaultLoadingBattleScreen : public LoadingBattleScreen {
   Node* loadingText = nullptr;
 
   void OnShow() override;
-  void OnDestroy() override;
   // Keys and pad answer the difficulty question while it is open.
   void DoFixedUpdate() override;
   void UpdateDifficultySelection();
   void DifficultySelectionButtonCallback(const std::string& difficulty);
   void GoToBattleScreen();
-
- private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Switches the canvas a 3D preview screen sits on to camera space (logged), as the
