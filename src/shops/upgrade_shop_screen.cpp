@@ -171,11 +171,11 @@ void UpgradeShopScreen::UnlockButtonCallback(const std::string& upgradeMethod) {
     }
     playerExperience->DecreaseExp(fighter->expForUnlocking);
   } else if (upgradeMethod == "coin") {
-    if (GetCoin() < fighter->coinForUnlocking) {
+    // The coin store takes the price only when the balance covers it.
+    if (!Coins().TryPay(fighter->coinForUnlocking)) {
       ShowNotEnoughCoinPanel();
       return;
     }
-    Coins().SetCoins(GetCoin() - fighter->coinForUnlocking);
   } else {
     return;
   }
