@@ -169,7 +169,7 @@ TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalN
   std::vector<const ScreenTemplate*> templates;
   // The shops' screens are laid out for 80 x 24 and up; below that they are still
   // being laid out, and each leaves this list once it passes.
-  static const std::set<std::string> pending = {"shopOptionScreen", "shopScreen", "specialMoveShopScreen",
+  static const std::set<std::string> pending = {"shopScreen", "specialMoveShopScreen",
                                                 "clothShop"};
   const bool narrow = GetParam().size.columns < 80;
   for (const auto& t : gui.templates) {
