@@ -34,7 +34,7 @@ struct BenchGame {
 };
 
 // A mid-season league: drawn, generated and four rounds recorded.
-league::LeagueModeProgress MidSeason(Game& game) {
+league::LeagueModeProgress MidSeason(Game&) {
   LeagueMode& league = FightHub::config().leagueMode;
   league.StartNewLeague(nullptr);
   for (int round = 0; round < 4; ++round) league.GoToNextMatch(round % 2 == 0);

@@ -19,7 +19,11 @@ using nrbf::PrimitiveType;
 // A small valid league: ten members, nine rounds of five matches.
 std::string SmallLeague() {
   league::LeagueModeProgress progress;
-  for (int i = 0; i < 10; ++i) progress.players.push_back(std::make_shared<league::LeagueModePlayer>("M" + std::to_string(i)));
+  for (int i = 0; i < 10; ++i) {
+    std::string name = "M";
+    name += std::to_string(i);
+    progress.players.push_back(std::make_shared<league::LeagueModePlayer>(std::move(name)));
+  }
   progress.players[0]->isPlayer = true;
   progress.totalMatch = 9;
   for (int round = 0; round < 9; ++round) {
