@@ -302,10 +302,14 @@ void DefaultCharacterSelectionScreen::TrySelectCharacter(int index, int forPlaye
     if (coinPriceText) coinPriceText->text = std::to_string(fighter.coinForUnlocking);
   }
   SetHoverIndex(forPlayer, index);
-  if (unlockPanel && unlockPanel->activeInHierarchy()) {
-    if (Engine* e = engine(); e && e->eventSystem) {
-      if (Selectable* first = EventSystem::FindFirst(*unlockPanel)) e->eventSystem->SetSelected(first);
-    }
+  if (Engine* e = engine(); e && e->eventSystem) {
+    // Enter next presses what is highlighted: the select button of a free fighter,
+    // the unlock panel's preferred control (never a purchase) of a locked one.
+    Node* select = forPlayer == 1 ? p1SelectButton : p2SelectButton;
+    Selectable* next = nullptr;
+    if (unlockPanel && unlockPanel->activeInHierarchy()) next = EventSystem::FindFirst(*unlockPanel);
+    else if (select && select->activeInHierarchy()) next = select->GetComponent<Selectable>();
+    if (next) e->eventSystem->SetSelected(next);
   }
 }
 

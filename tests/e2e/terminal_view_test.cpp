@@ -213,7 +213,7 @@ TEST_F(TerminalFightTest, EveryMoveHasAKeyAndItsHitShowsWhereItLands) {
     int button;
     const char* label;  // what the arena names the hit
   };
-  const Case cases[] = {{1, "Jab"}, {2, "Cross"}, {3, "Kick"}, {4, "Header"}, {5, "Slide"}};
+  const Case cases[] = {{1, "P1 Jab"}, {2, "P1 Cross"}, {3, "P1 Kick"}, {4, "P1 Header"}, {5, "P1 Slide"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     WalkIn();

@@ -436,6 +436,9 @@ FightState Fight::State() const {
     s.maxGauge = f.character->maxGaugePoints;
     s.action = f.action;
     s.move = f.move >= 0 ? &f.moves[f.move] : nullptr;
+    for (int b = 0; b < kButtonCount; ++b) {
+      if (f.move >= 0 && f.moveOfButton[b] == f.move) s.moveButton = static_cast<ButtonPress>(b);
+    }
     s.movePhase = PhaseOf(f);
     s.moveFrame = f.moveFrame;
     s.roundsWon = f.roundsWon;

@@ -62,6 +62,7 @@ struct FighterState {
   int maxGauge = 0;
   FighterAction action = FighterAction::Idle;
   const MoveInfo* move = nullptr;  // the move being played, null when none
+  ButtonPress moveButton = ButtonPress::Button1;  // the button that plays it
   MovePhase movePhase = MovePhase::None;
   int moveFrame = 0;  // 1 on the step the move starts
   int roundsWon = 0;

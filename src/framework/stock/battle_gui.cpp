@@ -39,9 +39,8 @@ bool Reeling(FighterAction action) { return action == FighterAction::HitStun || 
 
 // The pose of an attack from the button that plays it: the framework's buttons
 // run jab, cross, kick, header, slide tackle, then the two special combos.
-FighterPose AttackPose(const MoveInfo& move) {
+FighterPose AttackPose(const MoveInfo& move, ButtonPress button) {
   if (move.gaugeUsage > 0) return FighterPose::Special;
-  const ButtonPress button = move.buttonExecution.empty() ? ButtonPress::Button1 : move.buttonExecution[0];
   switch (button) {
     case ButtonPress::Button3: return FighterPose::Kick;
     case ButtonPress::Button4: return FighterPose::Head;
@@ -59,7 +58,7 @@ FighterPose PoseOf(const FighterState& f) {
     case FighterAction::Guarding: return FighterPose::Guard;
     case FighterAction::BlockStun: return FighterPose::Block;
     case FighterAction::HitStun: return FighterPose::Hit;
-    case FighterAction::Attacking: return f.move ? AttackPose(*f.move) : FighterPose::Punch;
+    case FighterAction::Attacking: return f.move ? AttackPose(*f.move, f.moveButton) : FighterPose::Punch;
     default: return FighterPose::Stand;
   }
 }
@@ -127,7 +126,8 @@ void BattleGUI::NoteHits(const FightState& before, const FightState& after) {
     const FighterState& was = before.fighters[defender];
     const FighterState& now = after.fighters[defender];
     const FighterState& attacker = after.fighters[1 - defender];
-    const MoveInfo* move = attacker.move ? attacker.move : before.fighters[1 - defender].move;
+    const FighterState& striker = attacker.move ? attacker : before.fighters[1 - defender];
+    const MoveInfo* move = striker.move;
     // A hit takes life (a blocked one a little) and sets the fighter reeling.
     if (!move || now.life >= was.life || (!Reeling(now.action) && now.life > 0)) continue;
     ArenaHit& hit = arenaView->hit;
@@ -135,8 +135,9 @@ void BattleGUI::NoteHits(const FightState& before, const FightState& after) {
     hit.attacker = 2 - defender;
     hit.x = std::clamp((attacker.x + now.x) / 2 / width, 0.0f, 1.0f);
     hit.blocked = now.action == FighterAction::BlockStun;
-    hit.special = AttackPose(*move) == FighterPose::Special;
-    hit.label = MoveLabel(*move);
+    hit.special = AttackPose(*move, striker.moveButton) == FighterPose::Special;
+    // The side that struck, then the move, so a player sees whose hit it was.
+    hit.label = "P" + std::to_string(hit.attacker) + " " + MoveLabel(*move, striker.moveButton);
     if (hit.blocked && currentLanguage) hit.label = currentLanguage->blocked;
     hit.stepsLeft = StepsFor(hit.special ? specialShownSeconds : hitShownSeconds, fight_->Setup().fps);
   }
@@ -303,11 +304,11 @@ void BattleGUI::FillArena(const FightState& state) {
   }
 }
 
-std::string BattleGUI::MoveLabel(const MoveInfo& move) const {
+std::string BattleGUI::MoveLabel(const MoveInfo& move, ButtonPress button) const {
   // The five plain moves go by the language's names; a special combo by its own.
   const LanguageOptions* language = currentLanguage;
-  if (!language || AttackPose(move) == FighterPose::Special || move.buttonExecution.empty()) return move.moveName;
-  switch (move.buttonExecution[0]) {
+  if (!language || AttackPose(move, button) == FighterPose::Special) return move.moveName;
+  switch (button) {
     case ButtonPress::Button1: return language->moveJab;
     case ButtonPress::Button2: return language->moveCross;
     case ButtonPress::Button3: return language->moveKick;

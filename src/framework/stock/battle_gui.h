@@ -12,6 +12,7 @@ class Fight;
 struct FightSetup;
 struct FightState;
 struct MoveInfo;
+enum class ButtonPress;
 struct StageOptions;
 
 // The HUD's record of one player: the fighter, its life and won rounds.
@@ -97,7 +98,7 @@ class BattleGUI : public GameScreen {
   void StepBurst();
   void NoteHits(const FightState& before, const FightState& after);
   void FillArena(const FightState& state);
-  std::string MoveLabel(const MoveInfo& move) const;
+  std::string MoveLabel(const MoveInfo& move, ButtonPress button) const;
   std::unique_ptr<Fight> fight_;
   // Player 2's own copy of the fighter when both sides chose the same one.
   std::unique_ptr<FighterInfo> mirror_;

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Plays a story fight in tmux with the keyboard only and lands every kind of move:
+# jab, cross, kick, header, slide tackle and a special combo, each named in the
+# arena as player 1's hit. Also clicks as a hand does (press, then the release a
+# moment later, in the encoding terminals inside tmux use): the frame loop must go on.
+set -euo pipefail
+export LC_ALL=C.UTF-8
+bin=$1
+sock="brawlnova-fight-e2e-$$-$RANDOM"
+wait_tenths=150
+source "$(dirname "$0")/tmux_session.sh"
+# A mouse report in the X10 encoding: button code, column and row, each offset by 32.
+x10() { printf '\033[M%b%b%b' "\\$(printf %o $(( 32 + $1 )))" "\\$(printf %o $(( 32 + $2 )))" "\\$(printf %o $(( 32 + $3 )))"; }
+
+tmux new-session -d -s game -x 80 -y 24 \
+  "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color '$bin' --data-dir '$work/data' --seed 7 2>'$work/err'; echo \$? > '$work/exit'; sleep 30"
+wait_for "BRAWLNOVA"
+tmux send-keys -t game Enter
+wait_for "Select language"
+tmux send-keys -t game Enter
+wait_for "Credits"
+sleep 2.5
+
+# A click on Credits, released 120 ms later; no key follows, yet the credits fade in.
+row=$(screen | grep -nF "Credits" | head -1 | cut -d: -f1)
+line=$(screen | grep -F "Credits" | head -1)
+prefix=${line%%Credits*}
+col=$(( ${#prefix} + 2 ))
+tmux send-keys -t game -l "$(x10 0 "$col" "$row")"
+sleep 0.12
+tmux send-keys -t game -l "$(x10 3 "$col" "$row")"
+wait_for "CREDITS"
+tmux send-keys -t game Escape
+wait_for "League Mode"
+sleep 2.5
+
+# Story: its tutorial page, the first fighter (Enter twice), the easy computer.
+tmux send-keys -t game Down Right Enter
+wait_for "Tap to continue"
+sleep 0.5
+tmux send-keys -t game Enter
+wait_for "Select Your Character"
+sleep 2.5
+tmux send-keys -t game Enter
+sleep 0.5
+tmux send-keys -t game Enter
+wait_for "Select Difficulty"
+sleep 0.5
+tmux send-keys -t game Left Enter
+wait_for "U jab"
+
+# Walk in, then strike with one key over and over until the arena names the hit.
+declare -A keys=([Jab]=u [Cross]=i [Kick]=j [Header]=o [Slide]=k)
+landed=()
+for move in Jab Cross Kick Header Slide; do
+  seen=0
+  for _ in $(seq 150); do
+    tmux send-keys -t game Right Right
+    sleep 0.05
+    tmux send-keys -t game "${keys[$move]}"
+    for _ in 1 2 3 4; do
+      sleep 0.07
+      if screen | grep -qF "P1 $move"; then seen=1; break; fi
+    done
+    [[ $seen -eq 1 ]] && break
+  done
+  [[ $seen -eq 1 ]] || fail "player 1's $move never landed"
+  landed+=("$move")
+done
+# Hits given and taken fill the gauge; a special combo then lands by name.
+seen=0
+for _ in $(seq 200); do
+  tmux send-keys -t game Right Right u
+  sleep 0.05
+  tmux send-keys -t game l
+  sleep 0.07
+  if screen | grep -qF "★ P1 "; then seen=1; break; fi
+  # A decided fight goes on to its next screen; then there is nothing left to land.
+  screen | grep -qF "U jab" || break
+done
+[[ $seen -eq 1 ]] || fail "player 1's special combo never landed (landed: ${landed[*]})"
+[[ ! -s "$work/err" ]] || fail "the game wrote errors"
+echo "ok: ${landed[*]} and a special combo"
