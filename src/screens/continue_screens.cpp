@@ -69,7 +69,11 @@ void DefaultContinueScreen::GoToGameOverScreen() {
 
 void DefaultContinueScreen::YesCoinButtonCallback() {
   if (leaving_) return;
-  if (!playerVariable->SpendCoinToContinue()) return;
+  if (!playerVariable->SpendCoinToContinue()) {
+    // Too few coins: the line over the button says so instead of nothing happening.
+    if (askCoinText && currentLanguage) SetTextLanguage(askCoinText, currentLanguage->notEnoughCoinsToContinue);
+    return;
+  }
   Refresh(shopTopBar);
   RepeatBattle();
 }
@@ -114,7 +118,11 @@ void ChampionshipContinueScreen::DoFixedUpdate() {
 
 void ChampionshipContinueScreen::SpendCoinToContinueButtonCallback() {
   if (leaving_) return;
-  if (!playerVariable->SpendCoinToContinue()) return;
+  if (!playerVariable->SpendCoinToContinue()) {
+    // Too few coins: the line over the button says so instead of nothing happening.
+    if (spendCoinText && currentLanguage) SetTextLanguage(spendCoinText, currentLanguage->notEnoughCoinsToContinue);
+    return;
+  }
   Refresh(shopTopBar);
   RepeatBattle();
 }
@@ -126,7 +134,10 @@ void ChampionshipContinueScreen::RepeatBattle() {
 }
 
 void ChampionshipContinueScreen::WatchVideoButtonCallback() {
-  ShowRewardedVideo([this] { OnVideoFinished(true); }, {});
+  ShowRewardedVideo([this] { OnVideoFinished(true); },
+                    [this] {
+                      if (videoText && currentLanguage) SetTextLanguage(videoText, currentLanguage->videoNotAvailable);
+                    });
 }
 
 void ChampionshipContinueScreen::OnVideoFinished(bool) {
@@ -163,6 +174,7 @@ void RegisterContinueScreens(TemplateRegistry& registry) {
       .NodeField("finishVideoPanel", &ChampionshipContinueScreen::finishVideoPanel)
       .NodeField("backToMainMenuConfirmationPanel", &ChampionshipContinueScreen::backToMainMenuConfirmationPanel)
       .ComponentField("spendCoinText", "Text", &ChampionshipContinueScreen::spendCoinText)
+      .ComponentField("videoText", "Text", &ChampionshipContinueScreen::videoText)
       .Handler("SpendCoinToContinueButtonCallback", &ChampionshipContinueScreen::SpendCoinToContinueButtonCallback)
       .Handler("RepeatBattle", &ChampionshipContinueScreen::RepeatBattle)
       .Handler("WatchVideoButtonCallback", &ChampionshipContinueScreen::WatchVideoButtonCallback)

@@ -43,6 +43,7 @@ class ChampionshipContinueScreen : public GameScreen {
   Node* finishVideoPanel = nullptr;
   Node* backToMainMenuConfirmationPanel = nullptr;
   Text* spendCoinText = nullptr;
+  Text* videoText = nullptr;  // over the video button; says when no video can be shown
 
   void OnShow() override;
   void DoFixedUpdate() override;

@@ -76,9 +76,17 @@ void MainMenuScreen::GoToShopScreen() {
 }
 
 void MainMenuScreen::MoreGamesBtn() { FightHub::StartMoreGamesScreen(); }
-void MainMenuScreen::RateBtn() { Links().Open(adsAndSharingConfig.rateUrlAnd); }
-void MainMenuScreen::FbBtn() { Links().Open(adsAndSharingConfig.facebookUrl); }
-void MainMenuScreen::TwBtn() { Links().Open(adsAndSharingConfig.twitterUrl); }
+void MainMenuScreen::RateBtn() { OpenLink(adsAndSharingConfig.rateUrlAnd); }
+void MainMenuScreen::FbBtn() { OpenLink(adsAndSharingConfig.facebookUrl); }
+void MainMenuScreen::TwBtn() { OpenLink(adsAndSharingConfig.twitterUrl); }
+
+void MainMenuScreen::OpenLink(const std::string& url) {
+  // A link this machine cannot open says so on screen.
+  const bool opened = Links().Open(url);
+  if (!noticeText) return;
+  noticeText->text.clear();
+  if (!opened && currentLanguage) SetTextLanguage(noticeText, currentLanguage->cannotOpenLink);
+}
 
 void MainMenuScreen::ShareAndroid() {
   WriteLog("Share android");
@@ -170,6 +178,7 @@ void RegisterMainMenuScreens(TemplateRegistry& registry) {
       .NodeField("mainMenuPanel", &MainMenuScreen::mainMenuPanel)
       .NodeField("languageSelectionPanel", &MainMenuScreen::languageSelectionPanel)
       .ComponentField("coinsText", "Text", &MainMenuScreen::coinsText)
+      .ComponentField("noticeText", "Text", &MainMenuScreen::noticeText)
       .NodeField("sharePanel", &MainMenuScreen::sharePanel)
       .NodeField("shareAlert", &MainMenuScreen::shareAlert)
       .Handler("Quit", &MainMenuScreen::Quit)

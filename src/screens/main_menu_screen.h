@@ -16,6 +16,7 @@ class MainMenuScreen : public GameScreen {
   Node* mainMenuPanel = nullptr;
   Node* languageSelectionPanel = nullptr;
   Text* coinsText = nullptr;
+  Text* noticeText = nullptr;  // why a button could not do its job
   Node* sharePanel = nullptr;
   Node* shareAlert = nullptr;
   AdsAndSharingConfig adsAndSharingConfig;
@@ -36,6 +37,8 @@ class MainMenuScreen : public GameScreen {
   virtual void GoToShopScreen();
   virtual void MoreGamesBtn();
   virtual void RateBtn();
+  // Opens a link; when it cannot be opened the notice line says so.
+  void OpenLink(const std::string& url);
   virtual void FbBtn();
   virtual void TwBtn();
   virtual void ShareBtn() {}

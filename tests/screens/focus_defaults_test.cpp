@@ -2,6 +2,9 @@
 
 #include "bridge/global_info.h"
 #include "framework/fight_hub.h"
+#include "framework/languages/language_options.h"
+#include "framework/screen_hub.h"
+#include "framework/services.h"
 #include "framework/screens/game_gui.h"
 #include "platform/ui/event_system.h"
 #include "support/game_harness.h"
@@ -64,6 +67,25 @@ TEST_F(FocusDefaultsTest, ALockedFightersPanelOpensOnCloseAndANotEnoughPanelOnIt
   h.Frames(2);
   ASSERT_TRUE(h.IsActive("CharacterSelectionScreen/NotEnoughExpPanel"));
   EXPECT_EQ(Highlighted(), "CloseButton");
+}
+
+// A button that cannot do its job says why on screen.
+TEST_F(FocusDefaultsTest, ALinkThatCannotOpenAPaidRetryWithoutCoinsAndAMissingVideoSaySo) {
+  const LanguageOptions& texts = *FightHub::config().selectedLanguage;
+  Links().launcher = [](const std::vector<std::string>&) { return false; };
+  Open(FightHub::config().gameGUI.mainMenuScreen);
+  ASSERT_TRUE(h.Click("MainMenuScreen/MainMenuPanel/RateButton"));
+  h.Frame();
+  EXPECT_EQ(h.Label("MainMenuScreen/Notice"), texts.cannotOpenLink);
+
+  Coins().SetCoins(0);
+  Open(FightHub::config().gameGUI.championshipContinueScreen);
+  ASSERT_TRUE(h.Click("ChampionshipContinueScreen/MainPanel/PayButton"));
+  h.Frame();
+  EXPECT_EQ(h.Label("ChampionshipContinueScreen/MainPanel/SpendCoinText"), texts.notEnoughCoinsToContinue);
+  ASSERT_TRUE(h.Click("ChampionshipContinueScreen/MainPanel/VideoButton"));
+  h.Frame();
+  EXPECT_EQ(h.Label("ChampionshipContinueScreen/MainPanel/VideoText"), texts.videoNotAvailable);
 }
 
 }  // namespace
