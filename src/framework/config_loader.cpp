@@ -1,5 +1,6 @@
 #include "framework/config_loader.h"
 
+#include <nlohmann/json.hpp>
 #include <cctype>
 #include <map>
 #include <set>

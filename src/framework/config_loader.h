@@ -5,6 +5,7 @@
 
 #include "framework/move_info.h"
 #include "platform/config_reader.h"
+#include "platform/json_value.h"
 
 namespace brawlnova {
 
@@ -14,8 +15,8 @@ class FrameworkConfig;
 // A parsed file of the asset; the json outlives every node read from it.
 struct ConfigFile {
   std::string name;
-  nlohmann::json json;
-  ConfigNode root() const { return ConfigNode(json, name); }
+  JsonValue json;
+  ConfigNode root() const { return ConfigNode(*json, name); }
 };
 
 // The named file of the asset, parsed; throws ConfigError when it is missing or bad.

@@ -1,5 +1,6 @@
 #include "platform/config_reader.h"
 
+#include <nlohmann/json.hpp>
 #include <cmath>
 #include <limits>
 

@@ -1,5 +1,6 @@
 #include "screens/flow_support.h"
 
+#include <nlohmann/json.hpp>
 #include <cstdlib>
 
 #include "progression/character_info.h"

@@ -1,5 +1,7 @@
 #include "screens/league_screens.h"
 
+#include <nlohmann/json.hpp>
+
 #include "progression/character_info.h"
 #include "framework/fight_hub.h"
 #include "bridge/global_info.h"

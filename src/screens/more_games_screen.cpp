@@ -1,5 +1,7 @@
 #include "screens/more_games_screen.h"
 
+#include <nlohmann/json.hpp>
+
 #include "framework/fight_hub.h"
 #include "framework/screen_hub.h"
 #include "framework/services.h"

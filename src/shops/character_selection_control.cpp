@@ -1,5 +1,7 @@
 #include "shops/character_selection_control.h"
 
+#include <nlohmann/json.hpp>
+
 #include "framework/fight_hub.h"
 #include "bridge/global_info.h"
 #include "framework/services.h"

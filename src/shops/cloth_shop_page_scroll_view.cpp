@@ -1,5 +1,7 @@
 #include "shops/cloth_shop_page_scroll_view.h"
 
+#include <nlohmann/json.hpp>
+
 #include "progression/character_info.h"
 #include "framework/fight_hub.h"
 #include "bridge/global_info.h"

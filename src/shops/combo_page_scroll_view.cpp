@@ -1,5 +1,6 @@
 #include "shops/combo_page_scroll_view.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "progression/character_info.h"

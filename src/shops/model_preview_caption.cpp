@@ -1,5 +1,7 @@
 #include "shops/model_preview_caption.h"
 
+#include <nlohmann/json.hpp>
+
 #include "progression/character_info.h"
 #include "platform/ui/templates.h"
 #include "shops/character_selection_control.h"

@@ -1,5 +1,6 @@
 #include "shops/shop_top_bar.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "framework/fight_hub.h"

@@ -17,6 +17,9 @@ inline void ShowButton(Button* button, bool shown) {
   if (button) button->node().SetActive(shown);
 }
 
+// The component types below read their settings with generic lambdas, so that the
+// JSON library is needed only where a type is made.
+
 // A row or tab component type whose settings name its buttons and labels by path
 // inside the row.
 template <class Row>
@@ -33,7 +36,7 @@ ComponentType RowComponentType(const std::string& name, std::vector<std::pair<co
       if (p.Has(key)) check.RequireNode(p[key]);
     }
   };
-  type.create = [buttons, texts](Node& n, const nlohmann::json& p, TemplateBuild& build) {
+  type.create = [buttons, texts](Node& n, const auto& p, TemplateBuild& build) {
     auto* row = n.AddComponent<Row>();
     for (const auto& [key, member] : buttons) {
       const std::string path = p.value(key, "");
@@ -67,7 +70,7 @@ ComponentType ViewComponentType(const std::string& name) {
       check.RequireNode(p["characterSelectionManager"]);
     }
   };
-  type.create = [](Node& n, const nlohmann::json& p, TemplateBuild& build) {
+  type.create = [](Node& n, const auto& p, TemplateBuild& build) {
     auto* view = n.AddComponent<View>();
     ReadPageScrollViewLayout(*view, p, build);
     const std::string pages = p.value("pageParent", ""), viewport = p.value("itemPageParent", "");

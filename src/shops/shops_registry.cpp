@@ -1,5 +1,8 @@
 // The shops' screen classes and the components their templates place.
 #include "platform/ui/templates.h"
+
+#include <nlohmann/json.hpp>
+
 #include "shops/cloth_shop_page_scroll_view.h"
 #include "shops/combo_page_scroll_view.h"
 #include "shops/model_preview_caption.h"

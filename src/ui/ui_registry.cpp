@@ -1,5 +1,7 @@
 #include "ui/ui_registry.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/links.h"
 #include "framework/screens/screen_registry.h"
 #include "framework/languages/language_options.h"

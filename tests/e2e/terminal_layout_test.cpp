@@ -1,5 +1,6 @@
 #include <curses.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -234,7 +235,7 @@ void CollectFixedWords(const NodeSpec& node, const std::string& path, std::vecto
   static const std::regex letters("[A-Za-z]");
   for (const ComponentSpec& c : node.components) {
     if (c.type != "Text" || node.HasComponent("LocalizedText")) continue;
-    const std::string text = c.props.value("text", "");
+    const std::string text = c.props->value("text", "");
     if (std::regex_search(text, letters) && !names.count(text)) found.push_back(path + " \"" + text + "\"");
   }
   for (const NodeSpec& child : node.children) CollectFixedWords(child, path + "/" + child.name, found);

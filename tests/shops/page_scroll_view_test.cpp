@@ -1,5 +1,6 @@
 // The generic paged list on its own: population order, tabs, containers and the
 // row colours.
+#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
 #include "shops/shop_view_support.h"

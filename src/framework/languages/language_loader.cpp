@@ -1,5 +1,6 @@
 #include "framework/languages/language_loader.h"
 
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "platform/asset_files.h"

@@ -1,5 +1,7 @@
 #include "framework/screens/template_loader.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/asset_files.h"
 #include "platform/config_reader.h"
 #include "framework/screens/screen_registry.h"

@@ -1,5 +1,6 @@
 #include "framework/stock/battle_gui.h"
 
+#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <climits>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "platform/ui/templates.h"
 
+#include <nlohmann/json.hpp>
 #include <set>
 
 namespace brawlnova {
@@ -16,6 +17,18 @@ const char* ToString(HandlerArg::Kind kind) {
 }
 
 namespace {
+
+// A checked setting's value as the kind it was checked for.
+ScreenClass::Value SettingValue(ScreenClass::PropertyKind kind, const nlohmann::json& value) {
+  switch (kind) {
+    case ScreenClass::PropertyKind::Int: return value.get<int>();
+    case ScreenClass::PropertyKind::Float: return value.get<float>();
+    case ScreenClass::PropertyKind::Bool: return value.get<bool>();
+    case ScreenClass::PropertyKind::String: return value.get<std::string>();
+    case ScreenClass::PropertyKind::Strings: return value.get<std::vector<std::string>>();
+  }
+  return {};
+}
 
 // The fixed argument of a binding, if it has one.
 HandlerArg FixedArg(const nlohmann::json& binding) {
@@ -353,10 +366,10 @@ std::unique_ptr<Node> TemplateRegistry::BuildNode(const NodeSpec& shape, Templat
   }
   node->SetActive(shape.active);
   auto* rt = node->AddComponent<RectTransform>();
-  if (!shape.rect.is_null()) ApplyRect(*rt, shape.rect);
+  if (!shape.rect->is_null()) ApplyRect(*rt, *shape.rect);
   for (const ComponentSpec& c : shape.components) {
     const ComponentType* type = FindComponentType(c.type);
-    if (type && type->create) type->create(*node, c.props, build);
+    if (type && type->create) type->create(*node, *c.props, build);
   }
   for (const NodeSpec& child : shape.children) node->Adopt(BuildNode(child, build, nullptr));
   return owned;
@@ -370,13 +383,13 @@ std::unique_ptr<Node> TemplateRegistry::Instantiate(const ScreenTemplate& tmpl, 
   if (const ScreenClass* cls = FindClass(tmpl.screenClass)) {
     screen = cls->create(*root);
     build.SetScreen(screen);
-    for (const auto& [name, value] : tmpl.properties.items()) {
-      if (const ScreenClass::Property* p = FindProperty(tmpl.screenClass, name)) p->set(*screen, value);
+    for (const auto& [name, value] : tmpl.properties->items()) {
+      if (const ScreenClass::Property* p = FindProperty(tmpl.screenClass, name)) p->set(*screen, SettingValue(p->kind, value));
     }
   }
   BuildNode(tmpl.root, build, root.get());
   if (screen) {
-    for (const auto& [name, value] : tmpl.fields.items()) {
+    for (const auto& [name, value] : tmpl.fields->items()) {
       const ScreenClass::Field* field = FindField(tmpl.screenClass, name);
       if (!field) continue;
       if (field->bindPart) {

@@ -1,13 +1,13 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/config_reader.h"
+#include "platform/json_value.h"
 #include "platform/engine/node.h"
 #include "platform/ui/widgets.h"
 
@@ -34,12 +34,12 @@ const char* ToString(HandlerArg::Kind kind);
 // relative to its root node ("Panel/StartButton").
 struct ComponentSpec {
   std::string type;
-  nlohmann::json props;  // the component's settings as written in the asset
+  JsonValue props;  // the component's settings as written in the asset
 };
 struct NodeSpec {
   std::string name;
   bool active = true;
-  nlohmann::json rect;  // RectTransform settings; every template node has one
+  JsonValue rect;  // RectTransform settings; every template node has one
   std::vector<ComponentSpec> components;
   std::vector<NodeSpec> children;
   const NodeSpec* Find(const std::string& path) const;
@@ -52,8 +52,8 @@ struct ScreenTemplate {
   // Parts the screen builds at run time, as often as it needs (a list's rows, tabs);
   // a field names one as "@name". Paths inside a part are relative to its root.
   std::map<std::string, NodeSpec> prefabs;
-  nlohmann::json properties = nlohmann::json::object();  // screen settings by field name
-  nlohmann::json fields = nlohmann::json::object();      // screen field -> node path (or list of paths)
+  JsonValue properties;  // screen settings by field name (an object, or null for none)
+  JsonValue fields;      // screen field -> node path (or list of paths)
 };
 
 class TemplateRegistry;
@@ -147,9 +147,11 @@ struct ScreenClass {
     std::function<void(Component& screen, const NodeTemplate& part)> bindPart;
   };
   enum class PropertyKind { Int, Float, Bool, String, Strings };
+  // A setting's value, read from the template as its kind says.
+  using Value = std::variant<int, float, bool, std::string, std::vector<std::string>>;
   struct Property {
     PropertyKind kind;
-    std::function<void(Component& screen, const nlohmann::json& value)> set;
+    std::function<void(Component& screen, const Value& value)> set;
   };
   struct Handler {
     HandlerArg::Kind arg;
@@ -205,29 +207,32 @@ class ScreenClassBinder {
     return *this;
   }
   ScreenClassBinder& Setting(const std::string& name, int S::*member) {
-    c_.properties[name] = {ScreenClass::PropertyKind::Int,
-                           [member](Component& s, const nlohmann::json& v) { static_cast<S&>(s).*member = v.get<int>(); }};
+    c_.properties[name] = {ScreenClass::PropertyKind::Int, [member](Component& s, const ScreenClass::Value& v) {
+                             static_cast<S&>(s).*member = std::get<int>(v);
+                           }};
     return *this;
   }
   ScreenClassBinder& Setting(const std::string& name, float S::*member) {
-    c_.properties[name] = {ScreenClass::PropertyKind::Float,
-                           [member](Component& s, const nlohmann::json& v) { static_cast<S&>(s).*member = v.get<float>(); }};
+    c_.properties[name] = {ScreenClass::PropertyKind::Float, [member](Component& s, const ScreenClass::Value& v) {
+                             static_cast<S&>(s).*member = std::get<float>(v);
+                           }};
     return *this;
   }
   ScreenClassBinder& Setting(const std::string& name, bool S::*member) {
-    c_.properties[name] = {ScreenClass::PropertyKind::Bool,
-                           [member](Component& s, const nlohmann::json& v) { static_cast<S&>(s).*member = v.get<bool>(); }};
+    c_.properties[name] = {ScreenClass::PropertyKind::Bool, [member](Component& s, const ScreenClass::Value& v) {
+                             static_cast<S&>(s).*member = std::get<bool>(v);
+                           }};
     return *this;
   }
   ScreenClassBinder& Setting(const std::string& name, std::string S::*member) {
-    c_.properties[name] = {ScreenClass::PropertyKind::String, [member](Component& s, const nlohmann::json& v) {
-                             static_cast<S&>(s).*member = v.get<std::string>();
+    c_.properties[name] = {ScreenClass::PropertyKind::String, [member](Component& s, const ScreenClass::Value& v) {
+                             static_cast<S&>(s).*member = std::get<std::string>(v);
                            }};
     return *this;
   }
   ScreenClassBinder& Setting(const std::string& name, std::vector<std::string> S::*member) {
-    c_.properties[name] = {ScreenClass::PropertyKind::Strings, [member](Component& s, const nlohmann::json& v) {
-                             static_cast<S&>(s).*member = v.get<std::vector<std::string>>();
+    c_.properties[name] = {ScreenClass::PropertyKind::Strings, [member](Component& s, const ScreenClass::Value& v) {
+                             static_cast<S&>(s).*member = std::get<std::vector<std::string>>(v);
                            }};
     return *this;
   }
