@@ -181,36 +181,26 @@ void DefaultCharacterSelectionScreen::MoveCursor(int forPlayer, int index) {
   if (GetHoverIndex(forPlayer) != before) FightHub::PlaySound(moveCursorSound);
 }
 
+// The cursor runs through the fighters in order, row by row and on to the next
+// page; it stops at the first and the last fighter instead of wrapping round.
 void DefaultCharacterSelectionScreen::MoveCursorDown(int forPlayer) {
-  const int r = charactersPerRow;
-  if (Chosen(forPlayer) || r <= 0) return;
-  const int rows = (SelectableCount() + r - 1) / r;
-  if (rows <= 0) return;
-  const int h = GetHoverIndex(forPlayer), row = h / r, col = h % r;
-  MoveCursor(forPlayer, col + ((row + 1) % rows) * r);
+  if (Chosen(forPlayer) || charactersPerRow <= 0) return;
+  MoveCursor(forPlayer, GetHoverIndex(forPlayer) + charactersPerRow);
 }
 
 void DefaultCharacterSelectionScreen::MoveCursorUp(int forPlayer) {
-  const int r = charactersPerRow;
-  if (Chosen(forPlayer) || r <= 0) return;
-  const int rows = (SelectableCount() + r - 1) / r;
-  if (rows <= 0) return;
-  const int h = GetHoverIndex(forPlayer), row = h / r, col = h % r;
-  MoveCursor(forPlayer, col + ((row + rows - 1) % rows) * r);
+  if (Chosen(forPlayer) || charactersPerRow <= 0) return;
+  MoveCursor(forPlayer, GetHoverIndex(forPlayer) - charactersPerRow);
 }
 
 void DefaultCharacterSelectionScreen::MoveCursorRight(int forPlayer) {
-  const int r = charactersPerRow;
-  if (Chosen(forPlayer) || r <= 0) return;
-  const int h = GetHoverIndex(forPlayer), col = h % r;
-  MoveCursor(forPlayer, h + ((col + 1) % r) - col);
+  if (Chosen(forPlayer)) return;
+  MoveCursor(forPlayer, GetHoverIndex(forPlayer) + 1);
 }
 
 void DefaultCharacterSelectionScreen::MoveCursorLeft(int forPlayer) {
-  const int r = charactersPerRow;
-  if (Chosen(forPlayer) || r <= 0) return;
-  const int h = GetHoverIndex(forPlayer), col = h % r;
-  MoveCursor(forPlayer, h + ((r + col - 1) % r) - col);
+  if (Chosen(forPlayer)) return;
+  MoveCursor(forPlayer, GetHoverIndex(forPlayer) - 1);
 }
 
 void DefaultCharacterSelectionScreen::MoveCursorDown() {

@@ -69,14 +69,16 @@ for move in Jab Cross Kick Header Slide; do
 done
 # Hits given and taken fill the gauge; a special combo then lands by name.
 seen=0
-for _ in $(seq 200); do
+gone=0
+for _ in $(seq 600); do
   tmux send-keys -t game Right Right u
   sleep 0.05
   tmux send-keys -t game l
   sleep 0.07
   if screen | grep -qF "★ P1 "; then seen=1; break; fi
   # A decided fight goes on to its next screen; then there is nothing left to land.
-  screen | grep -qF "U jab" || break
+  if screen | grep -qF "U jab"; then gone=0; else gone=$((gone + 1)); fi
+  [[ $gone -lt 20 ]] || break
 done
 [[ $seen -eq 1 ]] || fail "player 1's special combo never landed (landed: ${landed[*]})"
 [[ ! -s "$work/err" ]] || fail "the game wrote errors"

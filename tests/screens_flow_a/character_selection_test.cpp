@@ -43,7 +43,7 @@ class SelectionTest : public MenuFlowTest {
   }
 };
 
-TEST_F(SelectionTest, TheGridCursorWrapsRowsAndColumnsAndStopsAtMissingFighters) {
+TEST_F(SelectionTest, TheGridCursorRunsThroughTheFightersInOrderAndStopsAtTheEnds) {
   // Ten fighters, four to a row: three rows, the last half full.
   config().storyMode.selectableCharactersInVersusMode.resize(10);
   DefaultCharacterSelectionScreen* screen = Open(GameMode::VersusMode);
@@ -54,8 +54,8 @@ TEST_F(SelectionTest, TheGridCursorWrapsRowsAndColumnsAndStopsAtMissingFighters)
     bool sound;
   };
   const Case cases[] = {
-      {"down", 9, 1, true},  {"down", 6, 6, false}, {"down", 1, 5, true}, {"up", 1, 9, true},  {"up", 2, 2, false},
-      {"right", 7, 4, true}, {"right", 4, 5, true}, {"left", 4, 7, true}, {"left", 9, 8, true}, {"right", 9, 9, false},
+      {"down", 9, 9, false}, {"down", 6, 6, false}, {"down", 1, 5, true}, {"up", 1, 1, false}, {"up", 6, 2, true},
+      {"right", 7, 8, true}, {"right", 4, 5, true}, {"left", 4, 3, true}, {"left", 0, 0, false}, {"right", 9, 9, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.move) + " from " + std::to_string(c.from));
