@@ -76,9 +76,13 @@ for _ in $(seq 600); do
   tmux send-keys -t game l
   sleep 0.07
   if screen | grep -qF "★ P1 "; then seen=1; break; fi
-  # A decided fight goes on to its next screen; then there is nothing left to land.
+  # A lost fight: pay the coins for the same fight again (Left to Yes, as a player would).
+  if screen | grep -qF "continue by using"; then
+    tmux send-keys -t game Left Enter
+    wait_for "U jab"
+  fi
   if screen | grep -qF "U jab"; then gone=0; else gone=$((gone + 1)); fi
-  [[ $gone -lt 20 ]] || break
+  [[ $gone -lt 60 ]] || break
 done
 [[ $seen -eq 1 ]] || fail "player 1's special combo never landed (landed: ${landed[*]})"
 [[ ! -s "$work/err" ]] || fail "the game wrote errors"
