@@ -211,7 +211,7 @@ const MoveInfo& FindMove(const std::map<std::string, MoveInfo, std::less<>>& mov
   return it->second;
 }
 
-bool LoadConfig(const AssetFiles& files, FrameworkConfig& config, std::string& error) {
+bool LoadConfig(const AssetFiles& files, FrameworkConfig& config, std::string& error, bool screens) {
   try {
     ReadGame(Open(files, "game.json").root(), config);
     const ConfigFile movesFile = Open(files, "moves.json");
@@ -221,7 +221,7 @@ bool LoadConfig(const AssetFiles& files, FrameworkConfig& config, std::string& e
     ReadStages(Open(files, "stages.json").root(), config);
     ReadStory(Open(files, "story.json").root(), config);
     ReadAI(Open(files, "ai.json").root(), config.aiOptions);
-    ReadScreenTemplates(files, config.gameGUI);
+    ReadScreenTemplates(files, config.gameGUI, screens);
     config.languages = ReadLanguages(files, config.gameGUI);
     config.selectedLanguage = &config.languages[0];
     return true;

@@ -26,6 +26,7 @@ const MoveInfo& FindMove(const std::map<std::string, MoveInfo, std::less<>>& mov
 
 // Reads and validates the framework's part of the configuration asset into
 // `config`. False with a message naming the file and the path of the first bad value.
-bool LoadConfig(const AssetFiles& files, FrameworkConfig& config, std::string& error);
+// Without `screens` the screen templates are left out (a game that shows no screen).
+bool LoadConfig(const AssetFiles& files, FrameworkConfig& config, std::string& error, bool screens = true);
 
 }  // namespace brawlnova

@@ -32,9 +32,9 @@ std::unique_ptr<Game> Game::Boot(const GameOptions& options, const GameSetup& se
   } else {
     files = AssetFiles::Embedded();
   }
-  if (setup.registerTemplates) setup.registerTemplates(GameTemplateRegistry());
+  if (options.screens && setup.registerTemplates) setup.registerTemplates(GameTemplateRegistry());
   game->config = setup.makeConfig ? setup.makeConfig() : std::make_unique<FrameworkConfig>();
-  if (!LoadConfig(files, *game->config, error)) return nullptr;
+  if (!LoadConfig(files, *game->config, error, options.screens)) return nullptr;
   if (setup.loadConfig && !setup.loadConfig(files, *game->config, error)) return nullptr;
   if (options.fps) game->config->fps = *options.fps;
 
@@ -59,7 +59,11 @@ std::unique_ptr<Game> Game::Boot(const GameOptions& options, const GameSetup& se
   game->StartHub();
   if (setup.start) setup.start(*game);
   InstallFightScene(*game);
-  StartScreens(*game);
+  if (options.screens) {
+    StartScreens(*game);
+  } else {
+    StartClocks(*game);
+  }
   return game;
 }
 

@@ -27,6 +27,9 @@ struct GameOptions {
   std::optional<float> fps;                           // --fps
   bool captureLog = false;                            // keep log lines in memory (tests)
   bool echoLog = false;                               // copy log lines to stderr
+  // False for a game without screens: no screen templates read or shown, the
+  // rules, the fight and the stored state only (unit tests of the game's rules).
+  bool screens = true;
 };
 
 class AssetFiles;

@@ -152,16 +152,21 @@ void HubTick(Game& game, bool paused) {
   }
 }
 
-void StartScreens(Game& game) {
+void StartClocks(Game& game) {
   Engine& engine = game.engine;
   engine.SetFixedDeltaTime(game.config->fps > 0 ? 1.0 / game.config->fps : 0);
   engine.SetTimeScale(game.config->gameSpeed);
-  game.screens.events = std::make_unique<EventSystem>(engine);
   game.screens.links.SetLog(&game.log);
   engine.stepHandler = [&game](bool paused) { HubTick(game, paused); };
+  engine.endFrameHandler = [&game] { game.EndFrame(); };
+}
+
+void StartScreens(Game& game) {
+  StartClocks(game);
+  Engine& engine = game.engine;
+  game.screens.events = std::make_unique<EventSystem>(engine);
   EventSystem* events = game.screens.events.get();
   engine.renderers.push_back([events] { events->Layout(); });
-  engine.endFrameHandler = [&game] { game.EndFrame(); };
   engine.RegisterScene(kMainScene, [&game](Node& root) { BuildMainScene(game, root); });
   engine.LoadSceneNow(kMainScene);
   events->Layout();

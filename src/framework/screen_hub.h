@@ -67,6 +67,9 @@ class HubRunner : public Component {
 // hub's canvas and fade, the step handler (screen ticks, delayed actions), layout,
 // and the end of frame (stores commit). Shows the intro screen.
 void StartScreens(Game& game);
+// The same frame loop for a game without screens: clocks, delayed actions and
+// the end of frame, no canvas and no screen.
+void StartClocks(Game& game);
 
 // The hub's one tick: the current screen's DoFixedUpdate and, unless paused, the
 // delayed actions. Run by the engine once per step (once per frame while paused).

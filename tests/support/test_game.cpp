@@ -24,6 +24,7 @@ void GameTest::Boot(GameOptions options) {
   if (!options.dataFolder) options.dataFolder = data.path();
   options.captureLog = true;
   if (!options.seed) options.seed = 12345;
+  options.screens = false;
   lastOptions_ = options;
   std::string error;
   game = BootGame(options, error);

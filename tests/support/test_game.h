@@ -25,8 +25,9 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-// Boots a fresh game on its own data folder, with the log kept in memory;
-// Restart() shuts it down and boots a new one on the same folder.
+// Boots a fresh game without screens (rules, fight and stored state only) on its
+// own data folder, with the log kept in memory; Restart() shuts it down and
+// boots a new one on the same folder.
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override { Boot(); }

@@ -8,7 +8,7 @@
 
 namespace brawlnova {
 
-void ReadScreenTemplates(const AssetFiles& files, GameGUI& gui) {
+void ReadScreenTemplates(const AssetFiles& files, GameGUI& gui, bool screens) {
   const std::string guiName = "templates/gui.json";
   const std::string* guiText = files.Find(guiName);
   if (!guiText) throw ConfigError(guiName + ": missing from the configuration asset");
@@ -29,6 +29,7 @@ void ReadScreenTemplates(const AssetFiles& files, GameGUI& gui) {
     gui.fonts.emplace(font, std::make_unique<Font>(Font{font}));
   }
 
+  if (!screens) return;
   const TemplateRegistry& registry = GameTemplateRegistry();
   for (const std::string& path : files.PathsUnder("templates/")) {
     if (path == guiName || path.size() < 5 || path.compare(path.size() - 5, 5, ".json") != 0) continue;
