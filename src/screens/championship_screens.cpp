@@ -129,45 +129,6 @@ void ChampionshipMatchBoardScreen::LoseButton() {
   UpdateBoards();
 }
 
-// ---- conversations ----
-
-void ChampionshipConversationBeforeBattleScreen::OnShow() {
-  GameScreen::OnShow();
-  ShowBeforeFightLines(*this, P1ConversationText, P2ConversationText, p1Avatar, p2Avatar);
-  const int round = Championship().roundNo;
-  if (round >= 0 && round < static_cast<int>(roundStr.size())) {
-    SetTextLanguage(roundText, roundStr[static_cast<size_t>(round)]);
-  }
-  Highlight(this);
-}
-
-void ChampionshipConversationBeforeBattleScreen::DoFixedUpdate() { ScreenNavigation::DefaultNavigationSystem(this); }
-
-void ChampionshipConversationBeforeBattleScreen::ContinnueButtonCallback() {
-  if (leaving_) return;
-  leaving_ = true;
-  FightHub::StartLoadingBattleScreen();
-}
-
-void ChampionshipConversationAfterBattleScreen::OnShow() {
-  GameScreen::OnShow();
-  CharacterInfo* loser = FightHub::wonPlayer() == 1 ? FightHub::GetPlayer2() : FightHub::GetPlayer1();
-  ShowLoserLine(*this, loser, loserConversationText, loserAvatar);
-  Highlight(this);
-}
-
-void ChampionshipConversationAfterBattleScreen::DoFixedUpdate() { ScreenNavigation::DefaultNavigationSystem(this); }
-
-void ChampionshipConversationAfterBattleScreen::ContinueButtonCallback() {
-  if (leaving_) return;
-  leaving_ = true;
-  if (FightHub::wonPlayer() == 1) {
-    FightHub::StartResultScreen();
-  } else {
-    FightHub::StartChampionshipContinueScreen();
-  }
-}
-
 // ---- congratulation ----
 
 void ChampionshipCongratulationScreen::OnShow() {
@@ -213,22 +174,6 @@ void RegisterChampionshipScreens(TemplateRegistry& registry) {
       .Handler("GoToMainMenuScreen", &ChampionshipMatchBoardScreen::GoToMainMenuScreen)
       .Handler("WinButton", &ChampionshipMatchBoardScreen::WinButton)
       .Handler("LoseButton", &ChampionshipMatchBoardScreen::LoseButton);
-  registry
-      .AddScreenClass<ChampionshipConversationBeforeBattleScreen>("ChampionshipConversationBeforeBattleScreen",
-                                                                  "GameScreen")
-      .Setting("roundStr", &ChampionshipConversationBeforeBattleScreen::roundStr)
-      .ComponentField("roundText", "Text", &ChampionshipConversationBeforeBattleScreen::roundText)
-      .ComponentField("P1ConversationText", "Text", &ChampionshipConversationBeforeBattleScreen::P1ConversationText)
-      .ComponentField("P2ConversationText", "Text", &ChampionshipConversationBeforeBattleScreen::P2ConversationText)
-      .ComponentField("p1Avatar", "Image", &ChampionshipConversationBeforeBattleScreen::p1Avatar)
-      .ComponentField("p2Avatar", "Image", &ChampionshipConversationBeforeBattleScreen::p2Avatar)
-      .Handler("ContinnueButtonCallback", &ChampionshipConversationBeforeBattleScreen::ContinnueButtonCallback);
-  registry
-      .AddScreenClass<ChampionshipConversationAfterBattleScreen>("ChampionshipConversationAfterBattleScreen",
-                                                                 "GameScreen")
-      .ComponentField("loserConversationText", "Text", &ChampionshipConversationAfterBattleScreen::loserConversationText)
-      .ComponentField("loserAvatar", "Image", &ChampionshipConversationAfterBattleScreen::loserAvatar)
-      .Handler("ContinueButtonCallback", &ChampionshipConversationAfterBattleScreen::ContinueButtonCallback);
   registry.AddScreenClass<ChampionshipCongratulationScreen>("ChampionshipCongratulationScreen", "GameScreen")
       .ComponentField("avatar", "Image", &ChampionshipCongratulationScreen::avatar)
       .ComponentField("coinNumberText", "Text", &ChampionshipCongratulationScreen::coinNumberText)

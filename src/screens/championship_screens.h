@@ -5,6 +5,7 @@
 #include "modes/championship_mode.h"
 #include "platform/ui/templates.h"
 #include "framework/screens/game_screen.h"
+#include "screens/conversation_screens.h"
 
 namespace brawlnova {
 
@@ -36,36 +37,6 @@ class ChampionshipMatchBoardScreen : public GameScreen {
   virtual void GoToMainMenuScreen();
   virtual void WinButton();
   virtual void LoseButton();
-
- private:
-  bool leaving_ = false;
-};
-
-// Both fighters' lines and the round's name before a championship fight.
-class ChampionshipConversationBeforeBattleScreen : public GameScreen {
- public:
-  std::vector<std::string> roundStr;
-  Text* roundText = nullptr;
-  Text* P1ConversationText = nullptr;
-  Text* P2ConversationText = nullptr;
-  Image* p1Avatar = nullptr;
-  Image* p2Avatar = nullptr;
-  void OnShow() override;
-  void DoFixedUpdate() override;
-  virtual void ContinnueButtonCallback();
-
- private:
-  bool leaving_ = false;
-};
-
-// The loser's line after a championship fight; on to the result or the retry offer.
-class ChampionshipConversationAfterBattleScreen : public GameScreen {
- public:
-  Text* loserConversationText = nullptr;
-  Image* loserAvatar = nullptr;
-  void OnShow() override;
-  void DoFixedUpdate() override;
-  virtual void ContinueButtonCallback();
 
  private:
   bool leaving_ = false;

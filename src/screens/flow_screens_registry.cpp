@@ -1,6 +1,7 @@
 #include "screens/screens_registry.h"
 #include "screens/championship_screens.h"
 #include "screens/continue_screens.h"
+#include "screens/conversation_screens.h"
 #include "screens/flow_support.h"
 #include "screens/league_screens.h"
 #include "screens/result_screen.h"
@@ -17,6 +18,7 @@ void RegisterFightFlowScreens(TemplateRegistry& registry) {
   RegisterContinueScreens(registry);
   RegisterLeagueScreens(registry);
   RegisterChampionshipScreens(registry);
+  RegisterConversationScreens(registry);
 }
 
 }  // namespace brawlnova

@@ -248,39 +248,6 @@ void LeaderBoardScreen::ResetPositionArrow() {
   }
 }
 
-// ---- conversations ----
-
-void LeagueModeBeforeConversationScreen::OnShow() {
-  GameScreen::OnShow();
-  ShowBeforeFightLines(*this, P1ConversationText, P2ConversationText, p1Avatar, p2Avatar);
-  Highlight(this);
-}
-
-void LeagueModeBeforeConversationScreen::DoFixedUpdate() { ScreenNavigation::DefaultNavigationSystem(this); }
-
-void LeagueModeBeforeConversationScreen::ContinnueButtonCallback() {
-  if (leaving_) return;
-  leaving_ = true;
-  FightHub::StartLoadingBattleScreen();
-}
-
-void LeagueModeAfterConversationScreen::OnShow() {
-  GameScreen::OnShow();
-  const LeagueMode& league = League();
-  CharacterInfo* loser = nullptr;
-  if (league.playerMatch && league.playerMatch->loser) loser = league.FighterOf(*league.playerMatch->loser);
-  ShowLoserLine(*this, loser, loserConversationText, loserAvatar);
-  Highlight(this);
-}
-
-void LeagueModeAfterConversationScreen::DoFixedUpdate() { ScreenNavigation::DefaultNavigationSystem(this); }
-
-void LeagueModeAfterConversationScreen::ContinueButtonCallback() {
-  if (leaving_) return;
-  leaving_ = true;
-  FightHub::StartResultScreen();
-}
-
 // ---- congratulation ----
 
 void LeagueModeCongratulationScreen::OnShow() {
@@ -376,16 +343,6 @@ void RegisterLeagueScreens(TemplateRegistry& registry) {
       .Handler("LoseButton", &LeaderBoardScreen::LoseButton)
       .Handler("SetNotification", &LeaderBoardScreen::SetNotification)
       .Handler("ResetPositionArrow", &LeaderBoardScreen::ResetPositionArrow);
-  registry.AddScreenClass<LeagueModeBeforeConversationScreen>("LeagueModeBeforeConversationScreen", "GameScreen")
-      .ComponentField("P1ConversationText", "Text", &LeagueModeBeforeConversationScreen::P1ConversationText)
-      .ComponentField("P2ConversationText", "Text", &LeagueModeBeforeConversationScreen::P2ConversationText)
-      .ComponentField("p1Avatar", "Image", &LeagueModeBeforeConversationScreen::p1Avatar)
-      .ComponentField("p2Avatar", "Image", &LeagueModeBeforeConversationScreen::p2Avatar)
-      .Handler("ContinnueButtonCallback", &LeagueModeBeforeConversationScreen::ContinnueButtonCallback);
-  registry.AddScreenClass<LeagueModeAfterConversationScreen>("LeagueModeAfterConversationScreen", "GameScreen")
-      .ComponentField("loserConversationText", "Text", &LeagueModeAfterConversationScreen::loserConversationText)
-      .ComponentField("loserAvatar", "Image", &LeagueModeAfterConversationScreen::loserAvatar)
-      .Handler("ContinueButtonCallback", &LeagueModeAfterConversationScreen::ContinueButtonCallback);
   registry.AddScreenClass<LeagueModeCongratulationScreen>("LeagueModeCongratulationScreen", "GameScreen")
       .ComponentListField("winnerAvatars", "Image", &LeagueModeCongratulationScreen::winnerAvatars)
       .ComponentListField("winnerNameTexts", "Text", &LeagueModeCongratulationScreen::winnerNameTexts)

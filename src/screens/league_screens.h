@@ -5,6 +5,7 @@
 #include "modes/league_mode.h"
 #include "platform/ui/templates.h"
 #include "framework/screens/game_screen.h"
+#include "screens/conversation_screens.h"
 
 namespace brawlnova {
 
@@ -68,34 +69,6 @@ class LeaderBoardScreen : public GameScreen {
   virtual void LoseButton();
   virtual void SetNotification();
   virtual void ResetPositionArrow();
-
- private:
-  bool leaving_ = false;
-};
-
-// Both fighters' lines before a league fight.
-class LeagueModeBeforeConversationScreen : public GameScreen {
- public:
-  Text* P1ConversationText = nullptr;
-  Text* P2ConversationText = nullptr;
-  Image* p1Avatar = nullptr;
-  Image* p2Avatar = nullptr;
-  void OnShow() override;
-  void DoFixedUpdate() override;
-  virtual void ContinnueButtonCallback();
-
- private:
-  bool leaving_ = false;
-};
-
-// The loser's line after a league fight.
-class LeagueModeAfterConversationScreen : public GameScreen {
- public:
-  Text* loserConversationText = nullptr;
-  Image* loserAvatar = nullptr;
-  void OnShow() override;
-  void DoFixedUpdate() override;
-  virtual void ContinueButtonCallback();
 
  private:
   bool leaving_ = false;

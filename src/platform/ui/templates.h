@@ -269,12 +269,19 @@ class ScreenClassBinder {
 class TemplateRegistry {
  public:
   ComponentType& AddComponentType(ComponentType type);
+  // `setUp` runs on each new screen: one class registered under several names can
+  // tell them apart by it.
   template <class S>
-  ScreenClassBinder<S> AddScreenClass(const std::string& name, const std::string& base = "") {
+  ScreenClassBinder<S> AddScreenClass(const std::string& name, const std::string& base = "",
+                                      std::function<void(S&)> setUp = {}) {
     ScreenClass& c = classes_[name];
     c.name = name;
     c.base = base;
-    c.create = [](Node& node) -> Component* { return node.AddComponent<S>(); };
+    c.create = [setUp](Node& node) -> Component* {
+      S* screen = node.AddComponent<S>();
+      if (setUp) setUp(*screen);
+      return screen;
+    };
     return ScreenClassBinder<S>(c);
   }
   // Binds an existing class's entries to another (a derived class reached by name).
