@@ -10,7 +10,7 @@
 #include "framework/fight_hub.h"
 #include "bridge/global_info.h"
 #include "framework/services.h"
-#include "support/test_game.h"
+#include "support/game_harness.h"
 
 namespace brawlnova {
 namespace {
@@ -28,7 +28,7 @@ class FightAutoplayTest : public GameTest {
  protected:
   std::string Run(std::uint64_t seed, int expectedCode = 0) {
     std::ostringstream out;
-    EXPECT_EQ(RunFightAutoplay(*game, seed, out), expectedCode);
+    EXPECT_EQ(RunFightAutoplay(game(), seed, out), expectedCode);
     return out.str();
   }
 };
@@ -70,7 +70,7 @@ TEST_F(FightAutoplayTest, EveryRoundLineNamesTheRoundsWinnerAndTheResultTheFight
 
 TEST_F(FightAutoplayTest, AFightThatOutlastsTheStepLimitIsStoppedWithAMessage) {
   std::ostringstream out;
-  EXPECT_EQ(RunFightAutoplay(*game, 7, out, 500), 1);
+  EXPECT_EQ(RunFightAutoplay(game(), 7, out, 500), 1);
   const std::vector<std::string> lines = Lines(out.str());
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "autoplay: stopped after 500 steps, the fight had not ended");

@@ -10,7 +10,7 @@
 #include "platform/asset_files.h"
 #include "platform/config_reader.h"
 #include "support/edited_asset.h"
-#include "support/test_game.h"
+#include "support/game_harness.h"
 
 namespace brawlnova {
 namespace {

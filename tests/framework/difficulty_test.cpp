@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "framework/services.h"
-#include "support/test_game.h"
+#include "support/game_harness.h"
 
 namespace brawlnova {
 namespace {
@@ -21,7 +21,7 @@ class DifficultyTest : public testing::GameTest, public ::testing::WithParamInte
 // frame's commit, never in the middle of the frame.
 TEST_P(DifficultyTest, SelectsTheRecordAndStoresItWithTheFrame) {
   const DifficultyChange& c = GetParam();
-  game->EndFrame();
+  game().EndFrame();
   c.change();
   const AIOptions& options = FightHub::config().aiOptions;
   ASSERT_NE(options.selectedDifficulty, nullptr);
@@ -30,7 +30,7 @@ TEST_P(DifficultyTest, SelectsTheRecordAndStoresItWithTheFrame) {
   const int position = static_cast<int>(options.selectedDifficulty - options.difficultySettings.data());
   EXPECT_EQ(Prefs().GetInt(FightHub::kDifficultyLevelKey), position);
   EXPECT_TRUE(Prefs().HasPendingWrites()) << "written before the end of the frame";
-  game->EndFrame();
+  game().EndFrame();
   EXPECT_FALSE(Prefs().HasPendingWrites());
   Restart();
   EXPECT_EQ(FightHub::config().aiOptions.selectedDifficultyLevel, c.level) << "restored at the next start";

@@ -5,7 +5,7 @@
 #include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "framework/services.h"
-#include "support/test_game.h"
+#include "support/game_harness.h"
 
 namespace brawlnova {
 namespace {
@@ -26,7 +26,7 @@ class ChampionshipTest : public GameTest {
 TEST_F(ChampionshipTest, EveryBracketHoldsEightDistinctFightersWithThePlayerOnce) {
   std::set<int> slots;
   for (std::uint64_t seed = 1; seed <= 200; ++seed) {
-    game->random.Seed(seed);
+    game().random.Seed(seed);
     ASSERT_TRUE(cup().InitPlayers());
     ASSERT_EQ(cup().players.size(), 8u);
     EXPECT_EQ(std::set<CharacterInfo*>(cup().players.begin(), cup().players.end()).size(), 8u);
@@ -90,7 +90,7 @@ TEST_F(ChampionshipTest, LaterRoundNumbersKeepTheHardRecord) {
 TEST_F(ChampionshipTest, ComputerBattlesAreFairCoinFlipsDecidedWithThePlayers) {
   int firstWins = 0, battles = 0;
   for (std::uint64_t seed = 1; seed <= 1000; ++seed) {
-    game->random.Seed(seed);
+    game().random.Seed(seed);
     ASSERT_TRUE(cup().InitPlayers());
     for (const auto& battle : cup().rounds[0].battles) EXPECT_FALSE(battle.finish);
     cup().FinishRound(true);

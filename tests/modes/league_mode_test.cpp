@@ -15,7 +15,7 @@
 #include "framework/game.h"
 #include "framework/services.h"
 #include "modes/league_file.h"
-#include "support/test_game.h"
+#include "support/game_harness.h"
 
 namespace brawlnova {
 namespace {
@@ -31,7 +31,7 @@ class LeagueTest : public GameTest {
     FightHub::config().player1Character = FightHub::config().characters[0].get();
   }
   LeagueMode& league() { return FightHub::config().leagueMode; }
-  std::string FilePath() { return data.path().string() + "/leagueModeProgress.prog"; }
+  std::string FilePath() { return dataFolder().string() + "/leagueModeProgress.prog"; }
   PlayerPtr Member(const std::string& name) {
     for (const PlayerPtr& p : league().players) {
       if (p->playerName == name) return p;
@@ -42,7 +42,7 @@ class LeagueTest : public GameTest {
 
 TEST_F(LeagueTest, EveryNewLeagueMeetsTheScheduleInvariants) {
   for (std::uint64_t seed = 1; seed <= 150; ++seed) {
-    game->random.Seed(seed);
+    game().random.Seed(seed);
     bool called = false;
     ASSERT_TRUE(league().StartNewLeague([&] { called = true; }));
     EXPECT_TRUE(called);
@@ -77,7 +77,7 @@ TEST_F(LeagueTest, EveryNewLeagueMeetsTheScheduleInvariants) {
     }
     EXPECT_TRUE(league().hasProgress);
   }
-  game->EndFrame();
+  game().EndFrame();
   EXPECT_TRUE(std::filesystem::exists(FilePath()));
 }
 
@@ -88,7 +88,7 @@ TEST_F(LeagueTest, NewStandingsShowThePlayerFirstThenNamesAllUnchanged) {
       "Joaquín Brisamar", "Kofi Brandvold", "Lenny Okontaye", "Marco Pellavini", "Niall Carraway",
       "Rasmus Quellberg", "Sami Alroudha",  "Tiago Lumaro",   "Yusuf Tarkanel"};
   for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-    game->random.Seed(seed);
+    game().random.Seed(seed);
     FightHub::config().player1Character = FightHub::config().characters[seed % 14].get();
     ASSERT_TRUE(league().StartNewLeague(nullptr));
     const auto& players = league().players;
@@ -136,7 +136,7 @@ TEST_F(LeagueTest, StandingsOrderByWinsThenPlayerThenCollatedName) {
 TEST_F(LeagueTest, MarkersAfterTheFirstRoundCompareAgainstTheDrawOrder) {
   int ups = 0, downs = 0;
   for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-    game->random.Seed(seed);
+    game().random.Seed(seed);
     ASSERT_TRUE(league().StartNewLeague(nullptr));
     std::map<const league::LeagueModePlayer*, int> drawn;
     for (const PlayerPtr& p : league().players) drawn[p.get()] = p->previousPosition;
@@ -202,7 +202,7 @@ TEST_F(LeagueTest, CountsReadAtTheLimitStayThere) {
 TEST_F(LeagueTest, ComputerMatchesAreFairCoinFlips) {
   int p1Wins = 0, total = 0;
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-    game->random.Seed(seed);
+    game().random.Seed(seed);
     ASSERT_TRUE(league().StartNewLeague(nullptr));
     for (int round = 0; round < 9; ++round) league().GoToNextMatch(true);
     for (const auto& round : league().historyList) {
@@ -218,7 +218,7 @@ TEST_F(LeagueTest, ComputerMatchesAreFairCoinFlips) {
 }
 
 TEST_F(LeagueTest, TheGeneratorGivesUpPastTenThousandDuplicatesAndKeepsNoCount) {
-  game->random.Seed(3);
+  game().random.Seed(3);
   ASSERT_TRUE(league().InitPlayers());
   league().checkDuplicateCount = 10000;
   ClearLog();
@@ -280,16 +280,16 @@ std::vector<std::string> Pairs(const league::Schedule& schedule) {
 
 TEST_F(LeagueTest, TheGeneratorFollowsThePairingRuleDrawForDraw) {
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-    game->random.Seed(seed);
+    game().random.Seed(seed);
     ASSERT_TRUE(league().InitPlayers());
     const int carried = static_cast<int>(seed * 97);  // left over from earlier leagues
     const std::uint64_t draws = seed * 1000 + 7;
     league().checkDuplicateCount = carried;
-    game->random.Seed(draws);
+    game().random.Seed(draws);
     const auto expected = Pairs(ReferenceSchedule(league()));
     const int expectedCount = league().checkDuplicateCount;
     league().checkDuplicateCount = carried;
-    game->random.Seed(draws);
+    game().random.Seed(draws);
     const auto actual = Pairs(league().GenerateLeague());
     EXPECT_EQ(actual, expected) << "seed " << seed;
     EXPECT_EQ(league().checkDuplicateCount, expectedCount) << "seed " << seed;
@@ -343,21 +343,21 @@ TEST_F(LeagueTest, MissingAndDeletedFiles) {
   EXPECT_TRUE(Logged("no need to delete data"));
   ASSERT_TRUE(league().StartNewLeague(nullptr));
   EXPECT_TRUE(Logged("save progress: " + FilePath()));
-  EXPECT_EQ(league().ProgressFilePath(), game->dataFolder.string() + "/leagueModeProgress.prog");
-  game->EndFrame();
+  EXPECT_EQ(league().ProgressFilePath(), game().dataFolder.string() + "/leagueModeProgress.prog");
+  game().EndFrame();
   EXPECT_TRUE(std::filesystem::exists(FilePath()));
   league().ResetProgressData();
   EXPECT_TRUE(Logged("delete data"));
   EXPECT_FALSE(league().hasProgress);
   league().LoadProgressData();
   EXPECT_FALSE(league().hasProgress) << "deleted for the game at once";
-  game->EndFrame();
+  game().EndFrame();
   EXPECT_FALSE(std::filesystem::exists(FilePath()));
 }
 
 TEST_F(LeagueTest, ADamagedFileLoadsAsNoLeagueAndIsKeptAside) {
   ASSERT_TRUE(league().StartNewLeague(nullptr));
-  game->EndFrame();
+  game().EndFrame();
   std::string bytes;
   std::string error;
   ASSERT_TRUE(league_file::ReadFile(FilePath(), bytes, error));
@@ -379,7 +379,7 @@ TEST_F(LeagueTest, ADamagedFileLoadsAsNoLeagueAndIsKeptAside) {
   // A new league is written beside the kept copy, never over it.
   FightHub::config().player1Character = FightHub::config().characters[1].get();
   ASSERT_TRUE(league().StartNewLeague(nullptr));
-  game->EndFrame();
+  game().EndFrame();
   ASSERT_TRUE(league_file::ReadFile(FilePath() + ".damaged", kept, error));
   EXPECT_EQ(kept, bytes);
   // A second damaged file is kept beside the first.
@@ -397,30 +397,30 @@ TEST_F(LeagueTest, ADamagedFileLoadsAsNoLeagueAndIsKeptAside) {
 
 TEST_F(LeagueTest, AFileThatCannotBeWrittenLeavesTheLeagueStoredAndTheFileFollowsOnceItCan) {
   ASSERT_TRUE(league().StartNewLeague(nullptr));
-  game->EndFrame();
+  game().EndFrame();
   // A folder stands where the file goes, so it cannot be replaced.
   std::filesystem::remove(FilePath());
   std::filesystem::create_directories(FilePath() + "/in-the-way");
   league().GoToNextMatch(true);
-  for (int frame = 0; frame < 5; ++frame) game->EndFrame();
+  for (int frame = 0; frame < 5; ++frame) game().EndFrame();
   const auto failures = std::count_if(LogLines().begin(), LogLines().end(), [](const std::string& line) {
     return line.rfind("Saving failed: cannot replace ", 0) == 0;
   });
   EXPECT_EQ(failures, 1) << "one line for one kind of failure, however many frames retry";
-  EXPECT_TRUE(game->storage->failing());
+  EXPECT_TRUE(game().storage->failing());
   league().LoadProgressData();
   EXPECT_TRUE(league().hasProgress) << "the game goes on from what it stored";
   EXPECT_EQ(league().matchNo, 1);
   // Within the run, the file follows once the way is clear (retried about once a second).
   std::filesystem::remove_all(FilePath());
-  for (int frame = 0; frame < 61 && game->storage->failing(); ++frame) game->EndFrame();
-  EXPECT_FALSE(game->storage->failing());
+  for (int frame = 0; frame < 61 && game().storage->failing(); ++frame) game().EndFrame();
+  EXPECT_FALSE(game().storage->failing());
   EXPECT_TRUE(std::filesystem::is_regular_file(FilePath()));
   std::filesystem::remove(FilePath());
   std::filesystem::create_directories(FilePath() + "/in-the-way");
   league().GoToNextMatch(true);
-  game->EndFrame();
-  EXPECT_TRUE(game->storage->failing());
+  game().EndFrame();
+  EXPECT_TRUE(game().storage->failing());
   league().LoadProgressData();
   EXPECT_EQ(league().matchNo, 2);
 
@@ -434,7 +434,7 @@ TEST_F(LeagueTest, AFileThatCannotBeWrittenLeavesTheLeagueStoredAndTheFileFollow
   league::LeagueModeProgress onDisk;
   ASSERT_TRUE(league_file::Decode(bytes, onDisk, error)) << error;
   EXPECT_EQ(onDisk.matchNo, 2);
-  EXPECT_FALSE(game->storage->failing());
+  EXPECT_FALSE(game().storage->failing());
 }
 
 TEST_F(LeagueTest, TooFewFightersRefuseTheLeagueAndStoreNothing) {

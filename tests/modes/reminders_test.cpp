@@ -2,7 +2,7 @@
 
 #include "framework/fight_hub.h"
 #include "framework/game.h"
-#include "support/test_game.h"
+#include "support/game_harness.h"
 
 namespace brawlnova {
 namespace {

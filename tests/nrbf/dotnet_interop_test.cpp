@@ -7,7 +7,7 @@
 
 #include "framework/game.h"
 #include "modes/league_file.h"
-#include "support/test_game.h"
+#include "support/game_harness.h"
 
 namespace brawlnova {
 namespace {
@@ -64,7 +64,7 @@ class DotNetInterop : public GameTest {
 
   // Ends the frame, which writes the saved league to its file, and names the file.
   std::filesystem::path SavedLeagueFile() {
-    game->EndFrame();
+    game().EndFrame();
     return FightHub::config().leagueMode.ProgressFilePath();
   }
 
@@ -96,7 +96,7 @@ TEST_F(DotNetInterop, WeReadWhatDotNetWritesBackFromOurLeague) {
   LeagueMode& league = FightHub::config().leagueMode;
   ASSERT_TRUE(league.StartNewLeague(nullptr));
   for (int round = 0; round < 5; ++round) league.GoToNextMatch(round != 1);
-  const std::filesystem::path rewritten = data.path() / "rewritten.prog";
+  const std::filesystem::path rewritten = dataFolder() / "rewritten.prog";
   int status = 0;
   const std::string out =
       RunCommand("mono " + Quote(Program()) + " rewrite " + Quote(SavedLeagueFile()) + " " + Quote(rewritten) + " 2>&1", status);

@@ -13,7 +13,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/text_format.h"
-#include "support/test_game.h"
+#include "support/game_harness.h"
 
 namespace brawlnova {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/log.h"
 #include "platform/saturating.h"
 #include "platform/storage.h"
-#include "support/test_game.h"
+#include "support/game_harness.h"
 
 namespace brawlnova {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/log.h"
 #include "platform/storage.h"
 #include "support/faulty_vfs.h"
-#include "support/test_game.h"
+#include "support/game_harness.h"
 
 namespace brawlnova {
 namespace {

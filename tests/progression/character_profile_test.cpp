@@ -3,7 +3,7 @@
 #include "framework/fight_hub.h"
 #include "bridge/global_info.h"
 #include "framework/services.h"
-#include "support/test_game.h"
+#include "support/game_harness.h"
 
 namespace brawlnova {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "bridge/global_info.h"
 #include "framework/services.h"
-#include "support/test_game.h"
+#include "support/game_harness.h"
 
 namespace brawlnova {
 namespace {

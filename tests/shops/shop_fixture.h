@@ -5,7 +5,7 @@
 #include "bridge/global_info.h"
 #include "progression/exp_and_coin_configs.h"
 #include "progression/player_experience.h"
-#include "screens_flow_b/flow_fixture.h"
+#include "fight_outcome_flow/flow_fixture.h"
 #include "shops/special_move_shop_screen.h"
 
 namespace brawlnova::testing {

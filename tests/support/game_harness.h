@@ -1,12 +1,17 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bridge/global_info.h"
+#include "framework/fight_hub.h"
 #include "framework/game.h"
+#include "game/boot.h"
 #include "platform/engine/input.h"
 #include "framework/screens/game_screen.h"
-#include "support/test_game.h"
+#include "support/temp_folder.h"
 
 namespace brawlnova::testing {
 
@@ -17,6 +22,12 @@ namespace brawlnova::testing {
 class GameHarness {
  public:
   explicit GameHarness(GameOptions options = {});
+  // Options for a game without screens: the rules, the fight and the stored state.
+  static GameOptions WithoutScreens() {
+    GameOptions options;
+    options.screens = false;
+    return options;
+  }
   ~GameHarness();
 
   Game& game() { return *game_; }
@@ -58,6 +69,13 @@ class GameHarness {
   TempFolder data_;
   GameOptions options_;
   std::unique_ptr<Game> game_;
+};
+
+// The fixture of the unit tests: the harness on a game without screens, booted
+// afresh for each test.
+class GameTest : public ::testing::Test, public GameHarness {
+ protected:
+  GameTest() : GameHarness(WithoutScreens()) {}
 };
 
 }  // namespace brawlnova::testing

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/links.h"
-#include "support/test_game.h"
+#include "support/game_harness.h"
 
 namespace brawlnova {
 namespace {

@@ -1,8 +1,8 @@
-#include "game/boot.h"
-#include "support/test_game.h"
+#include "support/temp_folder.h"
 
 #include <atomic>
 #include <random>
+#include <string>
 #include <unistd.h>
 
 namespace brawlnova::testing {
@@ -18,17 +18,6 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
-}
-
-void GameTest::Boot(GameOptions options) {
-  if (!options.dataFolder) options.dataFolder = data.path();
-  options.captureLog = true;
-  if (!options.seed) options.seed = 12345;
-  options.screens = false;
-  lastOptions_ = options;
-  std::string error;
-  game = BootGame(options, error);
-  ASSERT_TRUE(game) << error;
 }
 
 }  // namespace brawlnova::testing

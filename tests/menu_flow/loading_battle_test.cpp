@@ -3,7 +3,7 @@
 #include "framework/services.h"
 #include "shops/character_selection_control.h"
 #include "screens/loading_battle_screen.h"
-#include "screens_flow_a/flow_a_support.h"
+#include "menu_flow/menu_flow_support.h"
 
 namespace brawlnova {
 namespace {

@@ -3,7 +3,7 @@
 #include "framework/services.h"
 #include "screens/more_games_screen.h"
 #include "screens/tutorial_screen.h"
-#include "screens_flow_a/flow_a_support.h"
+#include "menu_flow/menu_flow_support.h"
 
 namespace brawlnova {
 namespace {

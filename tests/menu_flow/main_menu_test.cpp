@@ -4,7 +4,7 @@
 
 #include "framework/services.h"
 #include "screens/main_menu_screen.h"
-#include "screens_flow_a/flow_a_support.h"
+#include "menu_flow/menu_flow_support.h"
 
 namespace brawlnova {
 namespace {
