@@ -159,6 +159,43 @@ TEST_F(NavigationTest, AControlInTheSameRowWinsOverANearerOneBelow) {
   EXPECT_EQ(EventSystem::FindInDirection(*root, *credits, -1, 0), options);
 }
 
+TEST_F(NavigationTest, ASidewaysMoveNeverJumpsToARowBelowThatOnlySticksOut) {
+  // A main menu: two columns of wide buttons, then a row of five small ones, the last hidden.
+  auto wide = [this](const std::string& name, float cx, float cy) {
+    Button* b = Add(name, cx, cy);
+    b->node().GetComponent<RectTransform>()->sizeDelta = {300, 48};
+    return b;
+  };
+  wide("Options", 384, 380);
+  wide("Credits", 896, 380);
+  wide("Games", 384, 480);
+  wide("Exit", 896, 480);
+  const char* small[] = {"Rate", "Facebook", "Twitter", "Share", "Network"};
+  for (int i = 0; i < 5; ++i) {
+    Button* b = Add(small[i], 128 + 256 * i, 600);
+    b->node().GetComponent<RectTransform>()->sizeDelta = {250, 40};
+  }
+  root->Find("Network")->SetActive(false);
+  events.Layout();
+  struct Case {
+    const char* from;
+    float dx, dy;
+    const char* expected;  // nullptr: the highlight stays
+  };
+  for (const Case c : {Case{"Options", -1, 0, nullptr}, Case{"Games", -1, 0, nullptr}, Case{"Share", 1, 0, nullptr},
+                       Case{"Options", 1, 0, "Credits"}, Case{"Exit", -1, 0, "Games"}, Case{"Share", -1, 0, "Twitter"},
+                       Case{"Games", 0, 1, "Facebook"}, Case{"Rate", 0, -1, "Games"}, Case{"Exit", 0, 1, "Share"}}) {
+    Selectable* from = root->Find(c.from)->GetComponent<Button>();
+    Selectable* next = EventSystem::FindInDirection(*root, *from, c.dx, c.dy);
+    if (c.expected == nullptr) {
+      EXPECT_EQ(next, nullptr) << c.from << " " << c.dx << "," << c.dy << " went to " << next->node().name();
+    } else {
+      ASSERT_NE(next, nullptr) << c.from << " " << c.dx << "," << c.dy;
+      EXPECT_EQ(next->node().name(), c.expected) << c.from << " " << c.dx << "," << c.dy;
+    }
+  }
+}
+
 TEST_F(NavigationTest, ATapClicksTheTopmostControlUnderThePointerOnly) {
   Add("Under", 200, 200);
   Add("Over", 210, 200);  // added later: drawn on top

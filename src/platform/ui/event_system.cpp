@@ -172,6 +172,13 @@ Selectable* EventSystem::FindInDirection(const Node& root, const Selectable& fro
     const Rect r = RectOf(*s);
     const float ox = r.centerX() - origin.centerX(), oy = r.centerY() - origin.centerY();
     if (ox * dx + oy * dy <= 0) continue;
+    // Only a control wholly past the edge faced counts: one a row below that merely sticks out
+    // further left or right is not "to the left".
+    const bool beyond = dx > 0   ? r.x >= origin.x + origin.width
+                        : dx < 0 ? r.x + r.width <= origin.x
+                        : dy > 0 ? r.y >= origin.y + origin.height
+                                 : r.y + r.height <= origin.y;
+    if (!beyond) continue;
     // Controls in the same row (or column) come first, then the nearest.
     const bool inLine = dx != 0 ? (r.y < origin.y + origin.height && origin.y < r.y + r.height)
                                 : (r.x < origin.x + origin.width && origin.x < r.x + r.width);
