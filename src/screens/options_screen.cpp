@@ -94,6 +94,8 @@ void DefaultOptionsScreen::DifficultySelectionButtonCallback(const std::string& 
   Show(difficultySelectionPanel, false);
   ShowMainOption();
   UpdateDifficultySummary();
+  // The game difficulty sets the computer's level too.
+  ShowComputerLevel();
   WriteLog(std::string("select difficulty: ") + ToString(playerVariable->GetDifficulty()));
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "framework/services.h"
@@ -133,6 +135,15 @@ TEST_F(FlowTest, OptionsChangeTheLanguageAtOnceAndTheDifficultyForTheNextFight) 
   EXPECT_EQ(config().aiOptions.selectedDifficultyLevel, AIDifficultyLevel::Hard);
   EXPECT_TRUE(h.Logged("select difficulty: Hard"));
   EXPECT_EQ(h.Label("OptionsScreen/MainOptionPanel/DifficultyButton"), config().languages[1].hard + " (+20% EXP)");
+  // The computer's level follows at once, on the slider and in words.
+  const auto& records = config().aiOptions.difficultySettings;
+  const auto hard = std::find_if(records.begin(), records.end(), [](const AIDifficultySettings& r) {
+    return r.difficultyLevel == AIDifficultyLevel::Hard;
+  });
+  ASSERT_NE(hard, records.end());
+  ASSERT_NE(options->difficultySlider, nullptr);
+  EXPECT_EQ(options->difficultySlider->value, static_cast<float>(hard - records.begin()));
+  EXPECT_EQ(h.Label("OptionsScreen/MainOptionPanel/DifficultyName"), ToString(AIDifficultyLevel::Hard));
 
   // Cancel on the main page leaves for the menu, which is in Spanish now.
   h.Press(MenuKey::Cancel);

@@ -388,22 +388,12 @@ void OptionsScreen::OnShow() {
   if (musicSlider) musicSlider->value = volume(kMusicVolumeKey);
   if (soundSlider) soundSlider->value = volume(kSoundsVolumeKey);
   if (debugModeToggle) debugModeToggle->isOn = prefs.GetInt(kDebugModeKey) != 0;
-  const AIOptions& ai = Config().aiOptions;
-  if (difficultySlider) {
-    difficultySlider->wholeNumbers = true;
-    difficultySlider->minValue = 0;
-    difficultySlider->maxValue = static_cast<float>(std::max<size_t>(ai.difficultySettings.size(), 1) - 1);
-    const auto& records = ai.difficultySettings;
-    for (size_t i = 0; i < records.size(); ++i) {
-      if (&records[i] == ai.selectedDifficulty) difficultySlider->value = static_cast<float>(i);
-    }
-  }
+  ShowComputerLevel();
   if (qualitySlider) {
     qualitySlider->wholeNumbers = true;
     qualitySlider->value = static_cast<float>(prefs.GetInt(kQualityLevelKey));
     WriteLog("quality: " + std::to_string(prefs.GetInt(kQualityLevelKey)));
   }
-  UpdateDifficultyName();
   PlayScreenAudio(music, "", 0.1f);
   ScreenNavigation::HighlightOption(this, ScreenNavigation::FindFirstSelectable(this));
 }
@@ -435,6 +425,20 @@ void OptionsScreen::DifficultySliderCallback(float position) {
   const int i = static_cast<int>(position + 0.5f);
   if (i < 0 || i >= static_cast<int>(records.size())) return;
   FightHub::SetAIDifficultyForVersusMode(records[static_cast<size_t>(i)]);
+  UpdateDifficultyName();
+}
+
+void OptionsScreen::ShowComputerLevel() {
+  const AIOptions& ai = Config().aiOptions;
+  if (difficultySlider) {
+    difficultySlider->wholeNumbers = true;
+    difficultySlider->minValue = 0;
+    difficultySlider->maxValue = static_cast<float>(std::max<size_t>(ai.difficultySettings.size(), 1) - 1);
+    const auto& records = ai.difficultySettings;
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (&records[i] == ai.selectedDifficulty) difficultySlider->value = static_cast<float>(i);
+    }
+  }
   UpdateDifficultyName();
 }
 

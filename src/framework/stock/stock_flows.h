@@ -133,6 +133,8 @@ class OptionsScreen : public GameScreen {
   virtual void BackButtonCallback();
 
  protected:
+  // The computer's level in force, on the slider and in words.
+  void ShowComputerLevel();
   void UpdateDifficultyName();
 };
 
