@@ -28,8 +28,7 @@ void DefaultOptionsScreen::OnShow() {
   if (!onLoadSound.empty()) {
     FightHub::DelayLocalAction([clip = onLoadSound] { FightHub::PlaySound(clip); }, delayBeforePlayingMusic);
   }
-  // The computer opponent of this build picks its moves by chance, with no fuzzy engine.
-  if (aiEngineName) aiEngineName->text = "Random";
+  UpdateEngineName();
   // No custom-input add-on: the controls cannot be changed.
   Show(changeControlsButton, false);
   HighlightFirstOf(mainOptionPanel);
@@ -40,6 +39,11 @@ void DefaultOptionsScreen::HighlightFirstOf(Node* page) {
   if (!e || !e->eventSystem) return;
   Selectable* first = page ? EventSystem::FindFirst(*page) : ScreenNavigation::FindFirstSelectable(this);
   if (first) e->eventSystem->SetSelected(first);
+}
+
+// The computer opponent of this build picks its moves by chance, with no fuzzy engine.
+void DefaultOptionsScreen::UpdateEngineName() {
+  if (aiEngineName && currentLanguage) SetTextLanguage(aiEngineName, currentLanguage->randomEngine);
 }
 
 void DefaultOptionsScreen::UpdateLanguageSummary() {
@@ -75,6 +79,7 @@ void DefaultOptionsScreen::LanguageSelectionButtonallback(int languageIndex) {
   currentLanguage = FightHub::config().selectedLanguage;
   UpdateDifficultySummary();
   UpdateLanguageSummary();
+  UpdateEngineName();
   for (LocalizedText* label : node().GetComponentsInChildren<LocalizedText>(true)) label->Refresh();
   Show(languageSelectionPanel, false);
   ShowMainOption();

@@ -35,6 +35,7 @@ class DefaultOptionsScreen : public OptionsScreen {
   void ShowMainOption();
   void UpdateLanguageSummary();
   void UpdateDifficultySummary();
+  void UpdateEngineName();
 
  private:
   void HighlightFirstOf(Node* page);

@@ -117,6 +117,8 @@ TEST_F(FlowTest, OptionsChangeTheLanguageAtOnceAndTheDifficultyForTheNextFight) 
   EXPECT_EQ(h.Label("OptionsScreen/MainOptionPanel/LanguageButton"), config().languages[1].languageName);
   EXPECT_EQ(h.Label("OptionsScreen/Title"), "OPCIONES") << "labels of the open screen follow at once";
   EXPECT_EQ(h.Label("OptionsScreen/BackButton"), config().languages[1].back);
+  EXPECT_EQ(h.Label("OptionsScreen/MainOptionPanel/AiEngineName"), config().languages[1].randomEngine);
+  EXPECT_NE(config().languages[1].randomEngine, "Random");
 
   ASSERT_TRUE(h.Click("OptionsScreen/MainOptionPanel/DifficultyButton"));
   EXPECT_EQ(options->optionPage, OptionPage::DifficultySelectionPage);
