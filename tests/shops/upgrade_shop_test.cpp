@@ -234,5 +234,20 @@ TEST_F(UpgradeShop, TheConfirmationPanelAsksWithOneBasedLevelsAndRunsItsAction) 
   EXPECT_EQ(confirmed, 1);
 }
 
+TEST_F(UpgradeShop, TheConfirmationPanelOpensOnNoSoEnterDoesNotBuy) {
+  OpenUpgradeShop();
+  auto& shop = Screen<UpgradeShopScreen>();
+  int confirmed = 0;
+  shop.ShowUpgradeConfirmationPanel("Strength", 0, 1, "coin", 300, [&confirmed] { ++confirmed; });
+  h.Frames(2);
+  Selectable* highlighted = h.engine().eventSystem ? h.engine().eventSystem->selected() : nullptr;
+  ASSERT_NE(highlighted, nullptr);
+  EXPECT_EQ(highlighted->node().name(), "NoButton");
+  h.Press(MenuKey::Confirm);
+  h.Frames(2);
+  EXPECT_EQ(confirmed, 0) << "Enter must not buy";
+  EXPECT_TRUE(h.IsActive("UpgradeShopScreen/AllPanel"));
+}
+
 }  // namespace
 }  // namespace brawlnova::testing
