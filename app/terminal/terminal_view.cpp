@@ -52,6 +52,23 @@ bool IsFade(const Image& image) {
   return image.sprite.empty() && image.color.r == 0 && image.color.g == 0 && image.color.b == 0;
 }
 
+// Pictures too small for a box that mean something drawn as one glyph: the standings' markers.
+struct Mark {
+  const char* sprite;
+  const char* glyph;
+  Color color;
+};
+constexpr Mark kMarks[] = {{"arrow_up", "▲", {0.24f, 0.81f, 0.42f, 1}},
+                           {"arrow_down", "▼", {0.88f, 0.28f, 0.28f, 1}},
+                           {"arrow_equal", "=", {0.78f, 0.78f, 0.78f, 1}}};
+
+const Mark* MarkOf(const Image& image) {
+  for (const Mark& m : kMarks) {
+    if (image.sprite == m.sprite) return &m;
+  }
+  return nullptr;
+}
+
 // A control whose picture is tinted down to this is shown dimmed.
 bool Darkened(const Image& image) { return std::max({image.color.r, image.color.g, image.color.b}) < 0.6f; }
 
@@ -390,6 +407,9 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip, CellRe
       const int y = cells.y0 + (cells.y1 - cells.y0 - 1) / 2;
       Put(y, cells.x0, highlighted ? "▶" : "[", 1, attr, clip);
       Put(y, cells.x1 - 1, highlighted ? "◀" : "]", 1, attr, clip);
+    } else if (const Mark* mark = MarkOf(*image)) {
+      Put(cells.y0 + (cells.y1 - cells.y0 - 1) / 2, cells.x0 + (cells.x1 - cells.x0 - 1) / 2, mark->glyph, 1,
+          ColorFor(mark->color) | A_BOLD, clip);
     } else if (cells.y1 - cells.y0 >= 3 && cells.x1 - cells.x0 >= 4) {
       // A frame with room inside; thinner images (a bar's back) show nothing.
       DrawBox(cells, ColorFor(image->color), image->color.a >= kOpaqueAlpha, clip);

@@ -122,6 +122,32 @@ TEST_F(TerminalViewTest, CellsMapTheCanvasAndBarsFadesAndClipsDrawAsSuch) {
   EXPECT_EQ(Row(20).find("Ñandú"), std::string::npos);
 }
 
+TEST_F(TerminalViewTest, TheStandingsMarkersDrawAsArrowsInASingleRow) {
+  // Each marker is 30 x 20 units: two columns of a row that is too thin for a box.
+  struct Case {
+    const char* sprite;
+    int row;
+    const char* glyph;
+  };
+  const Case cases[] = {{"arrow_up", 4, "▲"}, {"arrow_down", 6, "▼"}, {"arrow_equal", 8, "="}, {"", 12, nullptr}};
+  for (const Case& c : cases) {
+    auto* image = AddBox(std::string("Mark") + c.sprite, Rect{600, c.row * 30.0f + 5, 30, 20})->AddComponent<Image>();
+    image->sprite = c.sprite;
+    image->color = {0.8f, 0.8f, 0.8f, 1};
+  }
+  h.Frame();
+  view_.Draw();
+  for (const Case& c : cases) {
+    const std::string row = Row(c.row);
+    SCOPED_TRACE(row);
+    if (c.glyph) {
+      EXPECT_NE(row.find(c.glyph), std::string::npos) << c.sprite;
+    } else {
+      for (const char* glyph : {"▲", "▼", "="}) EXPECT_EQ(row.find(glyph), std::string::npos) << "a plain picture";
+    }
+  }
+}
+
 // A fight between two standing fighters (no computer), drawn at 80 x 24.
 class TerminalFightTest : public TerminalViewTest {
  protected:
