@@ -53,6 +53,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.window = true;
     } else if (arg == "--mute") {
       line.mute = true;
+    } else if (arg == "--ads-fill") {
+      double fill = 0;
+      if (const std::string* v = value()) {
+        if (ParseNumber(*v, fill) && fill >= 0 && fill <= 1) line.game.adsFill = fill;
+        else line.error = "--ads-fill expects a number from 0 to 1, not \"" + *v + "\"";
+      }
+    } else if (arg == "--display-cutout") {
+      int cutout = 0;
+      if (const std::string* v = value()) {
+        if (ParseNumber(*v, cutout) && cutout >= 0 && cutout <= 10000) line.game.displayCutout = cutout;
+        else line.error = "--display-cutout expects a whole number of pixels from 0 to 10000, not \"" + *v + "\"";
+      }
     } else if (arg == "--autoplay") {
       if (const std::string* v = value()) line.autoplay = *v;
     } else if (arg == "--keep-data") {
@@ -74,6 +86,10 @@ const char* UsageText() {
          "  --config DIR     load the configuration asset from DIR instead of the built-in one\n"
          "  --seed N         seed the random generator (any 64-bit integer)\n"
          "  --fps N          simulation steps per second, from 1 to 1000\n"
+         "  --ads-fill F     share of advert loads the simulated network fills, 0 to 1\n"
+         "                   (0: every load fails)\n"
+         "  --display-cutout N  simulate a screen N pixels shorter than the display\n"
+         "                   (no banner advert then)\n"
          "  --autoplay MODE  play without a terminal and print the progress; MODE is\n"
          "                   fight (one computer-against-computer fight), league (a whole\n"
          "                   season through the screens), championship (the bracket)\n"

@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
     std::cerr << "brawlnova: the game runs in a terminal; use --status for a report without one\n";
     return 1;
   }
+  // Play and the screens' autoplay start as the program does, at the privacy consent.
+  line.game.consentScene = !line.status && (screensAutoplay || !line.autoplay);
   std::string error;
   std::unique_ptr<Game> game = BootGame(line.game, error);
   if (!game) {

@@ -5,6 +5,7 @@
 #include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "framework/stock/stock_flows.h"
+#include "platform/ads/advert_service.h"
 
 namespace brawlnova {
 
@@ -35,10 +36,9 @@ void RestoreComputerDifficulty(GlobalInfo& config, const PreferencesStore& prefs
 }
 }  // namespace
 
-void AdsSeam::ShowInterstitial() {
-  ++interstitialRequests;
-  if (showInterstitial) {
-    showInterstitial();
+void ShowInterstitialAdvert() {
+  if (AdvertService* ads = AdvertService::Live()) {
+    ads->ShowInterstitial();
   } else {
     Game::Current().log.Write("interstitial requested (no ads manager)");
   }

@@ -8,18 +8,12 @@ namespace brawlnova {
 
 class Game;
 
-// Where the game asks for adverts. The ads manager, once it exists, installs its
-// own `showInterstitial`; until then each request is counted and logged.
-struct AdsSeam {
-  int interstitialRequests = 0;
-  std::function<void()> showInterstitial;
-  void ShowInterstitial();
-};
+// Asks the advert manager for an interstitial (logged when there is no manager).
+void ShowInterstitialAdvert();
 
 // The bridge's state for one run, kept on a node of the persistent scene root.
 class BridgeRuntime : public Component {
  public:
-  AdsSeam ads;
   int graphicsQualityLevel = kDefaultQualityLevel;
   static constexpr int kDefaultQualityLevel = 3;
 };

@@ -186,7 +186,7 @@ void FightHub::SetLeagueModeNotificationIOS() {
 
 // ---- adverts ----
 
-void FightHub::PlayAVideo() { Bridge().ads.ShowInterstitial(); }
+void FightHub::PlayAVideo() { ShowInterstitialAdvert(); }
 
 bool FightHub::PlayAdcolony() {
   WriteLog("zone id: " + config().adsAndSharingConfig.androidAdColonyZoneID);

@@ -143,7 +143,7 @@ void InstallOutcomeRouting(Game& game) {
   hooks.moveStart.push_back(CountSpecialMove);
   hooks.gameEnd.push_back([](FighterInfo*, FighterInfo*) {
     WriteLog("game ends: showing an interstitial");
-    Bridge().ads.ShowInterstitial();
+    ShowInterstitialAdvert();
   });
   hooks.afterFight = RouteAfterFight;
   hooks.afterCharacterSelection = RouteAfterSelection;

@@ -11,6 +11,8 @@
 #include "framework/screens/template_loader.h"
 #include "platform/asset_files.h"
 #include "platform/text_format.h"
+#include "platform/config_reader.h"
+#include "platform/service_settings.h"
 
 namespace brawlnova {
 
@@ -224,6 +226,7 @@ bool LoadConfig(const AssetFiles& files, FrameworkConfig& config, std::string& e
     ReadScreenTemplates(files, config.gameGUI, screens);
     config.languages = ReadLanguages(files, config.gameGUI);
     config.selectedLanguage = &config.languages[0];
+    if (files.Find("services.json")) ReadServiceSettings(Open(files, "services.json").root(), config.services);
     return true;
   } catch (const ConfigError& failure) {
     error = failure.what();

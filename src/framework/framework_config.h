@@ -13,6 +13,7 @@
 #include "framework/screens/game_gui.h"
 #include "framework/stage_options.h"
 #include "framework/story_mode_info.h"
+#include "platform/service_settings.h"
 
 namespace brawlnova {
 
@@ -42,6 +43,8 @@ class FrameworkConfig {
   LanguageOptions* selectedLanguage = nullptr;
   GameGUI gameGUI;
   AIOptions aiOptions;
+  // The platform services' settings: advert network, game service, display.
+  ServiceSettings services;
 
   FrameworkConfig() = default;
   FrameworkConfig(const FrameworkConfig&) = delete;

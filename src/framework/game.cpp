@@ -58,6 +58,7 @@ std::unique_ptr<Game> Game::Boot(const GameOptions& options, const GameSetup& se
   current = game.get();
   game->StartHub();
   if (setup.start) setup.start(*game);
+  if (setup.startServices) setup.startServices(*game, options);
   InstallFightScene(*game);
   if (options.screens) {
     StartScreens(*game);

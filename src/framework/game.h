@@ -11,8 +11,11 @@
 #include "framework/game_hooks.h"
 #include "framework/hub_state.h"
 #include "framework/screen_hub.h"
+#include "platform/ads/ad_network.h"
 #include "platform/asset_files.h"
 #include "platform/data_folder.h"
+#include "platform/display.h"
+#include "platform/game_service/game_service_client.h"
 #include "platform/engine/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -30,6 +33,10 @@ struct GameOptions {
   // False for a game without screens: no screen templates read or shown, the
   // rules, the fight and the stored state only (unit tests of the game's rules).
   bool screens = true;
+  std::optional<double> adsFill;                      // --ads-fill: the advert network's fill rate
+  std::optional<int> displayCutout;                   // --display-cutout: pixels the screen lacks
+  bool consentScene = false;                          // start at the privacy consent, as the program does
+  bool steppedAdverts = false;                        // the advert network raises events only when a test says
 };
 
 class AssetFiles;
@@ -44,6 +51,9 @@ struct GameSetup {
   std::function<void(TemplateRegistry&)> registerTemplates;  // at every boot; adds its classes once
   std::function<bool(const AssetFiles& files, FrameworkConfig& config, std::string& error)> loadConfig;
   std::function<void(Game& game)> start;
+  // The platform services, after the start: advert and sign-in managers, and the
+  // first scene when it is not the main one.
+  std::function<void(Game& game, const GameOptions& options)> startServices;
 };
 
 // Everything that lives for one run: platform services, the configuration and
@@ -76,6 +86,10 @@ class Game {
   GameHooks hooks;
   // The scene, clocks and frame loop; engine.RunFrame(seconds) runs one frame and
   // ends it with EndFrame().
+  // The platform's service stand-ins; they outlive the scene, whose managers use them.
+  std::unique_ptr<AdNetwork> adNetwork;
+  std::unique_ptr<GameServiceClient> gameService;
+  DisplayFacts display;
   Engine engine{&log};
   ScreenHub screens;
 

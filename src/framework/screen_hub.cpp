@@ -168,7 +168,8 @@ void StartScreens(Game& game) {
   EventSystem* events = game.screens.events.get();
   engine.renderers.push_back([events] { events->Layout(); });
   engine.RegisterScene(kMainScene, [&game](Node& root) { BuildMainScene(game, root); });
-  engine.LoadSceneNow(kMainScene);
+  const std::string& first = game.screens.firstScene;
+  engine.LoadSceneNow(!first.empty() && engine.HasScene(first) ? first : kMainScene);
   events->Layout();
 }
 

@@ -46,6 +46,8 @@ struct ScreenHub {
   AudioRequests audio;
   LinkOpener links;
   std::vector<std::function<void(GameScreen* previous, const ScreenTemplate* next)>> screenChanged;
+  // The scene the program opens with, when it is not the main scene.
+  std::string firstScene;
 
   // The fight: installed by the fight's code; without it a started fight only logs.
   std::function<void()> startFight;
@@ -65,7 +67,8 @@ class HubRunner : public Component {
 
 // Builds the engine's scenes and hooks for a booted game: the main scene with the
 // hub's canvas and fade, the step handler (screen ticks, delayed actions), layout,
-// and the end of frame (stores commit). Shows the intro screen.
+// and the end of frame (stores commit). Loads the first scene at once: the main
+// scene, which shows the intro screen, unless the game registered another.
 void StartScreens(Game& game);
 // The same frame loop for a game without screens: clocks, delayed actions and
 // the end of frame, no canvas and no screen.

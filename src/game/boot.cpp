@@ -7,6 +7,7 @@
 #include "game/config_loader.h"
 #include "screens/screens_registry.h"
 #include "shops/upgrade_shop_screen.h"
+#include "services/services_start.h"
 #include "ui/ui_registry.h"
 
 namespace brawlnova {
@@ -35,6 +36,7 @@ GameSetup BrawlnovaSetup() {
     return LoadGameConfig(files, static_cast<GlobalInfo&>(config), error);
   };
   setup.start = StartBridge;
+  setup.startServices = StartServices;
   return setup;
 }
 

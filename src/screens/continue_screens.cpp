@@ -81,7 +81,7 @@ void DefaultContinueScreen::YesCoinButtonCallback() {
 void DefaultContinueScreen::YesVideoCallback() { FightHub::PlayAVideo(); }
 
 void DefaultContinueScreen::WatchVideoButtonCallback() {
-  ShowRewardedVideo([this] { OnVideoFinished(true); }, {});
+  ShowRewardedVideo(this, [this] { OnVideoFinished(true); }, {});
 }
 
 void DefaultContinueScreen::OnVideoFinished(bool) {
@@ -134,7 +134,7 @@ void ChampionshipContinueScreen::RepeatBattle() {
 }
 
 void ChampionshipContinueScreen::WatchVideoButtonCallback() {
-  ShowRewardedVideo([this] { OnVideoFinished(true); },
+  ShowRewardedVideo(this, [this] { OnVideoFinished(true); },
                     [this] {
                       if (videoText && currentLanguage) SetTextLanguage(videoText, currentLanguage->videoNotAvailable);
                     });

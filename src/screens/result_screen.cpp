@@ -156,7 +156,7 @@ void StoryModeTextureScreen::ContinueTarget() {
 void StoryModeTextureScreen::FreeCoinButtonCallback() { SetShown(watchVideoPanel, true); }
 
 void StoryModeTextureScreen::WatchVideoButtonCallback() {
-  ShowRewardedVideo([this] { StartRoutine(ShowRewardPanelLater()); }, {});
+  ShowRewardedVideo(this, [this] { StartRoutine(ShowRewardPanelLater()); }, {});
 }
 
 Routine StoryModeTextureScreen::ShowRewardPanelLater() {

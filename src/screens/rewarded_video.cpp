@@ -1,32 +1,24 @@
 #include "screens/rewarded_video.h"
 
-#include "framework/game.h"
+#include "framework/fight_hub.h"
 #include "framework/services.h"
+#include "platform/ads/advert_service.h"
 
 namespace brawlnova {
 
-namespace {
-constexpr const char* kSeamNode = "RewardedVideos";
-}
-
-RewardedVideoSeam& RewardedVideos() {
-  Node& root = Game::Current().engine.persistentRoot();
-  if (Node* node = root.Find(kSeamNode)) {
-    if (auto* seam = node->GetComponent<RewardedVideoSeam>()) return *seam;
+void ShowRewardedVideo(GameScreen* owner, std::function<void()> onComplete, std::function<void()> onIncomplete) {
+  AdvertService* ads = AdvertService::Live();
+  if (!ads) {
+    WriteLog("rewarded video requested (no ads manager)");
+    if (onIncomplete) onIncomplete();
+    return;
   }
-  return *root.AddChild(kSeamNode)->AddComponent<RewardedVideoSeam>();
-}
-
-void ShowRewardedVideo(const std::function<void()>& onComplete, const std::function<void()>& onIncomplete) {
-  RewardedVideoSeam& seam = RewardedVideos();
-  ++seam.requests;
-  const bool watched = seam.watch && seam.watch();
-  WriteLog(watched ? "rewarded video watched" : "rewarded video not watched");
-  if (watched) {
-    if (onComplete) onComplete();
-  } else if (onIncomplete) {
-    onIncomplete();
-  }
+  auto guarded = [owner](std::function<void()> action) {
+    return [owner, action = std::move(action)] {
+      if (action && FightHub::currentScreen() == owner) action();
+    };
+  };
+  ads->ShowRewarded(guarded(std::move(onComplete)), guarded(std::move(onIncomplete)));
 }
 
 }  // namespace brawlnova

@@ -1,24 +1,14 @@
 #pragma once
 #include <functional>
 
-#include "platform/engine/node.h"
-
 namespace brawlnova {
 
-// Where screens ask for a rewarded video. Until an advert manager answers, every
-// request reports "not watched"; tests and bots may install an answer of their own.
-class RewardedVideoSeam : public Component {
- public:
-  // Returns whether the video was watched to the end; unset means not watched.
-  std::function<bool()> watch;
-  int requests = 0;
-};
+class GameScreen;
 
-// The running game's seam (created on first use).
-RewardedVideoSeam& RewardedVideos();
-
-// Shows a rewarded video: runs onComplete when it was watched to the end, else
-// onIncomplete. Either may be empty.
-void ShowRewardedVideo(const std::function<void()>& onComplete, const std::function<void()>& onIncomplete);
+// Asks the advert manager for a rewarded video on behalf of a screen: onComplete
+// runs when it was watched to its reward, onIncomplete otherwise, and neither
+// once the screen is no longer the current one (the answer comes frames later).
+// Without a manager nothing is shown and onIncomplete runs at once.
+void ShowRewardedVideo(GameScreen* owner, std::function<void()> onComplete, std::function<void()> onIncomplete);
 
 }  // namespace brawlnova

@@ -26,7 +26,7 @@ class BridgeTest : public ::testing::Test {
   Game& game() { return h.game(); }
   GlobalInfo& config() { return FightHub::config(); }
   CharacterInfo* Fighter(int position) { return config().characters[static_cast<size_t>(position)].get(); }
-  int Interstitials() { return Bridge().ads.interstitialRequests; }
+  int Interstitials() { return h.CountLogged("interstitial shown") + h.CountLogged("interstitial not loaded yet"); }
 
   void SetFighters(int p1, int p2) {
     config().player1Character = Fighter(p1);

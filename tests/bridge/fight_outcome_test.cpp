@@ -141,7 +141,7 @@ TEST_F(FightOutcomeTest, EveryFinishedFightRequestsOneInterstitialAndWinsCountIn
     }
     ++fights;
     wins += c.win ? 1 : 0;
-    EXPECT_EQ(Interstitials(), fights);
+    EXPECT_EQ(Interstitials(), 1) << "one interstitial request per fight";
     EXPECT_EQ(FightHub::player1WonLastBattle(), c.win);
     EXPECT_EQ(game().storage->prefs().GetInt("TotalWins"), wins);
     EXPECT_EQ(RoundsEarningExperience(h), c.win && c.roundsEarnExperience ? 2 : 0);

@@ -250,12 +250,9 @@ TEST_F(ScreenStartsTest, ProgramStartAppliesAndStoresTheGraphicsQuality) {
   EXPECT_EQ(FightHub::totalWinsEver(), 12);
 }
 
-TEST_F(ScreenStartsTest, AdvertCallsGoThroughTheSeam) {
-  int shown = 0;
-  Bridge().ads.showInterstitial = [&shown] { ++shown; };
+TEST_F(ScreenStartsTest, AdvertCallsReachTheAdvertManager) {
   FightHub::PlayAVideo();
-  EXPECT_EQ(shown, 1);
-  EXPECT_EQ(Bridge().ads.interstitialRequests, 1);
+  EXPECT_EQ(Interstitials(), 1);
   config().adsAndSharingConfig.androidAdColonyZoneID = "zone-7";
   EXPECT_FALSE(FightHub::PlayAdcolony());
   EXPECT_TRUE(h.Logged("zone id: zone-7"));

@@ -48,13 +48,15 @@ TEST_F(ContinueScreensTest, BothScreensAskTheSamePriceQuestion) {
 }
 
 TEST_F(ContinueScreensTest, StoryVideoRetryOnceThenOnlyPaidRetriesAtARisingPrice) {
-  WatchVideos(true);
+  FillAdverts();
   FightHub::gameMode() = GameMode::StoryMode;
   FightHub::storyMode().continueByWatchingVideo = false;
   FightHub::StartStoryModeContinueScreen(0);
   ASSERT_TRUE(WaitFor("StoryModeContinueScreen"));
   ASSERT_TRUE(h.IsActive("StoryModeContinueScreen/AskVideoPanel"));
   ASSERT_TRUE(h.Click("StoryModeContinueScreen/AskVideoPanel/VideoButton"));
+  EXPECT_FALSE(h.Logged("On Video Finished versus")) << "the answer waits for the video";
+  ASSERT_TRUE(h.AnswerRewardedVideo(true));
   EXPECT_TRUE(h.Logged("On Video Finished versus"));
   EXPECT_TRUE(FightHub::storyMode().continueByWatchingVideo);
   EXPECT_FALSE(h.IsActive("StoryModeContinueScreen/AskVideoPanel"));
@@ -77,7 +79,7 @@ TEST_F(ContinueScreensTest, StoryVideoRetryOnceThenOnlyPaidRetriesAtARisingPrice
 }
 
 TEST_F(ContinueScreensTest, ChampionshipRetryWithTooFewCoinsDoesNothingAndTheVideoLeadsToTheSameFight) {
-  WatchVideos(true);
+  FillAdverts();
   Coins().SetCoins(5);
   ShowChampionshipRetry();
   const std::string opponent = FightHub::GetPlayer2()->characterName;
@@ -88,6 +90,7 @@ TEST_F(ContinueScreensTest, ChampionshipRetryWithTooFewCoinsDoesNothingAndTheVid
   EXPECT_EQ(economy().continueByCoinCount, 1);
 
   ASSERT_TRUE(h.Click("ChampionshipContinueScreen/MainPanel/VideoButton"));
+  ASSERT_TRUE(h.AnswerRewardedVideo(true));
   EXPECT_FALSE(h.IsActive("ChampionshipContinueScreen/MainPanel"));
   ASSERT_TRUE(h.IsActive("ChampionshipContinueScreen/FinishVideoPanel"));
   ASSERT_TRUE(h.Click("ChampionshipContinueScreen/FinishVideoPanel/ContinueButton"));

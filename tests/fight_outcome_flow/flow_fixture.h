@@ -8,7 +8,6 @@
 #include "framework/game.h"
 #include "framework/services.h"
 #include "framework/stock/battle_gui.h"
-#include "screens/rewarded_video.h"
 #include "support/game_harness.h"
 
 namespace brawlnova::testing {
@@ -62,8 +61,11 @@ class FlowTest : public ::testing::Test {
     }
   }
 
-  void WatchVideos(bool watched) {
-    RewardedVideos().watch = [watched] { return watched; };
+  // Lets the advert network fill its loads, so that a requested video shows; the
+  // start-up interstitial then shows too, and is closed.
+  void FillAdverts() {
+    h.game().adNetwork->SetFillRate(1);
+    for (int i = 0; i < 120 && !h.CloseInterstitial(); ++i) h.Frame();
   }
 
   LeagueMode& league() { return FightHub::config().leagueMode; }

@@ -99,7 +99,7 @@ TEST_F(ResultScreenTest, NothingEarnedLeavesAtOnce) {
 }
 
 TEST_F(ResultScreenTest, AWatchedVideoPaysOncePerFightEvenAfterAShopVisit) {
-  WatchVideos(true);
+  FillAdverts();
   ShowAfterWonFight(GameMode::VersusMode, 10);
   EXPECT_EQ(h.Label("ResultScreen/AllPanel/WatchVideoPanel/Message"), "Get free 10 coins by watching a video");
   EXPECT_TRUE(h.Logged("not already got coin"));
@@ -108,6 +108,7 @@ TEST_F(ResultScreenTest, AWatchedVideoPaysOncePerFightEvenAfterAShopVisit) {
   ASSERT_TRUE(h.Click(std::string(kMain) + "FreeCoinButton"));
   EXPECT_TRUE(h.IsActive("ResultScreen/AllPanel/WatchVideoPanel"));
   ASSERT_TRUE(h.Click("ResultScreen/AllPanel/WatchVideoPanel/WatchButton"));
+  ASSERT_TRUE(h.AnswerRewardedVideo(true));
   h.RunFor(0.9);
   EXPECT_FALSE(h.IsActive("ResultScreen/AllPanel/EarnedRewardPanel")) << "the reward shows a second later";
   h.RunFor(0.2);
@@ -131,16 +132,16 @@ TEST_F(ResultScreenTest, AWatchedVideoPaysOncePerFightEvenAfterAShopVisit) {
 }
 
 TEST_F(ResultScreenTest, AVideoClosedEarlyPaysNothingAndLeavesTheOfferOpen) {
-  WatchVideos(false);
+  FillAdverts();
   ShowAfterWonFight(GameMode::LeagueMode, 10);
   const int before = coins();
   ASSERT_TRUE(h.Click(std::string(kMain) + "FreeCoinButton"));
   ASSERT_TRUE(h.Click("ResultScreen/AllPanel/WatchVideoPanel/WatchButton"));
+  ASSERT_TRUE(h.AnswerRewardedVideo(false));
   h.RunFor(2);
   EXPECT_TRUE(h.IsActive("ResultScreen/AllPanel/WatchVideoPanel"));
   EXPECT_FALSE(h.IsActive("ResultScreen/AllPanel/EarnedRewardPanel"));
   EXPECT_EQ(coins(), before);
-  EXPECT_EQ(RewardedVideos().requests, 1);
   ASSERT_TRUE(h.Click("ResultScreen/AllPanel/WatchVideoPanel/CloseButton"));
   EXPECT_FALSE(h.IsActive("ResultScreen/AllPanel/WatchVideoPanel"));
   EXPECT_TRUE(Clickable(std::string(kMain) + "FreeCoinButton"));

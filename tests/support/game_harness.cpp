@@ -12,6 +12,7 @@ GameHarness::GameHarness(GameOptions options) : options_(std::move(options)) {
   if (!options_.dataFolder) options_.dataFolder = data_.path();
   options_.captureLog = true;
   if (!options_.seed) options_.seed = 12345;
+  if (!options_.adsFill) options_.adsFill = 0;
   Boot();
 }
 
@@ -50,7 +51,36 @@ Node* GameHarness::Find(const std::string& path) const {
   if (Node* canvas = game_->screens.canvas) {
     if (Node* n = canvas->Find(path)) return n;
   }
-  return game_->engine.sceneRoot().Find(path);
+  if (Node* n = game_->engine.sceneRoot().Find(path)) return n;
+  return game_->engine.persistentRoot().Find(path);
+}
+
+int GameHarness::CountLogged(const std::string& line) const {
+  int count = 0;
+  for (const std::string& l : game_->log.Lines()) count += l == line ? 1 : 0;
+  return count;
+}
+
+bool GameHarness::AnswerRewardedVideo(bool toEnd) {
+  const char* video = "Adverts/Rewarded";
+  for (int i = 0; i < 600 && !IsActive(video); ++i) Frame();
+  if (!IsActive(video)) {
+    ADD_FAILURE() << "no rewarded video showed";
+    return false;
+  }
+  if (toEnd) {
+    for (int i = 0; i < 60 * 130 && Label("Adverts/Rewarded/Advert/Countdown") != "Reward earned"; ++i) Frame();
+  }
+  if (!Click("Adverts/Rewarded/Close")) return false;
+  Frames(5);  // the close event, then three frame ends before the answer
+  return true;
+}
+
+bool GameHarness::CloseInterstitial() {
+  if (!IsActive("Adverts/Interstitial")) return false;
+  const bool closed = Click("Adverts/Interstitial/Close");
+  Frame();
+  return closed;
 }
 
 bool GameHarness::Click(const std::string& path) {
@@ -63,6 +93,14 @@ bool GameHarness::Click(const std::string& path) {
   if (!button || !button->IsSelectable()) {
     ADD_FAILURE() << path << " is not a clickable button";
     return false;
+  }
+  if (Node* modal = game_->screens.events ? game_->screens.events->modal : nullptr; modal && modal->activeInHierarchy()) {
+    bool under = false;
+    for (const Node* n = node; n && !under; n = n->parent()) under = n == modal;
+    if (!under) {
+      ADD_FAILURE() << path << " is covered by " << modal->name();
+      return false;
+    }
   }
   button->Click();
   return true;

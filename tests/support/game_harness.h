@@ -18,7 +18,9 @@ namespace brawlnova::testing {
 // Boots the whole game headless on its own temporary data folder (log kept in
 // memory, fixed seed) and drives it frame by frame: clicks by node path, key
 // presses, label reads. Paths are relative to the hub's canvas
-// ("MainMenuScreen/MainMenuPanel/CreditsButton").
+// ("MainMenuScreen/MainMenuPanel/CreditsButton"), then to the scene and to the
+// nodes kept across scenes ("Adverts/Rewarded/Close"). The advert network fills
+// no load unless a test sets a fill rate, so no advert covers the screens.
 class GameHarness {
  public:
   explicit GameHarness(GameOptions options = {});
@@ -44,7 +46,7 @@ class GameHarness {
 
   Node* Find(const std::string& path) const;
   // Clicks a button as a tap would; false (and a test failure) when it is missing,
-  // hidden or not interactable.
+  // hidden, not interactable or covered by a full-screen advert.
   bool Click(const std::string& path);
   // The text of the label at the path (or of its first label below it).
   std::string Label(const std::string& path) const;
@@ -59,7 +61,16 @@ class GameHarness {
   std::string ScreenName() const;
   float FadeAlpha() const;
 
+  // Plays the rewarded video a screen has asked for, through the advert overlay:
+  // waits for it to show, then closes it at once or after its reward, and runs the
+  // frames until the manager has answered. False (and a test failure) when no
+  // video showed.
+  bool AnswerRewardedVideo(bool toEnd);
+  // Closes the interstitial on screen with its close control; false when none is up.
+  bool CloseInterstitial();
+
   bool Logged(const std::string& line) const { return game_->log.Contains(line); }
+  int CountLogged(const std::string& line) const;
   const std::vector<std::string>& LogLines() const { return game_->log.Lines(); }
   void ClearLog() { game_->log.ClearLines(); }
 

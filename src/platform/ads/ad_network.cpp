@@ -123,6 +123,11 @@ std::shared_ptr<BannerView> AdNetwork::CreateBanner(const std::string& unit) {
   return ad;
 }
 
+void AdNetwork::SetFillRate(double fillRate) {
+  std::lock_guard lock(mutex_);
+  settings_.fillRate = std::clamp(fillRate, 0.0, 1.0);
+}
+
 void AdNetwork::SetDensity(double pixelsPerUnit) {
   std::lock_guard lock(mutex_);
   density_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1;

@@ -120,6 +120,9 @@ class AdNetwork {
   RewardedVideoAd& Rewarded() { return *rewarded_; }
   std::shared_ptr<BannerView> CreateBanner(const std::string& unit);
 
+  // Changes the share of loads that are filled from now on (0..1).
+  void SetFillRate(double fillRate);
+
   // Pixels per density-independent unit, from the screen the front end reports.
   void SetDensity(double pixelsPerUnit);
 

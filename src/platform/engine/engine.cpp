@@ -304,6 +304,9 @@ void Engine::BuildScene(const std::string& name) {
   DestroyPending();
   sceneName_ = name;
   scenes_[name](*sceneRoot_);
+  for (auto& listener : std::vector(sceneLoaded)) {
+    if (listener) listener(name);
+  }
 }
 
 void Engine::ActivateScenes() {

@@ -81,6 +81,8 @@ class Engine {
   // Builds the named scene now, replacing the current one at once (start-up).
   bool LoadSceneNow(const std::string& name);
   std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
+  // Told the name of each scene once it has been built.
+  std::vector<std::function<void(const std::string&)>> sceneLoaded;
 
   bool quitRequested = false;
   // The UI's selection and pointer handling, when a UI is installed.

@@ -18,6 +18,7 @@ void LayoutNode(Node& node, const Rect& parentRect, bool placedByParent) {
   }
   if (!node.activeSelf()) return;
   auto* grid = node.GetComponent<GridLayoutGroup>();
+  if (grid && !grid->enabled()) grid = nullptr;
   if (grid) grid->Arrange(own);
   auto* scroll = node.GetComponent<ScrollRect>();
   for (const auto& child : node.children()) {
@@ -107,6 +108,7 @@ void EventSystem::Layout() {
 void EventSystem::HandleInput(const std::vector<InputEvent>& events) {
   MenuInput& input = engine_.menuInput();
   for (const InputEvent& event : events) {
+    if (HandleModalInput(event)) continue;
     switch (event.kind) {
       case InputEvent::Kind::Key: input.Press(event.key); break;
       case InputEvent::Kind::Action: input.PressAction(event.action); break;
@@ -122,6 +124,27 @@ void EventSystem::HandleInput(const std::vector<InputEvent>& events) {
       default: break;
     }
   }
+}
+
+bool EventSystem::HandleModalInput(const InputEvent& event) {
+  if (!modal || modal->destroying() || !modal->activeInHierarchy()) return false;
+  if (event.kind == InputEvent::Kind::Key && (event.key == MenuKey::Confirm || event.key == MenuKey::Cancel)) {
+    if (Selectable* first = FindFirst(*modal)) {
+      selected_ = first;
+      first->Submit();
+    }
+  } else if (event.kind == InputEvent::Kind::PointerDown) {
+    Layout();
+    Selectable* target = HitTest(event.x, event.y);
+    for (const Node* n = target ? &target->node() : nullptr; n; n = n->parent()) {
+      if (n == modal) {
+        selected_ = target;
+        target->Submit();
+        break;
+      }
+    }
+  }
+  return event.kind != InputEvent::Kind::Resize;
 }
 
 Selectable* EventSystem::HitTest(float screenX, float screenY) const {

@@ -45,7 +45,13 @@ class EventSystem {
 
   Engine& engine() const { return engine_; }
 
+  // While this node is active, input reaches only the controls under it: a tap
+  // hits them alone, confirm and cancel press its first control, other keys and
+  // taps elsewhere are swallowed (a full-screen advert over the game).
+  Node* modal = nullptr;
+
  private:
+  bool HandleModalInput(const InputEvent& event);
   Engine& engine_;
   Selectable* selected_ = nullptr;
 };

@@ -187,6 +187,10 @@ void RegisterUiComponents(TemplateRegistry& registry) {
         CheckVec2(p, "cellSize");
         CheckVec2(p, "spacing");
         CheckVec2(p, "padding");
+        CheckVec2(p, "paddingEnd");
+        const std::string axis = p.String("startAxis", "horizontal");
+        if (axis != "horizontal" && axis != "vertical") p["startAxis"].Fail("expected \"horizontal\" or \"vertical\"");
+        p.Bool("enabled", true);
         if (p.Int("columns", 0) < 0) p["columns"].Fail("expected 0 (as many as fit) or more");
       },
       [](Node& n, const nlohmann::json& p, TemplateBuild&) {
@@ -196,6 +200,11 @@ void RegisterUiComponents(TemplateRegistry& registry) {
         const Vec2 padding = ReadVec2(p, "padding", {0, 0});
         g->paddingLeft = padding.x;
         g->paddingTop = padding.y;
+        const Vec2 paddingEnd = ReadVec2(p, "paddingEnd", {0, 0});
+        g->paddingRight = paddingEnd.x;
+        g->paddingBottom = paddingEnd.y;
+        if (p.value("startAxis", std::string("horizontal")) == "vertical") g->startAxis = GridLayoutGroup::Axis::Vertical;
+        g->SetEnabled(p.value("enabled", true));
         g->constraintCount = p.value("columns", 0);
       },
       {}, Finder<GridLayoutGroup>()});

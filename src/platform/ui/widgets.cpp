@@ -71,17 +71,20 @@ bool Slider::Adjust(int direction) {
 }
 
 void GridLayoutGroup::Arrange(const Rect& own) {
-  int columns = constraintCount;
-  if (columns <= 0) {
-    const float usable = own.width - paddingLeft;
-    columns = std::max(1, static_cast<int>(std::floor((usable + spacing.x) / (cellSize.x + spacing.x))));
+  const bool rows = startAxis == Axis::Horizontal;
+  int perLine = constraintCount;
+  if (perLine <= 0) {
+    const float usable = rows ? own.width - paddingLeft : own.height - paddingTop;
+    const float cell = rows ? cellSize.x + spacing.x : cellSize.y + spacing.y;
+    perLine = std::max(1, static_cast<int>(std::floor((usable + (rows ? spacing.x : spacing.y)) / cell)));
   }
   int index = 0;
   for (const auto& child : node().children()) {
     if (!child->activeSelf() || child->destroying()) continue;
     auto* rt = child->GetComponent<RectTransform>();
     if (!rt) continue;
-    const int column = index % columns, row = index / columns;
+    const int column = rows ? index % perLine : index / perLine;
+    const int row = rows ? index / perLine : index % perLine;
     rt->rect = Rect{own.x + paddingLeft + static_cast<float>(column) * (cellSize.x + spacing.x),
                     own.y + paddingTop + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize.x, cellSize.y};
     ++index;

@@ -143,12 +143,16 @@ class Slider : public Selectable {
   std::vector<Listener> listeners_;
 };
 
-// Places the active children in a grid of equal cells, row by row from the top left.
+// Places the active children in a grid of equal cells from the top left, row by
+// row (start axis horizontal) or column by column (vertical). A disabled grid
+// leaves its children where they are.
 class GridLayoutGroup : public Component {
  public:
+  enum class Axis { Horizontal, Vertical };
   Vec2 cellSize{100, 100}, spacing{0, 0};
-  float paddingLeft = 0, paddingTop = 0;
-  int constraintCount = 0;  // columns; 0 fits as many as the width allows
+  float paddingLeft = 0, paddingTop = 0, paddingRight = 0, paddingBottom = 0;
+  Axis startAxis = Axis::Horizontal;
+  int constraintCount = 0;  // cells per row (or per column); 0 fits as many as the room allows
   void Arrange(const Rect& own);
 };
 

@@ -1,0 +1,121 @@
+#include "platform/ads/ad_overlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/ui/event_system.h"
+
+namespace brawlnova {
+
+namespace {
+
+constexpr Color kBackdrop{0, 0, 0, 1};
+constexpr Color kAdvert{0.95f, 0.75f, 0.2f, 1};
+constexpr Color kBannerColor{0.2f, 0.5f, 0.9f, 1};
+
+RectTransform* Place(Node& node, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
+  auto* rt = node.AddComponent<RectTransform>();
+  rt->anchorMin = anchorMin;
+  rt->anchorMax = anchorMax;
+  rt->anchoredPosition = position;
+  rt->sizeDelta = size;
+  return rt;
+}
+
+Text* Label(Node& parent, const std::string& name, const std::string& text, Vec2 position, Vec2 size, int fontSize) {
+  Node* node = parent.AddChild(name);
+  Place(*node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+  auto* label = node->AddComponent<Text>();
+  label->text = text;
+  label->fontSize = fontSize;
+  label->color = Color{1, 1, 1, 1};
+  return label;
+}
+
+// A full-screen advert: a blank backdrop, the advert's box and its close control
+// in the top right corner.
+Node* FullScreen(Node& canvas, const std::string& name, const std::string& title, AdNetwork& network) {
+  Node* root = canvas.AddChild(name);
+  Place(*root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  root->AddComponent<Image>()->color = kBackdrop;
+  Node* box = root->AddChild("Advert");
+  Place(*box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {760, 420});
+  auto* image = box->AddComponent<Image>();
+  image->sprite = "advert";
+  image->color = kAdvert;
+  Label(*box, "Title", title, {0, -60}, {700, 90}, 48);
+  Node* close = root->AddChild("Close");
+  Place(*close, {1, 0}, {1, 0}, {-130, 60}, {220, 90});
+  close->AddComponent<Image>();
+  close->AddComponent<Button>()->AddListener([&network] { network.CloseShown(); });
+  Node* label = close->AddChild("Label");
+  Place(*label, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  label->AddComponent<Text>()->text = "Close ✕";
+  root->SetActive(false);
+  return root;
+}
+
+}  // namespace
+
+AdOverlay* AdOverlay::Create(Node& parent, AdNetwork& network) {
+  Node* canvasNode = parent.AddChild(kNodeName);
+  canvasNode->AddComponent<RectTransform>();
+  auto* canvas = canvasNode->AddComponent<Canvas>();
+  canvas->sortingOrder = kSortingOrder;
+  auto* overlay = canvasNode->AddComponent<AdOverlay>();
+  overlay->network = &network;
+
+  overlay->banner = canvasNode->AddChild("Banner");
+  Place(*overlay->banner, {0, 1}, {1, 1}, {0, -static_cast<float>(network.settings().bannerHeightUnits) / 2},
+        {0, static_cast<float>(network.settings().bannerHeightUnits)});
+  overlay->banner->AddComponent<Image>()->color = kBannerColor;
+  Node* bannerText = overlay->banner->AddChild("Label");
+  Place(*bannerText, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  bannerText->AddComponent<Text>()->text = "Test advert · banner";
+  overlay->banner->SetActive(false);
+
+  overlay->interstitial = FullScreen(*canvasNode, "Interstitial", "Test advert", network);
+  overlay->rewarded = FullScreen(*canvasNode, "Rewarded", "Rewarded video", network);
+  overlay->countdown = Label(*overlay->rewarded->Find("Advert"), "Countdown", "", {0, 80}, {700, 70}, 36);
+  return overlay;
+}
+
+void AdOverlay::Update() {
+  if (!network) return;
+  Engine* e = engine();
+  auto* canvas = node().GetComponent<Canvas>();
+  if (e && canvas && canvas->referenceHeight > 0) network->SetDensity(e->screenHeight / canvas->referenceHeight);
+  if (e) network->Tick(e->unscaledDeltaTime());
+  Sync();
+}
+
+void AdOverlay::Sync() {
+  const AdScreenState screen = network->Screen();
+  const bool interstitialUp = screen.showing && screen.format == AdFormat::Interstitial;
+  const bool videoUp = screen.showing && screen.format == AdFormat::Rewarded;
+  if (interstitial->activeSelf() != interstitialUp) interstitial->SetActive(interstitialUp);
+  if (rewarded->activeSelf() != videoUp) rewarded->SetActive(videoUp);
+  if (banner->activeSelf() != screen.bannerVisible) banner->SetActive(screen.bannerVisible);
+  if (videoUp) {
+    countdown->text = screen.rewarded ? "Reward earned"
+                                      : "Reward in " + std::to_string(static_cast<int>(std::ceil(screen.remaining))) + " s";
+  }
+  if (Engine* e = engine(); e && e->eventSystem) {
+    Node* up = interstitialUp ? interstitial : (videoUp ? rewarded : nullptr);
+    if (up) {
+      e->eventSystem->modal = up;
+    } else if (e->eventSystem->modal == interstitial || e->eventSystem->modal == rewarded) {
+      e->eventSystem->modal = nullptr;
+    }
+  }
+}
+
+void AdOverlay::OnDestroy() {
+  Engine* e = engine();
+  if (e && e->eventSystem && (e->eventSystem->modal == interstitial || e->eventSystem->modal == rewarded)) {
+    e->eventSystem->modal = nullptr;
+  }
+}
+
+}  // namespace brawlnova

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/ads/ad_network.h"
+#include "platform/engine/node.h"
+#include "platform/ui/widgets.h"
+
+namespace brawlnova {
+
+// Draws what the advert network shows, as UI nodes over every screen: a
+// full-screen interstitial with its close control, a rewarded video with its
+// countdown and close control, and the banner strip at the bottom. It also feeds
+// the network's clock from the main loop, and while a full-screen advert is up it
+// takes all input, so the screen beneath does not react.
+class AdOverlay : public Component {
+ public:
+  static constexpr const char* kNodeName = "Adverts";
+  static constexpr int kSortingOrder = 2000;  // above the screens and their fade
+
+  // Builds the overlay under a node that survives scene changes.
+  static AdOverlay* Create(Node& parent, AdNetwork& network);
+
+  AdNetwork* network = nullptr;
+  Node* interstitial = nullptr;
+  Node* rewarded = nullptr;
+  Node* banner = nullptr;
+  Text* countdown = nullptr;
+
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Sync();
+};
+
+}  // namespace brawlnova

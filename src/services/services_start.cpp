@@ -1,0 +1,37 @@
+#include "services/services_start.h"
+
+#include "framework/game.h"
+#include "platform/ads/ad_overlay.h"
+#include "services/gdpr.h"
+#include "services/gpgs_manager.h"
+#include "services/macro_ads_manager.h"
+
+namespace brawlnova {
+
+void StartServices(Game& game, const GameOptions& options) {
+  ServiceSettings& settings = game.config->services;
+  if (options.adsFill) settings.adNetwork.fillRate = *options.adsFill;
+  if (options.displayCutout) settings.display.cutoutPixels = *options.displayCutout;
+  settings.adNetwork.seed = game.random.Range(1 << 30);
+  game.display = settings.display;
+  game.adNetwork = std::make_unique<AdNetwork>(
+      settings.adNetwork, options.steppedAdverts ? AdNetwork::Mode::Stepped : AdNetwork::Mode::Threaded);
+  game.gameService = std::make_unique<GameServiceClient>(settings.gameService);
+
+  Node& persistent = game.engine.persistentRoot();
+  AdOverlay::Create(persistent, *game.adNetwork);
+  auto* ads = persistent.AddChild("MacroAdsManager")->AddComponent<MacroAdsManager>();
+  ads->network = game.adNetwork.get();
+  ads->units = AdUnits{settings.applicationId, settings.interstitialUnit, settings.rewardedUnit, settings.bannerUnit};
+
+  Node* signIn = persistent.AddChild("GPGSManager");
+  signIn->SetActive(false);  // wakes once its client is set
+  signIn->AddComponent<GPGSManager>()->client = game.gameService.get();
+  signIn->SetActive(true);
+
+  const std::string privacyPolicyUrl = settings.privacyPolicyUrl;
+  game.engine.RegisterScene(GDPR::kSceneName, [privacyPolicyUrl](Node& root) { BuildConsentScene(root, privacyPolicyUrl); });
+  if (options.consentScene) game.screens.firstScene = GDPR::kSceneName;
+}
+
+}  // namespace brawlnova

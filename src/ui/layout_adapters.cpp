@@ -1,0 +1,91 @@
+#include "ui/layout_adapters.h"
+
+#include "platform/ads/advert_service.h"
+
+namespace brawlnova {
+
+namespace {
+bool BannerShowing() { return AdvertService::Live() && AdvertService::Live()->BannerShowing(); }
+
+// Changes a rectangle's size so that its laid-out size becomes `size`, whatever its anchors.
+void SetLaidOutSize(RectTransform& rt, float width, float height) {
+  rt.sizeDelta.x += width - rt.rect.width;
+  rt.sizeDelta.y += height - rt.rect.height;
+  rt.rect.width = width;
+  rt.rect.height = height;
+}
+}  // namespace
+
+void UIPanelStretch::Start() {
+  if (node().children().empty()) {
+    StartRoutine(StretchWhenFilled());
+    return;
+  }
+  Stretch();
+}
+
+Routine UIPanelStretch::StretchWhenFilled() {
+  co_await EndOfFrame{};
+  Stretch();
+}
+
+bool UIPanelStretch::Stretch() {
+  auto* panel = node().GetComponent<RectTransform>();
+  auto* grid = node().GetComponent<GridLayoutGroup>();
+  if (!panel || !grid || node().children().empty()) return false;
+  auto* first = node().children().front()->GetComponent<RectTransform>();
+  if (!first) return false;
+  const float n = static_cast<float>(node().children().size());
+  const Rect c = first->rect, p = panel->rect;
+  if (grid->startAxis == GridLayoutGroup::Axis::Horizontal) {
+    grid->cellSize = Vec2{c.width, p.height};
+    SetLaidOutSize(*panel, n * c.width + (n - 1) * grid->spacing.x + grid->paddingLeft + grid->paddingRight, p.height);
+  } else {
+    grid->cellSize = Vec2{p.width, c.height};
+    SetLaidOutSize(*panel, p.width, n * c.height + (n - 1) * grid->spacing.y + grid->paddingTop + grid->paddingBottom);
+  }
+  if (maxCellSizeX > 0 && grid->cellSize.x > static_cast<float>(maxCellSizeX)) grid->cellSize.x = static_cast<float>(maxCellSizeX);
+  if (maxCellSizeY > 0 && grid->cellSize.y > static_cast<float>(maxCellSizeY)) grid->cellSize.y = static_cast<float>(maxCellSizeY);
+  grid->SetEnabled(true);
+  return true;
+}
+
+void BannerAdjuster::Awake() {
+  myRect = node().GetComponent<RectTransform>();
+  myAnim = node().GetComponent<Animator>();
+}
+
+void BannerAdjuster::OnEnable() {
+  AdvertService::onBannerShowed.Add(this, [this] { Shift(); });
+}
+
+void BannerAdjuster::OnDisable() { AdvertService::onBannerShowed.Remove(this); }
+
+void BannerAdjuster::Start() { Shift(); }
+
+void BannerAdjuster::Shift() {
+  if (!BannerShowing() || moved) return;
+  Apply();
+  moved = true;
+}
+
+// Up is towards smaller y on the canvas.
+void BannerAdjuster::Apply() {
+  if (!myRect) return;  // only layout rectangles take part in the canvas layout
+  if (changePosition) {
+    myRect->anchoredPosition.y -= static_cast<float>(amount);
+  } else {
+    myRect->sizeDelta.y -= static_cast<float>(amount);
+  }
+}
+
+void BannerAdjuster::Resize() {
+  if (isActiveAndEnabled()) StartRoutine(ResizeAfterAnimation());
+}
+
+Routine BannerAdjuster::ResizeAfterAnimation() {
+  while (myAnim && myAnim->IsPlaying()) co_await NextFrame{};
+  if (BannerShowing()) Apply();
+}
+
+}  // namespace brawlnova

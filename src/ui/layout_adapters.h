@@ -1,0 +1,49 @@
+#pragma once
+#include "platform/engine/node.h"
+#include "platform/ui/widgets.h"
+
+namespace brawlnova {
+
+// A grid panel that sizes itself to its children once, when it starts: the
+// panel grows along the grid's start axis to hold every child, the cells take
+// the first child's size across and the panel's size along the other axis,
+// capped by maxCellSizeX / maxCellSizeY (0 or less: no cap). The grid is
+// enabled once the sizes are set.
+class UIPanelStretch : public Component {
+ public:
+  int maxCellSizeX = 0;
+  int maxCellSizeY = 0;
+
+  void Start() override;
+  // The sizing itself; false when a rectangle, the grid or the first child is missing.
+  bool Stretch();
+
+ private:
+  Routine StretchWhenFilled();
+};
+
+// An element that makes room for the banner advert: while a banner shows, it
+// moves up by `amount` (changePosition) or loses that much height. It shifts
+// once, at its start or when the banner is shown; Resize() applies the shift
+// again after its animation has undone it.
+class BannerAdjuster : public Component {
+ public:
+  int amount = 50;
+  bool changePosition = true;
+  RectTransform* myRect = nullptr;
+  Animator* myAnim = nullptr;
+  bool moved = false;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Resize();
+
+ private:
+  void Shift();
+  void Apply();
+  Routine ResizeAfterAnimation();
+};
+
+}  // namespace brawlnova
