@@ -1,6 +1,8 @@
 #include "services/macro_ads_manager.h"
 
 #include "framework/game.h"
+#include "framework/services.h"
+#include "services/gdpr.h"
 #include "platform/engine/engine.h"
 
 namespace brawlnova {
@@ -41,9 +43,7 @@ void MacroAdsManager::Start() {
   network->Initialize(units.applicationId);
   RequestInterstitial();
 
-  rewarded = &network->Rewarded();
-  SubscribeRewarded();
-  rewarded->Load(units.rewardedUnit);
+  TakeRewarded();
 
   Engine* e = engine();
   const int screenHeight = e ? static_cast<int>(std::lround(e->screenHeight)) : 0;
@@ -59,6 +59,13 @@ void MacroAdsManager::Start() {
   }
   ShowInterstitialOnStart();
   initialized = true;
+}
+
+void MacroAdsManager::TakeRewarded() {
+  if (rewarded || !network) return;
+  rewarded = &network->Rewarded();
+  SubscribeRewarded();
+  rewarded->Load(units.rewardedUnit);
 }
 
 void MacroAdsManager::SubscribeRewarded() {
@@ -148,7 +155,13 @@ void MacroAdsManager::ShowInterstitial() {
 }
 
 void MacroAdsManager::ShowInterstitialOnStart() {
-  if (interstitialOnStart) StartRoutine(WaitAndShowInterstitial());
+  if (interstitialOnStart) StartRoutine(WaitForConsentThenShow());
+}
+
+// No advert is shown before the player has accepted the privacy terms.
+Routine MacroAdsManager::WaitForConsentThenShow() {
+  while (Prefs().GetInt(GDPR::kConsentKey) == 0) co_await NextFrame{};
+  co_await WaitAndShowInterstitial();
 }
 
 Routine MacroAdsManager::WaitAndShowInterstitial() {
@@ -170,7 +183,12 @@ Routine MacroAdsManager::WaitForInterstitialCallback(std::function<void()> OnCal
 }
 
 void MacroAdsManager::ShowRewarded(std::function<void()> OnAdComplete, std::function<void()> OnAdIncomplete) {
-  if (loadingRewarded || !rewarded) return;
+  if (loadingRewarded) return;
+  TakeRewarded();  // a request before the first frame
+  if (!rewarded) {
+    if (OnAdIncomplete) OnAdIncomplete();
+    return;
+  }
   loadingRewarded = true;
   if (!rewarded->IsLoaded()) rewarded->Load(units.rewardedUnit);
   RewardedHidden = false;

@@ -82,8 +82,10 @@ class MacroAdsManager : public Component, public AdvertService {
 
  private:
   Routine WaitAndShowInterstitial();
+  Routine WaitForConsentThenShow();
   Routine WaitForInterstitialCallback(std::function<void()> OnCallback);
   Routine FinishRewarded(std::function<void()> OnAdComplete, std::function<void()> OnAdIncomplete);
+  void TakeRewarded();
   void SubscribeRewarded();
   // Log lines from the network's thread, written by the main loop.
   void LogLater(std::string line);

@@ -18,8 +18,11 @@ cat > "$work/config/languages/languages.json" <<'JSON'
 JSON
 
 tmux new-session -d -s game -x 100 -y 30 \
-  "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color '$bin' --data-dir '$work/data' --config '$work/config' 2>'$work/err'; echo \$? > '$work/exit'; sleep 30"
+  "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color '$bin' --data-dir '$work/data' --config '$work/config' --ads-fill 0 2>'$work/err'; echo \$? > '$work/exit'; sleep 30"
 
+# The first start asks for the privacy consent; no advert is filled in this run.
+wait_for "Tu privacidad"
+tmux send-keys -t game Enter
 wait_for "Toca para continuar"
 wait_for "BRAWLNOVA"
 tmux send-keys -t game Enter

@@ -61,12 +61,8 @@ class FlowTest : public ::testing::Test {
     }
   }
 
-  // Lets the advert network fill its loads, so that a requested video shows; the
-  // start-up interstitial then shows too, and is closed.
-  void FillAdverts() {
-    h.game().adNetwork->SetFillRate(1);
-    for (int i = 0; i < 120 && !h.CloseInterstitial(); ++i) h.Frame();
-  }
+  // Lets the advert network fill its loads, so that a requested video shows.
+  void FillAdverts() { h.game().adNetwork->SetFillRate(1); }
 
   LeagueMode& league() { return FightHub::config().leagueMode; }
   ChampionshipMode& championship() { return FightHub::config().championshipMode; }

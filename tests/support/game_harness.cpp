@@ -65,7 +65,9 @@ bool GameHarness::AnswerRewardedVideo(bool toEnd) {
   const char* video = "Adverts/Rewarded";
   for (int i = 0; i < 600 && !IsActive(video); ++i) Frame();
   if (!IsActive(video)) {
-    ADD_FAILURE() << "no rewarded video showed";
+    std::string log;
+    for (const std::string& l : game_->log.Lines()) log += l + "\n";
+    ADD_FAILURE() << "no rewarded video showed; the log:\n" << log;
     return false;
   }
   if (toEnd) {

@@ -12,6 +12,7 @@
 #include "framework/game.h"
 #include "framework/stock/battle_gui.h"
 #include "framework/stock/stock_flows.h"
+#include "platform/ads/ad_overlay.h"
 #include "platform/ui/unicode_text.h"
 #include "screens/championship_screens.h"
 #include "screens/continue_screens.h"
@@ -98,8 +99,46 @@ void ScreensBot::OnResultScreen() {
   }
 }
 
+// Button presses on what lies over the screens: the consent panel of the first
+// scene and the adverts. True when the bot is busy with them this frame.
+bool ScreensBot::AnswerOverlays() {
+  auto press = [](Node* root, const char* path) {
+    Node* node = root ? root->Find(path) : nullptr;
+    auto* button = node && node->activeInHierarchy() ? node->GetComponent<Button>() : nullptr;
+    if (!button || !button->IsSelectable()) return false;
+    button->Click();
+    return true;
+  };
+  Node& persistent = game_.engine.persistentRoot();
+  Node* adverts = persistent.Find(AdOverlay::kNodeName);
+  auto shown = [adverts](const char* path) {
+    Node* node = adverts ? adverts->Find(path) : nullptr;
+    return node && node->activeInHierarchy();
+  };
+  if (shown("Interstitial") || shown("Rewarded")) {
+    if (++framesOnAdvert_ < firstPressFrames_) return true;
+    if (shown("Interstitial")) {
+      press(adverts, "Interstitial/Close");
+    } else if (Node* countdown = adverts->Find("Rewarded/Advert/Countdown")) {
+      // Watched to the end: closed only once the reward is granted.
+      auto* text = countdown->GetComponent<Text>();
+      if (text && text->text == "Reward earned") press(adverts, "Rewarded/Close");
+    }
+    return true;
+  }
+  framesOnAdvert_ = 0;
+  if (Node* panel = game_.engine.sceneRoot().Find("Canvas/ConsentPanel"); panel && panel->activeInHierarchy()) {
+    if (++framesOnConsent_ >= firstPressFrames_ && press(panel, "Accept")) {
+      if (out_) *out_ << "privacy consent accepted\n";
+    }
+    return true;
+  }
+  return false;
+}
+
 void ScreensBot::Act() {
   if (finished_) return;
+  if (AnswerOverlays()) return;
   // Keep the fight's last state: the HUD is gone by the time the next screen shows.
   if (BattleGUI* gui = CurrentBattleGUI()) {
     lastGui_ = gui;
@@ -160,6 +199,23 @@ void ScreensBot::Press() {
     } else if (selection->p1SelectButton) {
       if (auto* b = selection->p1SelectButton->GetComponent<Button>(); b && b->IsSelectable()) b->Click();
     }
+  } else if (dynamic_cast<StoryModeTextureScreen*>(s) && !static_cast<StoryModeTextureScreen*>(s)->isBeforeScreen &&
+             (Shown("AllPanel/WatchVideoPanel") || Shown("AllPanel/EarnedRewardPanel") ||
+              (!FightHub::alreadyGetCoin() && Shown("AllPanel/MainPanel/FreeCoinButton") && !videoRefused_))) {
+    // Coins for a video: asked for, watched to the end, then taken.
+    if (Shown("AllPanel/EarnedRewardPanel")) {
+      Click("AllPanel/EarnedRewardPanel/OkButton");
+    } else if (Shown("AllPanel/WatchVideoPanel")) {
+      // A second press on the same offer means the video did not pay: leave it.
+      if (videoAsked_ == serial_) {
+        videoRefused_ = true;
+        Click("AllPanel/WatchVideoPanel/CloseButton");
+      } else if (Click("AllPanel/WatchVideoPanel/WatchButton")) {
+        videoAsked_ = serial_;
+      }
+    } else {
+      Click("AllPanel/MainPanel/FreeCoinButton");
+    }
   } else if (auto* result = dynamic_cast<StoryModeTextureScreen*>(s); result && !result->isBeforeScreen) {
     OnResultScreen();
   } else if (auto* combos = dynamic_cast<SpecialMoveShopScreen*>(s)) {
@@ -201,6 +257,8 @@ void ScreensBot::Press() {
       Click("ConfirmPanel/YesButton");
     } else if (retry->playerVariable && FightHub::GetCoin() >= retry->playerVariable->GetCoinForContinue()) {
       Click("MainPanel/PayButton");
+    } else if (videoAsked_ != serial_ && Click("MainPanel/VideoButton")) {
+      videoAsked_ = serial_;  // too few coins: a video pays the retry
     } else {
       Click("MainPanel/MainMenuButton");
     }

@@ -16,11 +16,12 @@ struct ScreenTemplate;
 
 // A bot that plays the league, the championship or the story through the real
 // screens, as a player would: it presses the buttons each screen shows (English,
-// the first free fighter, difficulty Normal, a paid retry after a lost fight),
-// lets the computer fight for player 1 and takes the rewards. After each won
-// fight it shops from the result screen: the cheapest upgrade steps it can
-// afford, then a combo when it can. It stops once the mode has ended on the main
-// menu.
+// the first free fighter, difficulty Normal, a paid retry after a lost fight, or a
+// video when the coins do not reach), lets the computer fight for player 1 and
+// takes the rewards. After each won fight it watches a rewarded video to the end
+// for coins, then shops from the result screen: the cheapest upgrade steps it can
+// afford, then a combo when it can. It accepts the privacy consent and closes
+// interstitials. It stops once the mode has ended on the main menu.
 class ScreensBot {
  public:
   ScreensBot(Game& game, GameMode mode, std::ostream* out);
@@ -50,6 +51,7 @@ class ScreensBot {
   void RecordFight();
   // The result screen after a fight: the shops first when the fight was won.
   void OnResultScreen();
+  bool AnswerOverlays();
 
   Game& game_;
   GameMode mode_;
@@ -67,6 +69,9 @@ class ScreensBot {
   enum class ShopStage { None, Upgrade, Combo, Done };
   ShopStage shopStage_ = ShopStage::Done;  // nothing to buy before the first fight
   ShopVisit visit_;
+  int framesOnAdvert_ = 0, framesOnConsent_ = 0;
+  long videoAsked_ = -1;       // the screen showing on which a video was last asked for
+  bool videoRefused_ = false;  // a video that paid nothing: the result screen's offer is left alone
 };
 
 // Plays the mode ("league", "championship" or "story") headless on a booted game from its

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The first start in a terminal: the privacy consent panel, Accept, the intro, the
+# start-up interstitial closed with Enter, the banner at the bottom. A second start
+# on the same data folder shows no panel: the game waits for the interstitial.
+set -euo pipefail
+export LC_ALL=C.UTF-8
+bin=$1
+sock="brawlnova-consent-e2e-$$-$RANDOM"
+wait_tenths=100
+source "$(dirname "$0")/tmux_session.sh"
+
+start() {
+  rm -f "$work/exit"
+  tmux new-session -d -s game -x 80 -y 24 \
+    "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color '$bin' --data-dir '$work/data' 2>'$work/err'; echo \$? > '$work/exit'; sleep 30"
+}
+stop() {
+  tmux send-keys -t game C-c
+  for _ in $(seq 50); do
+    [[ -s "$work/exit" ]] && break
+    sleep 0.1
+  done
+  [[ -s "$work/exit" ]] || fail "the game did not stop"
+  tmux kill-session -t game
+}
+
+start
+wait_for "Your privacy"
+wait_for "Privacy policy"
+if screen | grep -qF "BRAWLNOVA"; then fail "the intro shows before the consent"; fi
+tmux send-keys -t game Enter
+wait_for "BRAWLNOVA"
+# The start-up interstitial covers the intro until it is closed.
+wait_for "Test advert"
+wait_for "Close"
+tmux send-keys -t game Enter
+for _ in $(seq 50); do
+  screen | grep -qF "Close ✕" || break
+  sleep 0.1
+done
+if screen | grep -qF "Close ✕"; then fail "the interstitial did not close"; fi
+wait_for "banner"
+[[ "$(screen | tail -2)" == *"banner"* ]] || fail "the banner is not at the bottom"
+stop
+
+start
+wait_for "Test advert"
+if screen | grep -qF "Your privacy"; then fail "the consent panel showed again"; fi
+tmux send-keys -t game Enter
+wait_for "BRAWLNOVA"
+stop
+[[ ! -s "$work/err" ]] || fail "the game wrote errors"
+grep -qF "GDPR: 1" "$work/data/brawlnova.log" || fail "the log misses the stored consent"
+echo "ok"
