@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fstream>
+
+#include "framework/game.h"
+#include "services/gdpr.h"
+#include "services/gpgs_manager.h"
+#include "services/macro_ads_manager.h"
+#include "support/game_harness.h"
+
+namespace brawlnova::testing {
+namespace {
+
+GameOptions FromTheConsentScene(double fill) {
+  GameOptions options;
+  options.consentScene = true;
+  options.adsFill = fill;
+  return options;
+}
+
+bool MainSceneShown(GameHarness& h) { return h.engine().sceneName() == GDPR::kMainScene; }
+
+TEST(Consent, FirstStartShowsThePanelUntilAcceptWhileTheMainSceneWaitsLoaded) {
+  GameHarness h{FromTheConsentScene(0)};
+  std::vector<std::string> opened;
+  h.game().screens.links.launcher = [&opened](const std::vector<std::string>& argv) {
+    opened.push_back(argv.back());
+    return true;
+  };
+  h.Frames(2);
+  EXPECT_TRUE(h.Logged("GDPR: 0"));
+  ASSERT_TRUE(h.IsActive("Canvas/ConsentPanel"));
+  EXPECT_EQ(h.Label("Canvas/ConsentPanel/Accept"), "Accept");
+  EXPECT_EQ(h.Label("Canvas/ConsentPanel/Title"), "Your privacy");
+
+  ASSERT_TRUE(h.Click("Canvas/ConsentPanel/PrivacyPolicy"));
+  h.RunFor(10);
+  EXPECT_EQ(opened, std::vector<std::string>{"https://brawlnova.example/privacy"});
+  EXPECT_FALSE(MainSceneShown(h)) << "the link is not consent, and nothing times out on a first start";
+  EXPECT_EQ(h.game().storage->prefs().GetInt("GDPR"), 0);
+
+  h.Press(MenuKey::Confirm);  // Accept is highlighted first
+  h.Frame();
+  EXPECT_EQ(h.game().storage->prefs().GetInt("GDPR"), 1);
+  h.Frame();
+  ASSERT_TRUE(MainSceneShown(h)) << "the held load switches in once allowed";
+  EXPECT_EQ(h.ScreenName(), "IntroScreen");
+}
+
+TEST(Consent, LaterStartsWaitForTheOpeningAdvertAtMostEightSeconds) {
+  // No advert fills: the main scene comes 8 s after the start.
+  {
+    GameHarness h{FromTheConsentScene(0)};
+    h.game().storage->prefs().SetInt("GDPR", 1);
+    h.Restart();
+    h.Frames(2);
+    EXPECT_TRUE(h.Logged("GDPR: 1"));
+    EXPECT_FALSE(h.IsActive("Canvas/ConsentPanel"));
+    h.RunFor(7.9);
+    EXPECT_FALSE(MainSceneShown(h));
+    h.RunFor(0.2);
+    EXPECT_TRUE(MainSceneShown(h));
+  }
+  // The advert ready: shown first, the main scene after its close, not at 8 s.
+  {
+    GameHarness h{FromTheConsentScene(1)};
+    h.game().storage->prefs().SetInt("GDPR", 1);
+    h.Restart();
+    h.RunFor(0.6);
+    ASSERT_TRUE(h.IsActive("Adverts/Interstitial"));
+    h.RunFor(9);
+    EXPECT_FALSE(MainSceneShown(h)) << "the timer was stopped once the advert was ready";
+    ASSERT_TRUE(h.CloseInterstitial());
+    h.Frames(3);
+    EXPECT_TRUE(MainSceneShown(h));
+    EXPECT_FALSE(h.IsActive("Adverts/Interstitial"));
+  }
+}
+
+TEST(Consent, TheDevelopersResetBringsThePanelBack) {
+  GameHarness h{FromTheConsentScene(0)};
+  h.Frames(2);
+  ASSERT_TRUE(h.Click("Canvas/ConsentPanel/Accept"));
+  h.Frames(2);
+  ASSERT_TRUE(MainSceneShown(h));
+  h.game().storage->prefs().DeleteAll();
+  h.Restart();
+  h.Frames(2);
+  EXPECT_TRUE(h.IsActive("Canvas/ConsentPanel"));
+}
+
+// ---- sign-in ----
+
+std::string WritePng(const std::filesystem::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 2;
+  image.height = 2;
+  image.format = PNG_FORMAT_RGBA;
+  const std::uint8_t pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 255};
+  EXPECT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, nullptr));
+  return "file://" + path.string();
+}
+
+class SignInTest : public ::testing::Test {
+ protected:
+  GameHarness h;
+  GPGSManager& gpgs() { return *GPGSManager::Instance(); }
+  std::vector<bool> results;
+  int pictures = 0;
+  void SetUp() override {
+    GPGSManager::onGPGSLogin.Add(this, [this](bool signedIn) { results.push_back(signedIn); });
+    GPGSManager::onPictureDownloaded.Add(this, [this] { ++pictures; });
+  }
+  void TearDown() override {
+    GPGSManager::onGPGSLogin.Remove(this);
+    GPGSManager::onPictureDownloaded.Remove(this);
+  }
+  int Stored() { return h.game().storage->prefs().GetInt("GPGSLogged"); }
+  void WaitForPicture() {
+    for (int i = 0; i < 600 && pictures == 0; ++i) h.Frame();
+  }
+};
+
+TEST_F(SignInTest, SignInAnswersOnALaterFrameThenSignOut) {
+  const std::string url = WritePng(h.dataFolder() / "me.png");
+  h.game().gameService->settings().imageUrl = url;
+  ASSERT_NE(GPGSManager::Instance(), nullptr);
+  EXPECT_FALSE(gpgs().IsUserLogged());
+  gpgs().Login();
+  h.Frame();
+  EXPECT_TRUE(results.empty()) << "the client answers later";
+  h.Frames(30);
+  EXPECT_EQ(results, std::vector<bool>{true});
+  EXPECT_TRUE(gpgs().IsUserLogged());
+  EXPECT_EQ(Stored(), 1);
+  EXPECT_EQ(gpgs().GetName(), "Kickoff Kid");
+  EXPECT_EQ(gpgs().GetAvatarURL(), url);
+  EXPECT_FALSE(gpgs().GetServerAuthCode().empty());
+  WaitForPicture();
+  EXPECT_EQ(pictures, 1);
+  ASSERT_TRUE(gpgs().GetProfilePic());
+  EXPECT_EQ(gpgs().GetProfilePic()->width, 2);
+
+  gpgs().Login();  // while signed in
+  EXPECT_TRUE(h.Logged("User is already Logged!"));
+  EXPECT_TRUE(gpgs().IsUserLogged());
+
+  gpgs().LogOut();
+  EXPECT_EQ(results, (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(Stored(), 0);
+  EXPECT_FALSE(gpgs().IsUserLogged());
+  EXPECT_EQ(gpgs().GetName(), "");
+}
+
+TEST_F(SignInTest, AFailedSignInOrPictureLeavesThingsEmpty) {
+  h.game().gameService->settings().signInSucceeds = false;
+  gpgs().Login();
+  h.Frames(31);
+  EXPECT_EQ(results, std::vector<bool>{false});
+  EXPECT_EQ(Stored(), 0);
+  EXPECT_FALSE(gpgs().IsUserLogged());
+
+  h.game().gameService->settings().signInSucceeds = true;
+  h.game().gameService->settings().imageUrl = "file://" + (h.dataFolder() / "nobody.png").string();
+  gpgs().Login();
+  h.Frames(31);
+  WaitForPicture();
+  EXPECT_EQ(pictures, 1) << "a failed download is announced too";
+  EXPECT_FALSE(gpgs().GetProfilePic());
+  gpgs().OnPlayFabLogin(false);
+  EXPECT_FALSE(gpgs().IsUserLogged()) << "a failed back-end login signs out";
+}
+
+TEST_F(SignInTest, ASecondManagerRemovesItself) {
+  GPGSManager* first = GPGSManager::Instance();
+  h.engine().persistentRoot().AddChild("SecondSignIn")->AddComponent<GPGSManager>();
+  h.Frame();
+  EXPECT_EQ(GPGSManager::Instance(), first);
+  EXPECT_EQ(h.engine().persistentRoot().Find("SecondSignIn"), nullptr);
+}
+
+}  // namespace
+}  // namespace brawlnova::testing

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "framework/game.h"
+#include "platform/ui/event_system.h"
+#include "services/macro_ads_manager.h"
+#include "support/game_harness.h"
+#include "ui/layout_adapters.h"
+
+namespace brawlnova::testing {
+namespace {
+
+// A panel under the hub's canvas with `children` cells of 100 x 60.
+struct GridPanel {
+  Node* node;
+  RectTransform* rect;
+  GridLayoutGroup* grid;
+};
+GridPanel MakeGrid(Node& parent, int children, GridLayoutGroup::Axis axis) {
+  Node* node = parent.AddChild("Grid");
+  auto* rt = node->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = Vec2{0, 0};
+  rt->sizeDelta = Vec2{300, 200};
+  auto* grid = node->AddComponent<GridLayoutGroup>();
+  grid->startAxis = axis;
+  grid->spacing = Vec2{10, 10};
+  grid->paddingLeft = grid->paddingRight = grid->paddingTop = grid->paddingBottom = 5;
+  grid->SetEnabled(false);
+  for (int i = 0; i < children; ++i) {
+    auto* cell = node->AddChild("Cell" + std::to_string(i))->AddComponent<RectTransform>();
+    cell->anchorMin = cell->anchorMax = Vec2{0, 0};
+    cell->sizeDelta = Vec2{100, 60};
+  }
+  return GridPanel{node, rt, grid};
+}
+
+TEST(UIPanelStretch, GrowsAlongItsStartAxisWithTheCellCap) {
+  struct Case {
+    GridLayoutGroup::Axis axis;
+    int maxX, maxY;
+    float width, height;
+    Vec2 cell;
+  };
+  const Case cases[] = {
+      {GridLayoutGroup::Axis::Horizontal, 0, 0, 440, 200, {100, 200}},
+      {GridLayoutGroup::Axis::Horizontal, 80, 0, 440, 200, {80, 200}},
+      {GridLayoutGroup::Axis::Vertical, 0, 50, 300, 4 * 60 + 30 + 10, {300, 50}},
+  };
+  GameHarness h;
+  for (const Case& c : cases) {
+    GridPanel panel = MakeGrid(*h.game().screens.canvas, 4, c.axis);
+    h.game().screens.events->Layout();
+    auto* stretch = panel.node->AddComponent<UIPanelStretch>();
+    stretch->maxCellSizeX = c.maxX;
+    stretch->maxCellSizeY = c.maxY;
+    h.Frame();  // starts
+    h.game().screens.events->Layout();
+    EXPECT_FLOAT_EQ(panel.rect->rect.width, c.width);
+    EXPECT_FLOAT_EQ(panel.rect->rect.height, c.height);
+    EXPECT_EQ(panel.grid->cellSize, c.cell);
+    EXPECT_TRUE(panel.grid->enabled());
+    panel.node->Destroy();
+    h.Frame();
+  }
+}
+
+TEST(UIPanelStretch, WaitsOneFrameForChildrenThenGivesUp) {
+  GameHarness h;
+  GridPanel panel = MakeGrid(*h.game().screens.canvas, 0, GridLayoutGroup::Axis::Horizontal);
+  h.game().screens.events->Layout();
+  panel.node->AddComponent<UIPanelStretch>();
+  h.Frames(3);
+  EXPECT_FALSE(panel.grid->enabled()) << "no child: the sizing is abandoned";
+  EXPECT_FLOAT_EQ(panel.rect->rect.width, 300);
+}
+
+GameOptions BannerOptions() {
+  GameOptions options;
+  options.steppedAdverts = true;
+  options.adsFill = 1;
+  return options;
+}
+
+TEST(BannerAdjuster, MovesOrShrinksOnceForTheBannerAndAgainAfterItsAnimation) {
+  GameHarness h{BannerOptions()};
+  Node* button = h.game().screens.canvas->AddChild("BottomButton");
+  auto* rt = button->AddComponent<RectTransform>();
+  rt->anchoredPosition = Vec2{0, 300};
+  rt->sizeDelta = Vec2{200, 100};
+  auto* anim = button->AddComponent<Animator>();
+  anim->clips.push_back({"Pop", 0.5f});
+  auto* moving = button->AddComponent<BannerAdjuster>();
+  Node* list = h.game().screens.canvas->AddChild("List");
+  auto* listRect = list->AddComponent<RectTransform>();
+  listRect->sizeDelta = Vec2{200, 400};
+  auto* shrinking = list->AddComponent<BannerAdjuster>();
+  shrinking->changePosition = false;
+  h.Frame();
+  EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 300) << "no banner yet: nothing moves";
+  moving->Resize();
+  h.Frame();
+  EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 300);
+
+  h.RunFor(0.5);
+  h.game().adNetwork->RaiseAll();  // the banner loads and shows
+  h.Frame();
+  ASSERT_TRUE(MacroAdsManager::Instance->bannerShowed);
+  EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 250) << "up by the amount";
+  EXPECT_FLOAT_EQ(listRect->sizeDelta.y, 350) << "or shorter by it";
+  AdvertService::onBannerShowed.Run();  // the banner event again
+  EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 250) << "the shift is applied once";
+  EXPECT_TRUE(moving->moved);
+
+  // An animation put the button back; Resize waits for its end and shifts again.
+  rt->anchoredPosition.y = 300;
+  anim->Play("Pop");
+  moving->Resize();
+  h.RunFor(0.3);
+  EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 300);
+  h.RunFor(0.3);
+  EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 250);
+}
+
+}  // namespace
+}  // namespace brawlnova::testing
