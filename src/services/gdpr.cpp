@@ -6,7 +6,7 @@
 #include "platform/ads/advert_service.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/widgets.h"
-#include "ui/language_options.h"
+#include "framework/languages/language_options.h"
 
 namespace brawlnova {
 
