@@ -34,8 +34,11 @@ sqlite3 "$work/data/prefs.db" \
   "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value); INSERT INTO prefs VALUES ('total_exp', 0, 1000);"
 
 tmux new-session -d -s game -x 80 -y 24 \
-  "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color '$bin' --data-dir '$work/data' 2>'$work/err'; echo \$? > '$work/exit'; sleep 30"
+  "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color '$bin' --data-dir '$work/data' --ads-fill 0 2>'$work/err'; echo \$? > '$work/exit'; sleep 30"
 
+# The first start asks for the privacy consent; no advert is filled in this run.
+wait_for "Your privacy"
+tmux send-keys -t game Enter
 wait_for "BRAWLNOVA"
 tmux send-keys -t game Enter
 wait_for "Select language"
