@@ -42,7 +42,7 @@ export DISPLAY=$display
 mkdir -p "$work/shots"
 # X and SDL keep some allocations to the end of the process: leak reports would be theirs.
 ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy BRAWLNOVA_SCREENSHOT_DIR="$work/shots" \
-  "$game" --window --mute --data-dir "$work/data" 2>"$work/err" &
+  "$game" --window --mute --data-dir "$work/data" --ads-fill 0 2>"$work/err" &
 gpid=$!
 window=""
 for _ in $(seq 100); do
@@ -73,6 +73,8 @@ screenshot() {
 # The log is read once the game has ended (it is written as a whole then); the
 # steps wait out each screen's fade instead.
 sleep 1.5
+xdotool key --window "$window" Return  # the first start's privacy consent: Accept
+sleep 1
 click 640 505 2.5      # the intro's tap to continue
 click 470 394 2.5      # English: the first start's language choice
 screenshot main_menu
