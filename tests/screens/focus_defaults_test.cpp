@@ -84,6 +84,7 @@ TEST_F(FocusDefaultsTest, ALinkThatCannotOpenAPaidRetryWithoutCoinsAndAMissingVi
   h.Frame();
   EXPECT_EQ(h.Label("ChampionshipContinueScreen/MainPanel/SpendCoinText"), texts.notEnoughCoinsToContinue);
   ASSERT_TRUE(h.Click("ChampionshipContinueScreen/MainPanel/VideoButton"));
+  h.RunFor(1);  // the advert network fills nothing in tests: the load fails after its latency
   h.Frame();
   EXPECT_EQ(h.Label("ChampionshipContinueScreen/MainPanel/VideoText"), texts.videoNotAvailable);
 }
