@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/image_download.h"
-#include "support/test_game.h"
+#include "support/temp_folder.h"
 
 namespace brawlnova {
 namespace {
