@@ -6,6 +6,7 @@
 #include "framework/screen_hub.h"
 #include "framework/services.h"
 #include "platform/engine/engine.h"
+#include "platform/game_service/sign_in_service.h"
 #include "platform/ui/event_system.h"
 #include "framework/screens/screen_navigation.h"
 #include "framework/screens/screen_registry.h"
@@ -135,6 +136,7 @@ void MainMenuScreen::ResetPlayerVariables() {
 void DefaultMainMenuScreen::OnShow() {
   MainMenuScreen::OnShow();
   WriteLog("main menu");  // the league was loaded with the game's data (InitData)
+  UpdateSignInLabel();
   Show(mainMenuPanel, false);
   ScreenNavigation::HighlightOption(this, ScreenNavigation::FindFirstSelectable(this));
   if (!music.empty()) FightHub::DelayLocalAction([clip = music] { FightHub::PlayMusic(clip); }, delayBeforePlayingMusic);
@@ -148,6 +150,7 @@ void DefaultMainMenuScreen::OnShow() {
 void DefaultMainMenuScreen::DoFixedUpdate() {
   MainMenuScreen::DoFixedUpdate();
   ScreenNavigation::DefaultNavigationSystem(this, selectSound, moveCursorSound, {}, cancelSound);
+  UpdateSignInLabel();  // the sign-in answer comes on a later frame
   if (!initDBManager && Coins().IsReady() &&
       !playerVariable->CheckEnableKey(playerVariable->selectLanguageForTheFirstTimeKey)) {
     Show(topBarMenu, true);
@@ -167,7 +170,30 @@ void DefaultMainMenuScreen::DoFixedUpdate() {
 
 void DefaultMainMenuScreen::OnHide() { MainMenuScreen::OnHide(); }
 
-void DefaultMainMenuScreen::SwitchGPGSLog() { WriteLog("sign-in to the game service is not available in this build"); }
+void DefaultMainMenuScreen::SwitchGPGSLog() {
+  SignInService* service = SignInService::Live();
+  if (!service) {
+    WriteLog("sign-in to the game service is not available in this build");
+    return;
+  }
+  if (service->IsUserLogged()) {
+    service->LogOut();
+  } else {
+    service->Login();
+  }
+  UpdateSignInLabel();
+}
+
+void DefaultMainMenuScreen::UpdateSignInLabel() {
+  if (!signInText || !currentLanguage) return;
+  SignInService* service = SignInService::Live();
+  std::string label = currentLanguage->signIn;
+  if (service && service->IsUserLogged()) {
+    label = currentLanguage->signedIn;
+    if (const auto at = label.find("%name%"); at != std::string::npos) label.replace(at, 6, service->GetName());
+  }
+  if (signInText->text != label) SetTextLanguage(signInText, label);
+}
 
 void DefaultMainMenuScreen::TestCongratulationScreen() { FightHub::StartLeagueModeCongratulationScreen(); }
 
@@ -218,6 +244,7 @@ void RegisterMainMenuScreens(TemplateRegistry& registry) {
       .Setting("delayBeforePlayingMusic", &DefaultMainMenuScreen::delayBeforePlayingMusic)
       .ComponentField("buttonNetwork", "Button", &DefaultMainMenuScreen::buttonNetwork)
       .NodeField("topBarMenu", &DefaultMainMenuScreen::topBarMenu)
+      .ComponentField("signInText", "Text", &DefaultMainMenuScreen::signInText)
       .Handler("SwitchGPGSLog", &DefaultMainMenuScreen::SwitchGPGSLog)
       .Handler("TestCongratulationScreen", &DefaultMainMenuScreen::TestCongratulationScreen)
       .Handler("testAdcolony", &DefaultMainMenuScreen::testAdcolony);

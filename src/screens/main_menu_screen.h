@@ -73,6 +73,7 @@ class DefaultMainMenuScreen : public MainMenuScreen {
   float delayBeforePlayingMusic = 0.1f;
   Button* buttonNetwork = nullptr;
   Node* topBarMenu = nullptr;
+  Text* signInText = nullptr;  // the sign-in button's label
   bool initDBManager = false;
   bool initShop = false;
 
@@ -81,6 +82,8 @@ class DefaultMainMenuScreen : public MainMenuScreen {
   void OnHide() override;
 
   void SwitchGPGSLog();
+  // "Sign in", or the signed-in name with "Sign out".
+  void UpdateSignInLabel();
   void TestCongratulationScreen();
   void testAdcolony();
 };

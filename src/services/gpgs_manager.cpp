@@ -14,6 +14,7 @@ void GPGSManager::Awake() {
   }
   _isUserLogged = false;
   instance = this;
+  SetLive(this);
   if (client) {
     client->EnableDebugLog(true);
     client->Initialize(GameServiceClient::Configuration{{"profile"}});
@@ -23,6 +24,7 @@ void GPGSManager::Awake() {
 
 void GPGSManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+  if (Live() == this) SetLive(nullptr);
 }
 
 void GPGSManager::Update() {

@@ -4,6 +4,7 @@
 
 #include "platform/engine/node.h"
 #include "platform/game_service/game_service_client.h"
+#include "platform/game_service/sign_in_service.h"
 #include "platform/image_download.h"
 #include "platform/owned_event.h"
 
@@ -12,7 +13,7 @@ namespace brawlnova {
 // Sign-in to the game service: sets the client up once, signs the player in and
 // out, remembers whether the player is signed in, downloads the profile picture
 // after a successful sign-in, and announces both results.
-class GPGSManager : public Component {
+class GPGSManager : public Component, public SignInService {
  public:
   static constexpr const char* kLoggedKey = "GPGSLogged";
   static inline GPGSManager* instance = nullptr;
@@ -28,11 +29,11 @@ class GPGSManager : public Component {
   bool _isUserLogged = false;
   std::optional<Picture> profilePic;
 
-  void Login();
-  void LogOut();
-  bool IsUserLogged() const { return _isUserLogged; }
+  void Login() override;
+  void LogOut() override;
+  bool IsUserLogged() const override { return _isUserLogged; }
   std::string GetServerAuthCode() const { return client ? client->GetServerAuthCode() : ""; }
-  std::string GetName() const { return client ? client->GetUserDisplayName() : ""; }
+  std::string GetName() const override { return client ? client->GetUserDisplayName() : ""; }
   std::string GetAvatarURL() const { return client ? client->GetUserImageUrl() : ""; }
   Routine StartPictureDownload();
   const std::optional<Picture>& GetProfilePic() const { return profilePic; }

@@ -3,7 +3,10 @@
 
 #include <fstream>
 
+#include "bridge/global_info.h"
+#include "framework/fight_hub.h"
 #include "framework/game.h"
+#include "framework/screens/game_gui.h"
 #include "services/gdpr.h"
 #include "services/gpgs_manager.h"
 #include "services/macro_ads_manager.h"
@@ -152,6 +155,35 @@ TEST_F(SignInTest, SignInAnswersOnALaterFrameThenSignOut) {
   EXPECT_EQ(Stored(), 0);
   EXPECT_FALSE(gpgs().IsUserLogged());
   EXPECT_EQ(gpgs().GetName(), "");
+}
+
+// The main menu's button signs in, shows the name once the answer comes, and signs out.
+TEST_F(SignInTest, TheMainMenuButtonTogglesSignInAndShowsTheName) {
+  GlobalInfo& config = FightHub::config();
+  config.expAndCoinConfigs.DisableKey(config.expAndCoinConfigs.selectLanguageForTheFirstTimeKey);
+  config.InitData();
+  const ScreenTemplate* menu = config.gameGUI.mainMenuScreen;
+  ASSERT_NE(menu, nullptr);
+  FightHub::StartScreen(menu, menu->name, 0);
+  h.RunFor(2.5);
+  const std::string button = "MainMenuScreen/MainMenuPanel/SignInButton";
+  ASSERT_TRUE(h.IsActive(button));
+  EXPECT_EQ(h.Label(button), "Sign in");
+
+  ASSERT_TRUE(h.Click(button));
+  h.Frame();
+  EXPECT_EQ(h.Label(button), "Sign in") << "the client answers later";
+  h.Frames(30);
+  EXPECT_EQ(Stored(), 1);
+  EXPECT_TRUE(gpgs().IsUserLogged());
+  EXPECT_EQ(h.Label(button), "Kickoff Kid · Sign out");
+
+  ASSERT_TRUE(h.Click(button));
+  h.Frame();
+  EXPECT_EQ(Stored(), 0);
+  EXPECT_FALSE(gpgs().IsUserLogged());
+  EXPECT_EQ(h.Label(button), "Sign in");
+  EXPECT_EQ(results, (std::vector<bool>{true, false}));
 }
 
 TEST_F(SignInTest, AFailedSignInOrPictureLeavesThingsEmpty) {
