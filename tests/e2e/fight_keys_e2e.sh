@@ -12,15 +12,9 @@ source "$(dirname "$0")/tmux_session.sh"
 # A mouse report in the X10 encoding: button code, column and row, each offset by 32.
 x10() { printf '\033[M%b%b%b' "\\$(printf %o $(( 32 + $1 )))" "\\$(printf %o $(( 32 + $2 )))" "\\$(printf %o $(( 32 + $3 )))"; }
 
-tmux new-session -d -s game -x 80 -y 24 \
-  "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color '$bin' --data-dir '$work/data' --seed 7 --ads-fill 0 2>'$work/err'; echo \$? > '$work/exit'; sleep 30"
+start_game 80 24 tmux-256color --seed 7 --ads-fill 0
 # The first start asks for the privacy consent; no advert is filled in this run.
-wait_for "Your privacy"
-tmux send-keys -t game Enter
-wait_for "BRAWLNOVA"
-tmux send-keys -t game Enter
-wait_for "Select language"
-tmux send-keys -t game Enter
+pass_first_start
 wait_for "Credits"
 sleep 2.5
 

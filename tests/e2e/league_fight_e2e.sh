@@ -9,27 +9,11 @@ bin=$1
 sock="brawlnova-league-e2e-$$-$RANDOM"
 wait_tenths=200
 source "$(dirname "$0")/tmux_session.sh"
-# A mouse tap (SGR reports, press and release) on the first cell of a text on screen.
-tap() {
-  local row line prefix x
-  row=$(screen | grep -nF -- "$1" | head -1 | cut -d: -f1)
-  [[ -n "$row" ]] || fail "nothing to tap: \"$1\""
-  line=$(screen | grep -F -- "$1" | head -1)
-  prefix=${line%%"$1"*}
-  x=$(( ${#prefix} + 1 ))
-  tmux send-keys -t game -l "$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' "$x" "$row" "$x" "$row")"
-}
 
-tmux new-session -d -s game -x 100 -y 30 \
-  "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color '$bin' --data-dir '$work/data' --ads-fill 0 2>'$work/err'; echo \$? > '$work/exit'; sleep 30"
+start_game 100 30 xterm-256color --ads-fill 0
 
 # The first start asks for the privacy consent; no advert is filled in this run.
-wait_for "Your privacy"
-tmux send-keys -t game Enter
-wait_for "BRAWLNOVA"
-tmux send-keys -t game Enter
-wait_for "Select language"
-tmux send-keys -t game Enter
+pass_first_start
 wait_for "League Mode"
 
 # Options: debug mode on, so the fight offers its Win button.

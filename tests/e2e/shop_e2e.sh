@@ -9,17 +9,6 @@ sock="brawlnova-shop-e2e-$$-$RANDOM"
 wait_tenths=150
 source "$(dirname "$0")/tmux_session.sh"
 line_with() { screen | grep -F -- "$1" | head -1; }
-# A mouse tap on the first cell of a text, on the first line holding `where`.
-tap() {
-  local text=$1 where=${2:-$1} row line prefix x
-  row=$(screen | grep -nF -- "$where" | head -1 | cut -d: -f1)
-  [[ -n "$row" ]] || fail "no line with \"$where\""
-  line=$(screen | sed -n "${row}p")
-  [[ "$line" == *"$text"* ]] || fail "no \"$text\" on the line with \"$where\""
-  prefix=${line%%"$text"*}
-  x=$(( ${#prefix} + 1 ))
-  tmux send-keys -t game -l "$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' "$x" "$row" "$x" "$row")"
-}
 # Waits until the line holding $1 also holds $2.
 wait_line() {
   for _ in $(seq "$wait_tenths"); do
@@ -33,16 +22,10 @@ mkdir -p "$work/data"
 sqlite3 "$work/data/prefs.db" \
   "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value); INSERT INTO prefs VALUES ('total_exp', 0, 1000);"
 
-tmux new-session -d -s game -x 80 -y 24 \
-  "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color '$bin' --data-dir '$work/data' --ads-fill 0 2>'$work/err'; echo \$? > '$work/exit'; sleep 30"
+start_game 80 24 xterm-256color --ads-fill 0
 
 # The first start asks for the privacy consent; no advert is filled in this run.
-wait_for "Your privacy"
-tmux send-keys -t game Enter
-wait_for "BRAWLNOVA"
-tmux send-keys -t game Enter
-wait_for "Select language"
-tmux send-keys -t game Enter
+pass_first_start
 wait_for "League Mode"
 wait_line "EXP" "1000"
 

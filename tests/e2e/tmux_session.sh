@@ -26,3 +26,34 @@ wait_for() {
   done
   fail "the screen never showed \"$1\""
 }
+
+# Taps the text $1 with a mouse press and release (SGR encoding), on the line that holds $2
+# (by default the text itself).
+tap() {
+  local text=$1 where=${2:-$1} row line prefix x
+  row=$(screen | grep -nF -- "$where" | head -1 | cut -d: -f1)
+  [[ -n "$row" ]] || fail "no line with \"$where\""
+  line=$(screen | sed -n "${row}p")
+  [[ "$line" == *"$text"* ]] || fail "no \"$text\" on the line with \"$where\""
+  prefix=${line%%"$text"*}
+  x=$(( ${#prefix} + 1 ))
+  tmux send-keys -t game -l "$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' "$x" "$row" "$x" "$row")"
+}
+
+# Starts the game on $work/data in the session "game": start_game COLUMNS ROWS TERM [ARG ...].
+start_game() {
+  local columns=$1 rows=$2 term=$3
+  shift 3
+  tmux new-session -d -s game -x "$columns" -y "$rows" \
+    "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$term '$bin' --data-dir '$work/data' $* 2>'$work/err'; echo \$? > '$work/exit'; sleep 30"
+}
+
+# The first start: the privacy consent, the intro, then English as the language.
+pass_first_start() {
+  wait_for "Your privacy"
+  tmux send-keys -t game Enter
+  wait_for "BRAWLNOVA"
+  tmux send-keys -t game Enter
+  wait_for "Select language"
+  tmux send-keys -t game Enter
+}
