@@ -15,24 +15,14 @@ void BattleHudFrame(benchmark::State& state) {
   BenchFolder folder("hud");
   std::unique_ptr<Game> game = BootBenchGame(folder.path, state);
   if (!game) return;
-  FightHub::config().InitData();
-  FightHub::config().gameGUI.loadingBattleScreen = nullptr;
-  FightHub::gameMode() = GameMode::VersusMode;
-  const auto start = [&game] {
-    FightHub::config().player1Character = FightHub::config().characters[0].get();
-    FightHub::config().player2Character = FightHub::config().characters[1].get();
-    FightHub::SetCPU(1, true);
-    FightHub::SetCPU(2, true);
-    FightHub::SetStage(&FightHub::config().stages[0]);
-    FightHub::StartGame(0);
-  };
-  start();
+  ReadyComputerFights();
+  StartComputerFight();
   const double frame = 1.0 / FightHub::config().fps;
   for (auto _ : state) {
     game->engine.RunFrame(frame);
     if (!CurrentBattleGUI()) {
       state.PauseTiming();
-      start();
+      StartComputerFight();
       state.ResumeTiming();
     }
   }

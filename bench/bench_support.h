@@ -11,8 +11,6 @@
 #include "bridge/global_info.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
-#include "bridge/global_info.h"
-#include "framework/fight_hub.h"
 #include "game/boot.h"
 #include "progression/character_info.h"
 
@@ -43,6 +41,23 @@ inline std::unique_ptr<Game> BootBenchGame(const std::filesystem::path& folder, 
   auto game = BootGame(options, error);
   if (!game) state.SkipWithError(error.c_str());
   return game;
+}
+
+// Readies versus fights between two computer players that start without a loading screen.
+inline void ReadyComputerFights() {
+  FightHub::config().InitData();
+  FightHub::config().gameGUI.loadingBattleScreen = nullptr;
+  FightHub::gameMode() = GameMode::VersusMode;
+}
+
+// Starts such a fight: the first two fighters on the first stage.
+inline void StartComputerFight() {
+  FightHub::config().player1Character = FightHub::config().characters[0].get();
+  FightHub::config().player2Character = FightHub::config().characters[1].get();
+  FightHub::SetCPU(1, true);
+  FightHub::SetCPU(2, true);
+  FightHub::SetStage(&FightHub::config().stages[0]);
+  FightHub::StartGame(0);
 }
 
 }  // namespace brawlnova

@@ -7,7 +7,6 @@
 #include "../bench_support.h"
 #include "draw_list/draw_list_builder.h"
 #include "draw_list/picture_book.h"
-#include "framework/fight_hub.h"
 #include "bridge/global_info.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
@@ -91,25 +90,15 @@ void WindowDrawFight(benchmark::State& state) {
   BenchFolder folder("window-fight");
   auto game = BootBenchGame(folder.path, state, 7);
   if (!game) return;
-  FightHub::config().InitData();
-  FightHub::config().gameGUI.loadingBattleScreen = nullptr;
-  FightHub::gameMode() = GameMode::VersusMode;
-  const auto start = [&game] {
-    FightHub::config().player1Character = FightHub::config().characters[0].get();
-    FightHub::config().player2Character = FightHub::config().characters[1].get();
-    FightHub::SetCPU(1, true);
-    FightHub::SetCPU(2, true);
-    FightHub::SetStage(&FightHub::config().stages[0]);
-    FightHub::StartGame(0);
-  };
-  start();
+  ReadyComputerFights();
+  StartComputerFight();
   for (int i = 0; i < 90; ++i) game->engine.RunFrame(kFrame);
   OffscreenWindow window;
   if (!window.Open(*game, state)) return;
   for (auto _ : state) {
     state.PauseTiming();
     game->engine.RunFrame(kFrame);
-    if (!CurrentBattleGUI()) start();
+    if (!CurrentBattleGUI()) StartComputerFight();
     state.ResumeTiming();
     window.Draw(*game);
   }

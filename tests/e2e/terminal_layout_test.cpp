@@ -14,6 +14,7 @@
 #include "framework/screens/game_gui.h"
 #include "framework/stock/battle_gui.h"
 #include "platform/ui/widgets.h"
+#include "screen_rows.h"
 #include "support/game_harness.h"
 #include "terminal/terminal_session.h"
 #include "terminal/terminal_view.h"
@@ -36,25 +37,6 @@ struct LayoutCase {
 std::string CaseName(const ::testing::TestParamInfo<LayoutCase>& info) {
   return std::to_string(info.param.size.columns) + "x" + std::to_string(info.param.size.rows) +
          (info.param.language == 0 ? "English" : "Spanish");
-}
-
-std::string ScreenText() {
-  std::string all;
-  for (int y = 0; y < LINES; ++y) {
-    for (int x = 0; x < COLS; ++x) {
-      cchar_t cell;
-      wchar_t wide[CCHARW_MAX + 1] = {};
-      attr_t attrs;
-      short pair;
-      mvin_wch(y, x, &cell);
-      getcchar(&cell, wide, &attrs, &pair, nullptr);
-      char bytes[MB_LEN_MAX * (CCHARW_MAX + 1)] = {};
-      std::wcstombs(bytes, wide, sizeof bytes);
-      all += bytes;
-    }
-    all += "\n";
-  }
-  return all;
 }
 
 bool Inside(const TerminalView::CellRect& inner, const TerminalView::CellRect& outer) {

@@ -10,6 +10,7 @@
 #include "framework/stock/battle_gui.h"
 #include "platform/ui/unicode_text.h"
 #include "platform/ui/widgets.h"
+#include "screen_rows.h"
 #include "support/game_harness.h"
 #include "terminal/terminal_session.h"
 #include "terminal/terminal_view.h"
@@ -32,27 +33,8 @@ class TerminalViewTest : public ::testing::Test {
     std::fclose(out_);
     std::fclose(in_);
   }
-  // The characters of a screen row, as UTF-8.
-  static std::string Row(int y) {
-    std::string row;
-    for (int x = 0; x < COLS; ++x) {
-      cchar_t cell;
-      wchar_t wide[CCHARW_MAX + 1] = {};
-      attr_t attrs;
-      short pair;
-      mvin_wch(y, x, &cell);
-      getcchar(&cell, wide, &attrs, &pair, nullptr);
-      char bytes[MB_LEN_MAX * (CCHARW_MAX + 1)] = {};
-      std::wcstombs(bytes, wide, sizeof bytes);
-      row += bytes;
-    }
-    return row;
-  }
-  static std::string Screen() {
-    std::string all;
-    for (int y = 0; y < LINES; ++y) all += Row(y) + "\n";
-    return all;
-  }
+  static std::string Row(int y) { return ScreenRow(y); }
+  static std::string Screen() { return ScreenText(); }
   static attr_t AttributesAt(int y, int x) {
     return static_cast<attr_t>(mvinch(y, x) & A_ATTRIBUTES);
   }
