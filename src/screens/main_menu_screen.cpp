@@ -185,11 +185,13 @@ void DefaultMainMenuScreen::SwitchGPGSLog() {
 }
 
 void DefaultMainMenuScreen::UpdateSignInLabel() {
-  if (!signInText || !currentLanguage) return;
+  // The language in force now: the first-start panel may change it while the menu is up.
+  const LanguageOptions* language = FightHub::config().selectedLanguage;
+  if (!signInText || !language) return;
   SignInService* service = SignInService::Live();
-  std::string label = currentLanguage->signIn;
+  std::string label = language->signIn;
   if (service && service->IsUserLogged()) {
-    label = currentLanguage->signedIn;
+    label = language->signedIn;
     if (const auto at = label.find("%name%"); at != std::string::npos) label.replace(at, 6, service->GetName());
   }
   if (signInText->text != label) SetTextLanguage(signInText, label);

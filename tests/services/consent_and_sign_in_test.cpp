@@ -184,6 +184,13 @@ TEST_F(SignInTest, TheMainMenuButtonTogglesSignInAndShowsTheName) {
   EXPECT_FALSE(gpgs().IsUserLogged());
   EXPECT_EQ(h.Label(button), "Sign in");
   EXPECT_EQ(results, (std::vector<bool>{true, false}));
+
+  // A language chosen while the menu is up reaches the label on the next frame.
+  ASSERT_GE(config.languages.size(), 2u);
+  config.selectedLanguage = &config.languages[1];
+  h.Frame();
+  EXPECT_EQ(h.Label(button), config.languages[1].signIn);
+  EXPECT_NE(h.Label(button), "Sign in");
 }
 
 TEST_F(SignInTest, AFailedSignInOrPictureLeavesThingsEmpty) {
