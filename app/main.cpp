@@ -7,6 +7,7 @@
 #include "bridge/global_info.h"
 #include "framework/fight_hub.h"
 #include "game/boot.h"
+#include "platform/system_locale.h"
 #include "command_line.h"
 #include "bridge/autoplay_fight.h"
 #include "screens/autoplay/screens_autoplay.h"
@@ -82,6 +83,9 @@ int main(int argc, char** argv) {
   }
   // Play and the screens' autoplay start as the program does, at the privacy consent.
   line.game.consentScene = !line.status && (screensAutoplay || !line.autoplay);
+  // A player is spoken to in the system's language until they choose one; the
+  // autoplay and the report keep the asset's default, so their lines stay the same.
+  if (!line.status && !line.autoplay) line.game.systemLocale = SystemMessagesLocale();
   std::string error;
   std::unique_ptr<Game> game = BootGame(line.game, error);
   if (!game) {

@@ -6,6 +6,7 @@
 #include "framework/stock/battle_gui.h"
 #include "framework/screens/screen_registry.h"
 #include "platform/data_folder.h"
+#include "platform/system_locale.h"
 #include "framework/screens/save_failure_notice.h"
 
 namespace brawlnova {
@@ -23,6 +24,7 @@ std::unique_ptr<Game> Game::Boot(const GameOptions& options, const GameSetup& se
   game->log.SetCapture(options.captureLog);
   game->log.SetEcho(options.echoLog);
   if (options.seed) game->random.Seed(*options.seed);
+  game->systemLanguage = LocaleLanguage(options.systemLocale);
 
   AssetFiles files;
   if (options.configFolder) {

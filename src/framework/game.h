@@ -37,6 +37,9 @@ struct GameOptions {
   std::optional<int> displayCutout;                   // --display-cutout: pixels the screen lacks
   bool consentScene = false;                          // start at the privacy consent, as the program does
   bool steppedAdverts = false;                        // the advert network raises events only when a test says
+  // The system's locale for messages ("es_ES.UTF-8"): the language until the player
+  // has chosen one. Empty: the asset's default language.
+  std::string systemLocale;
 };
 
 class AssetFiles;
@@ -90,6 +93,7 @@ class Game {
   std::unique_ptr<AdNetwork> adNetwork;
   std::unique_ptr<GameServiceClient> gameService;
   DisplayFacts display;
+  std::string systemLanguage;  // the language part of the system locale ("es"), or ""
   Engine engine{&log};
   ScreenHub screens;
 

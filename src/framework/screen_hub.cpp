@@ -1,5 +1,6 @@
 #include "framework/screen_hub.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/fight_hub.h"
@@ -372,13 +373,35 @@ void FightHub::StopSounds() {
 
 // ---- FightHub: languages ----
 
+namespace {
+
+// Puts the language at the index in force; `remember` stores it as the player's choice.
+void SelectLanguage(size_t index, bool remember) {
+  FrameworkConfig& c = Config();
+  c.selectedLanguageIndex = static_cast<int>(index);
+  c.selectedLanguage = &c.languages[index];
+  if (remember) Prefs().SetString(FightHub::kLanguageKey, c.selectedLanguage->languageName);
+  for (size_t i = 0; i < c.languages.size(); ++i) c.languages[i].defaultSelection = i == index;
+}
+
+}  // namespace
+
 void FightHub::SetLanguage() {
   FrameworkConfig& c = Config();
-  // The player's own choice, stored when it was made, comes before the asset's default.
+  // The player's own choice, stored when it was made, comes first; until there is
+  // one, the language of the system's locale; then the asset's default.
   const std::string chosen = Prefs().GetString(kLanguageKey);
   for (size_t i = 0; i < c.languages.size(); ++i) {
     if (!chosen.empty() && c.languages[i].languageName == chosen) {
-      SetLanguage(static_cast<int>(i));
+      SelectLanguage(i, false);
+      return;
+    }
+  }
+  const std::string& system = TheGame().systemLanguage;
+  for (size_t i = 0; i < c.languages.size() && !system.empty(); ++i) {
+    const std::vector<std::string>& locales = c.languages[i].locales;
+    if (std::find(locales.begin(), locales.end(), system) != locales.end()) {
+      SelectLanguage(i, false);
       return;
     }
   }
@@ -391,15 +414,11 @@ void FightHub::SetLanguage() {
 }
 
 void FightHub::SetLanguage(int index) {
-  FrameworkConfig& c = Config();
-  if (index < 0 || static_cast<size_t>(index) >= c.languages.size()) {
+  if (index < 0 || static_cast<size_t>(index) >= Config().languages.size()) {
     WriteLogLine("SetLanguage: no language at index " + std::to_string(index));
     return;
   }
-  c.selectedLanguageIndex = index;
-  c.selectedLanguage = &c.languages[static_cast<size_t>(index)];
-  Prefs().SetString(kLanguageKey, c.selectedLanguage->languageName);
-  for (size_t i = 0; i < c.languages.size(); ++i) c.languages[i].defaultSelection = i == static_cast<size_t>(index);
+  SelectLanguage(static_cast<size_t>(index), true);
 }
 
 void FightHub::SetLanguage(const std::string& languageName) {

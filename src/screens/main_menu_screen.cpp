@@ -41,6 +41,18 @@ void MainMenuScreen::DecideLanguagePanel() {
   Show(languageSelectionPanel, firstRun);
 }
 
+Selectable* MainMenuScreen::LanguageButtonInForce() const {
+  if (!languageSelectionPanel || !languageSelectionPanel->activeSelf()) return nullptr;
+  const auto& languages = FightHub::config().languages;
+  const LanguageOptions* selected = FightHub::config().selectedLanguage;
+  // The panel lists its buttons in the order of the languages.
+  const std::vector<Button*> buttons = languageSelectionPanel->GetComponentsInChildren<Button>();
+  for (size_t i = 0; i < languages.size() && i < buttons.size(); ++i) {
+    if (&languages[i] == selected && buttons[i]->IsSelectable()) return buttons[i];
+  }
+  return nullptr;
+}
+
 void MainMenuScreen::LeaveForTutorial(GameMode mode) {
   // A second press while the page is on its way would start it twice.
   if (leaving_) return;
@@ -138,7 +150,9 @@ void DefaultMainMenuScreen::OnShow() {
   WriteLog("main menu");  // the league was loaded with the game's data (InitData)
   UpdateSignInLabel();
   Show(mainMenuPanel, false);
-  ScreenNavigation::HighlightOption(this, ScreenNavigation::FindFirstSelectable(this));
+  // On the first start the language in force (the system's) is the one offered first.
+  Selectable* first = LanguageButtonInForce();
+  ScreenNavigation::HighlightOption(this, first ? first : ScreenNavigation::FindFirstSelectable(this));
   if (!music.empty()) FightHub::DelayLocalAction([clip = music] { FightHub::PlayMusic(clip); }, delayBeforePlayingMusic);
   if (stopPreviousSoundEffectsOnLoad) FightHub::StopSounds();
   if (!onLoadSound.empty()) {

@@ -59,6 +59,8 @@ class MainMenuScreen : public GameScreen {
  protected:
   // Shows the language picker while no language was chosen, else the mode buttons.
   void DecideLanguagePanel();
+  // The first-run panel's button of the language in force, while the panel is up.
+  Selectable* LanguageButtonInForce() const;
   // Plays the out-animation and shows the tutorial page of a mode after its wait.
   void LeaveForTutorial(GameMode mode);
   bool leaving_ = false;

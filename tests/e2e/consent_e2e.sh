@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The first start in a terminal: the privacy consent panel, Accept, the intro, the
 # start-up interstitial closed with Enter, the banner at the bottom. A second start
-# on the same data folder shows no panel: the game waits for the interstitial.
+# on the same data folder shows no panel: the game waits for the interstitial. A
+# first start on a Spanish system asks in Spanish and offers Spanish first.
 set -euo pipefail
 export LC_ALL=C.UTF-8
 bin=$1
@@ -9,10 +10,12 @@ sock="brawlnova-consent-e2e-$$-$RANDOM"
 wait_tenths=100
 source "$(dirname "$0")/tmux_session.sh"
 
+# The locale variables the game starts with, and its extra arguments.
+locale_env="LANG=C.UTF-8 LC_ALL=C.UTF-8"
 start() {
   rm -f "$work/exit"
   tmux new-session -d -s game -x 80 -y 24 \
-    "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color '$bin' --data-dir '$work/data' 2>'$work/err'; echo \$? > '$work/exit'; sleep 30"
+    "env -u LC_ALL -u LC_MESSAGES -u LANG $locale_env TERM=xterm-256color '$bin' --data-dir '$work/data' $* 2>'$work/err'; echo \$? > '$work/exit'; sleep 30"
 }
 stop() {
   tmux send-keys -t game C-c
@@ -51,4 +54,20 @@ wait_for "BRAWLNOVA"
 stop
 [[ ! -s "$work/err" ]] || fail "the game wrote errors"
 grep -qF "GDPR: 1" "$work/data/brawlnova.log" || fail "the log misses the stored consent"
+
+rm -rf "$work/data"
+locale_env="LANG=es_ES.UTF-8"
+start --ads-fill 0
+wait_for "Tu privacidad"
+wait_for "Aceptar"
+if screen | grep -qF "Your privacy"; then fail "the consent panel is not in the system's language"; fi
+tmux send-keys -t game Enter
+wait_for "BRAWLNOVA"
+tmux send-keys -t game Enter
+wait_for "Elige idioma"
+[[ "$(screen | grep -F "Español")" == *"▶"* ]] || fail "Spanish is not the language offered first"
+tmux send-keys -t game Enter
+wait_for "Modo liga"
+stop
+[[ ! -s "$work/err" ]] || fail "the game wrote errors"
 echo "ok"

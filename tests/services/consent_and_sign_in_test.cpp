@@ -7,6 +7,7 @@
 #include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "framework/screens/game_gui.h"
+#include "platform/ui/event_system.h"
 #include "services/gdpr.h"
 #include "services/gpgs_manager.h"
 #include "services/macro_ads_manager.h"
@@ -91,6 +92,60 @@ TEST(Consent, TheDevelopersResetBringsThePanelBack) {
   h.Restart();
   h.Frames(2);
   EXPECT_TRUE(h.IsActive("Canvas/ConsentPanel"));
+}
+
+// Until the player picks a language, the system's locale picks it: the consent panel
+// and the first-start language question speak it; a stored choice wins later on.
+TEST(Consent, TheFirstStartSpeaksTheSystemsLanguage) {
+  const struct {
+    const char* locale;
+    const char* title;
+    const char* accept;
+  } cases[] = {{"es_ES.UTF-8", "Tu privacidad", "Aceptar"},
+               {"en_GB.UTF-8", "Your privacy", "Accept"},
+               {"fr_FR.UTF-8", "Your privacy", "Accept"},
+               {"C.UTF-8", "Your privacy", "Accept"}};
+  for (const auto& c : cases) {
+    GameOptions options = FromTheConsentScene(0);
+    options.systemLocale = c.locale;
+    GameHarness h{options};
+    h.Frames(2);
+    EXPECT_EQ(h.Label("Canvas/ConsentPanel/Title"), c.title) << c.locale;
+    EXPECT_EQ(h.Label("Canvas/ConsentPanel/Accept"), c.accept) << c.locale;
+  }
+}
+
+TEST(Consent, TheSystemsLanguageIsOfferedFirstAndAStoredChoiceWins) {
+  GameOptions options = FromTheConsentScene(0);
+  options.systemLocale = "es_ES.UTF-8";
+  GameHarness h{options};
+  PreferencesStore& prefs = h.game().storage->prefs();
+  h.Frames(2);
+  ASSERT_TRUE(h.Click("Canvas/ConsentPanel/Accept"));
+  h.Frames(2);
+  ASSERT_EQ(h.ScreenName(), "IntroScreen");
+  h.RunFor(1);
+  ASSERT_TRUE(h.Click("IntroScreen/StartButton"));
+  for (int i = 0; i < 600 && !h.IsActive("MainMenuScreen/LanguageSelectionPanel"); ++i) h.Frame();
+  ASSERT_TRUE(h.IsActive("MainMenuScreen/LanguageSelectionPanel"));
+  h.RunFor(1);
+  EXPECT_EQ(h.Label("MainMenuScreen/LanguageSelectionPanel/Prompt"), FightHub::config().languages[1].selectLanguage);
+  Selectable* highlighted = h.engine().eventSystem->selected();
+  ASSERT_NE(highlighted, nullptr);
+  EXPECT_EQ(highlighted->node().name(), "SpanishButton");
+  EXPECT_EQ(prefs.GetString(FightHub::kLanguageKey), "") << "only the player's answer is stored";
+
+  h.Press(MenuKey::Confirm);  // takes the offered language
+  h.Frame();
+  EXPECT_FALSE(h.IsActive("MainMenuScreen/LanguageSelectionPanel"));
+  EXPECT_EQ(prefs.GetString(FightHub::kLanguageKey), "Español");
+
+  // The player changes to English later: the Spanish system no longer decides.
+  prefs.SetString(FightHub::kLanguageKey, "English");
+  h.Restart();
+  h.Frames(2);
+  ASSERT_NE(FightHub::config().selectedLanguage, nullptr);
+  EXPECT_EQ(FightHub::config().selectedLanguage->languageName, "English");
 }
 
 // ---- sign-in ----

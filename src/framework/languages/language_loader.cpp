@@ -5,6 +5,7 @@
 
 #include "platform/asset_files.h"
 #include "platform/config_reader.h"
+#include "platform/system_locale.h"
 
 namespace brawlnova {
 
@@ -21,7 +22,7 @@ std::vector<LanguageOptions> ReadLanguages(const AssetFiles& files, const GameGU
   const nlohmann::json index = OpenJson(files, indexName);
   const ConfigNode root(index, indexName);
   std::vector<LanguageOptions> languages;
-  std::set<std::string> names;
+  std::set<std::string> names, locales;
   int defaults = 0;
   const std::vector<ConfigNode> entries = root.Items("languages");
   if (entries.empty()) root["languages"].Fail("expected at least one language");
@@ -45,6 +46,14 @@ std::vector<LanguageOptions> ReadLanguages(const AssetFiles& files, const GameGU
       *field = texts[name].AsString();
     }
     language.defaultSelection = entry.Bool("defaultSelection", false);
+    if (entry.Has("locales")) {
+      for (const std::string& locale : entry["locales"].AsStrings()) {
+        const std::string code = LocaleLanguage(locale);
+        if (code.empty()) entry["locales"].Fail("\"" + locale + "\" names no language");
+        if (!locales.insert(code).second) entry["locales"].Fail("another language answers \"" + code + "\"");
+        language.locales.push_back(code);
+      }
+    }
     defaults += language.defaultSelection ? 1 : 0;
     languages.push_back(std::move(language));
   }

@@ -20,6 +20,8 @@ class LanguageOptions {
 #undef BRAWLNOVA_DECLARE_TEXT
   const Font* font = nullptr;
   bool defaultSelection = false;
+  // The languages of system locales this table answers ("es" for "es_ES.UTF-8").
+  std::vector<std::string> locales;
 
   // The current value of the text field named `textName` (exact, case-sensitive);
   // nullptr when the table has no such field.
