@@ -57,11 +57,16 @@ void BannerAdjuster::Awake() {
 
 void BannerAdjuster::OnEnable() {
   AdvertService::onBannerShowed.Add(this, [this] { Shift(); });
+  // A node hidden when the banner came up missed its event: it shifts when shown again.
+  if (started_) Shift();
 }
 
 void BannerAdjuster::OnDisable() { AdvertService::onBannerShowed.Remove(this); }
 
-void BannerAdjuster::Start() { Shift(); }
+void BannerAdjuster::Start() {
+  started_ = true;
+  Shift();
+}
 
 void BannerAdjuster::Shift() {
   if (!BannerShowing() || moved) return;

@@ -24,8 +24,9 @@ class UIPanelStretch : public Component {
 
 // An element that makes room for the banner advert: while a banner shows, it
 // moves up by `amount` (changePosition) or loses that much height. It shifts
-// once, at its start or when the banner is shown; Resize() applies the shift
-// again after its animation has undone it.
+// once, at its start, when the banner is shown or when it is shown again after
+// missing the banner's event; Resize() applies the shift again after its
+// animation has undone it.
 class BannerAdjuster : public Component {
  public:
   int amount = 50;
@@ -44,6 +45,7 @@ class BannerAdjuster : public Component {
   void Shift();
   void Apply();
   Routine ResizeAfterAnimation();
+  bool started_ = false;
 };
 
 }  // namespace brawlnova

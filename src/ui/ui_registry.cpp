@@ -5,6 +5,7 @@
 #include "platform/links.h"
 #include "framework/screens/screen_registry.h"
 #include "framework/languages/language_options.h"
+#include "ui/layout_adapters.h"
 #include "ui/number_counting_animation.h"
 #include "ui/small_components.h"
 
@@ -89,6 +90,19 @@ void RegisterGameUiComponents(TemplateRegistry& registry) {
         n.AddComponent<LoadSceneAction>()->sceneName = p.value("sceneName", "");
       },
       {{"LoadScene", Call(&LoadSceneAction::LoadScene)}}, Finder<LoadSceneAction>()});
+
+  registry.AddComponentType({
+      "BannerAdjuster", "",
+      [](const ConfigNode& p, const TemplateCheck&) {
+        if (p.Int("amount", 50) < 0) p["amount"].Fail("expected 0 or more layout units");
+        p.Bool("changePosition", true);
+      },
+      [](Node& n, const nlohmann::json& p, TemplateBuild&) {
+        auto* adjuster = n.AddComponent<BannerAdjuster>();
+        adjuster->amount = p.value("amount", 50);
+        adjuster->changePosition = p.value("changePosition", true);
+      },
+      {{"Resize", Call(&BannerAdjuster::Resize)}}, Finder<BannerAdjuster>()});
 }
 
 }  // namespace brawlnova

@@ -120,5 +120,25 @@ TEST(BannerAdjuster, MovesOrShrinksOnceForTheBannerAndAgainAfterItsAnimation) {
   EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 250);
 }
 
+TEST(BannerAdjuster, APanelHiddenWhenTheBannerCameShiftsWhenShownAgain) {
+  GameHarness h{BannerOptions()};
+  Node* panel = h.game().screens.canvas->AddChild("Panel");
+  auto* rt = panel->AddComponent<RectTransform>();
+  rt->anchoredPosition = Vec2{0, 300};
+  panel->AddComponent<BannerAdjuster>()->amount = 30;
+  h.Frame();  // started with no banner
+  panel->SetActive(false);
+  h.RunFor(0.5);
+  h.game().adNetwork->RaiseAll();
+  h.Frame();
+  ASSERT_TRUE(MacroAdsManager::Instance->bannerShowed);
+  EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 300) << "hidden: it missed the event";
+  panel->SetActive(true);
+  EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 270);
+  panel->SetActive(false);
+  panel->SetActive(true);
+  EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 270) << "once only";
+}
+
 }  // namespace
 }  // namespace brawlnova::testing
