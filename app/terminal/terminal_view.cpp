@@ -259,6 +259,10 @@ void TerminalView::Cover(const CellRect& area) {
       if (span.y >= area.y0 && span.y < area.y1 && span.x0 < area.x1 && span.x1 > area.x0) placed.hidden = true;
     }
   }
+  for (PlacedControl& control : controls_) {
+    const CellRect& c = control.cells;
+    if (c.x0 < area.x1 && area.x0 < c.x1 && c.y0 < area.y1 && area.y0 < c.y1) control.hidden = true;
+  }
 }
 
 void TerminalView::Dim(const CellRect& area, float alpha) {
@@ -383,6 +387,11 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip, CellRe
   auto* rt = node.GetComponent<RectTransform>();
   const CellRect cells = rt ? ToCells(rt->rect, scale) : clip;
   auto* selectable = node.GetComponent<Selectable>();
+  if (selectable && rt) {
+    const CellRect shown{std::max(cells.x0, clip.x0), std::max(cells.y0, clip.y0), std::min(cells.x1, clip.x1),
+                         std::min(cells.y1, clip.y1)};
+    if (!shown.empty()) controls_.push_back(PlacedControl{NodePath(node), shown});
+  }
   const bool highlighted = selectable && selectable->highlighted();
   const bool disabled = selectable && !selectable->interactable;
   auto* animator = node.GetComponent<Animator>();
@@ -462,6 +471,7 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip, CellRe
 void TerminalView::Draw() {
   erase();
   texts_.clear();
+  controls_.clear();
   if (columns_ < kMinColumns || rows_ < kMinRows) {
     DrawTooSmall();
   } else {

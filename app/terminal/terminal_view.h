@@ -56,12 +56,21 @@ class TerminalView {
     bool hidden = false;
   };
   const std::vector<PlacedText>& placedTexts() const { return texts_; }
+  // A control of the last frame: its node and the cells it took on screen;
+  // `hidden` when something opaque was drawn over it.
+  struct PlacedControl {
+    std::string path;
+    CellRect cells{};
+    bool hidden = false;
+  };
+  const std::vector<PlacedControl>& placedControls() const { return controls_; }
+  // The cells a canvas rectangle covers at the canvas's scale.
+  CellRect ToCells(const Rect& rect, float scale) const;
 
  private:
   void DrawTooSmall();
   void DrawTree();
   void DrawNode(const Node& node, float scale, CellRect clip, CellRect frame);
-  CellRect ToCells(const Rect& rect, float scale) const;
   // Writes at most maxColumns columns within the clip; returns the columns written.
   int Put(int y, int x, const std::string& utf8, int maxColumns, int attributes, const CellRect& clip);
   void FillRow(int y, int x0, int x1, const char* cell, int attributes, const CellRect& clip);
@@ -70,7 +79,7 @@ class TerminalView {
   void DrawText(const Node& node, const Text& text, const CellRect& cells, bool inControl, int attr,
                 const CellRect& clip, const CellRect& frame);
   void DrawArena(const ArenaView& arena, const CellRect& cells, const CellRect& clip);
-  // Marks the texts under an area that was drawn over.
+  // Marks the texts and controls under an area that was drawn over.
   void Cover(const CellRect& area);
   int ColorFor(const Color& color) const;
 
@@ -78,6 +87,7 @@ class TerminalView {
   int columns_ = 80, rows_ = 24;
   bool colors_ = false;
   std::vector<PlacedText> texts_;
+  std::vector<PlacedControl> controls_;
 };
 
 // Cell rows of text in a rectangle: split at line feeds, wrapped at spaces, cut to

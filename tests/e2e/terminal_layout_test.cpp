@@ -13,6 +13,7 @@
 #include "framework/game.h"
 #include "framework/screens/game_gui.h"
 #include "framework/stock/battle_gui.h"
+#include "platform/ads/ad_network.h"
 #include "platform/ui/widgets.h"
 #include "screen_rows.h"
 #include "support/game_harness.h"
@@ -25,18 +26,20 @@ namespace {
 // Every screen template of the asset, and every panel it hides, drawn in an
 // off-screen terminal at each supported size in each language; a text may not
 // share cells with another, leave its box or the screen, lose a word, and no
-// internal node or picture name may reach the screen.
+// internal node or picture name may reach the screen. With the banner advert up,
+// no control or text of a screen may lie under its strip either.
 struct Size {
   int columns, rows;
 };
 struct LayoutCase {
   Size size;
   int language;
+  bool banner = false;
 };
 
 std::string CaseName(const ::testing::TestParamInfo<LayoutCase>& info) {
   return std::to_string(info.param.size.columns) + "x" + std::to_string(info.param.size.rows) +
-         (info.param.language == 0 ? "English" : "Spanish");
+         (info.param.language == 0 ? "English" : "Spanish") + (info.param.banner ? "WithBanner" : "");
 }
 
 bool Inside(const TerminalView::CellRect& inner, const TerminalView::CellRect& outer) {
@@ -49,6 +52,12 @@ bool Meets(const TerminalView::CellRect& a, const TerminalView::CellRect& b) {
 }
 
 std::string Describe(const TerminalView::PlacedText& t) { return t.path + " \"" + t.text + "\""; }
+
+std::string PathOf(const Node& node) {
+  std::string path = node.name();
+  for (const Node* p = node.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
+}
 
 // A name that reads as the program's, not the player's: with an underscore or
 // joined words in mixed case.
@@ -80,7 +89,8 @@ void CollectPanels(Node& node, std::vector<Node*>& panels) {
 class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
  protected:
   TerminalLayoutTest()
-      : out_(std::fopen("/dev/null", "w")),
+      : h(Options()),
+        out_(std::fopen("/dev/null", "w")),
         in_(std::fopen("/dev/null", "r")),
         session_(std::make_unique<TerminalSession>(out_, in_, "xterm-256color", GetParam().size.columns,
                                                    GetParam().size.rows)),
@@ -96,6 +106,54 @@ class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
     EXPECT_TRUE(config.leagueMode.StartNewLeague({}));
     EXPECT_TRUE(config.championshipMode.InitPlayers());
     h.Frame();
+    if (GetParam().banner) ShowBanner();
+  }
+
+  // The harness fills no advert; the banner cases fill every load and show the banner alone.
+  static GameOptions Options() {
+    GameOptions options;
+    if (GetParam().banner) {
+      options.adsFill = 1;
+      options.steppedAdverts = true;
+    }
+    return options;
+  }
+
+  // Lets the banner's load answer and raises its events, and only those: the
+  // other adverts stay loading, so none covers a screen.
+  void ShowBanner() {
+    AdNetwork& network = *h.game().adNetwork;
+    h.RunFor(network.settings().loadLatency + 0.1);
+    for (size_t i = 0; i < network.Pending().size();) {
+      if (network.Pending()[i].starts_with("banner ")) network.Raise(i);
+      else ++i;
+    }
+    h.Frames(2);  // the manager shows it, then the overlay draws it
+    ASSERT_TRUE(h.IsActive("Adverts/Banner"));
+  }
+
+  // The faults of a frame with the banner up: a screen's control or text under its strip.
+  void CheckBanner(std::ostringstream& faults) {
+    Node* banner = h.Find("Adverts/Banner");
+    if (!banner || !banner->activeInHierarchy()) {
+      faults << "  the banner is not showing\n";
+      return;
+    }
+    const std::string own = PathOf(*banner) + "/";
+    const TerminalView::CellRect strip =
+        view_.ToCells(banner->GetComponent<RectTransform>()->rect, banner->parent()->GetComponent<Canvas>()->scale);
+    for (const auto& t : view_.placedTexts()) {
+      if (t.path.starts_with(own)) continue;
+      for (const TextSpan& span : t.spans) {
+        if (Meets(TerminalView::CellRect{span.x0, span.y, span.x1, span.y + 1}, strip)) {
+          faults << "  under the banner: " << Describe(t) << "\n";
+          break;
+        }
+      }
+    }
+    for (const auto& c : view_.placedControls()) {
+      if (!c.path.starts_with(own) && Meets(c.cells, strip)) faults << "  control under the banner: " << c.path << "\n";
+    }
   }
   ~TerminalLayoutTest() override {
     session_.reset();
@@ -133,6 +191,19 @@ class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
     for (const std::string& name : names) {
       if (LooksInternal(name) && screen.find(name) != std::string::npos) faults << "  internal name: " << name << "\n";
     }
+    // Controls share no cell either: a control moved for the banner may not land on another.
+    std::vector<const TerminalView::PlacedControl*> controls;
+    for (const auto& c : view_.placedControls()) {
+      if (!c.hidden) controls.push_back(&c);
+    }
+    for (size_t i = 0; i < controls.size(); ++i) {
+      for (size_t j = i + 1; j < controls.size(); ++j) {
+        if (Meets(controls[i]->cells, controls[j]->cells)) {
+          faults << "  controls overlap: " << controls[i]->path << " and " << controls[j]->path << "\n";
+        }
+      }
+    }
+    if (GetParam().banner) CheckBanner(faults);
     if (!faults.str().empty()) ADD_FAILURE() << what << "\n" << faults.str() << screen;
   }
 
@@ -155,8 +226,10 @@ TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalN
   static const std::set<std::string> pending = {"shopScreen", "specialMoveShopScreen",
                                                 "clothShop"};
   const bool narrow = GetParam().size.columns < 80;
+  // Nor do they make room for the banner yet.
+  const bool banner = GetParam().banner;
   for (const auto& t : gui.templates) {
-    if (!narrow || !pending.count(t->name)) templates.push_back(t.get());
+    if ((!narrow && !banner) || !pending.count(t->name)) templates.push_back(t.get());
   }
   ASSERT_GT(templates.size(), 10u);
   for (const ScreenTemplate* screen : templates) {
@@ -236,7 +309,9 @@ TEST(TerminalLayout, TemplatesLeaveEveryWordToTheLanguages) {
 std::vector<LayoutCase> Cases() {
   std::vector<LayoutCase> cases;
   for (Size size : {Size{60, 20}, Size{80, 24}, Size{100, 30}, Size{160, 50}}) {
-    for (int language : {0, 1}) cases.push_back({size, language});
+    for (int language : {0, 1}) {
+      for (bool banner : {false, true}) cases.push_back({size, language, banner});
+    }
   }
   return cases;
 }
