@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/picture.h"
 
 namespace brawlnova {
 
@@ -56,9 +59,10 @@ bool TakesTint(const std::vector<Shape>& shapes);
 // One thing to draw, in order. Box: a plain filled rectangle with optional border;
 // Text: one line of text whose rect is the line's measured extent; Picture: shapes
 // from the picture book laid into the rect, cut at the fill fraction from the left;
-// Figure: shapes already in window pixels (fighters, sparks).
+// Figure: shapes already in window pixels (fighters, sparks); Pixels: a picture made
+// at run time (a downloaded one), scaled into the rect.
 struct DrawItem {
-  enum class Kind { Box, Text, Picture, Figure };
+  enum class Kind { Box, Text, Picture, Figure, Pixels };
   Kind kind = Kind::Box;
   DrawRect rect;
   DrawColor color;  // fill, text colour or picture tint
@@ -77,6 +81,8 @@ struct DrawItem {
   float fill = 1;
   // Figure
   std::vector<Shape> figure;
+  // Pixels
+  std::shared_ptr<const Picture> pixels;
   // The UI node the item was drawn for (tests and hit checks), null for decorations.
   const Node* node = nullptr;
 };

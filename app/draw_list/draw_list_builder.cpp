@@ -204,6 +204,19 @@ void DrawListBuilder::DrawNode(const Node& node, float scale, const DrawRect* cl
   if (auto* image = node.GetComponent<Image>(); image && image->isActiveAndEnabled() && image->color.a > 0.004f) {
     DrawImage(node, box, scale, clip, out);
   }
+  if (auto* raw = node.GetComponent<RawImage>(); raw && raw->isActiveAndEnabled() && raw->texture &&
+                                                 raw->texture->width > 0 && raw->texture->height > 0) {
+    // In proportion, centred in the node's box.
+    const float w = static_cast<float>(raw->texture->width), h = static_cast<float>(raw->texture->height);
+    const float fit = std::min(box.w / w, box.h / h);
+    DrawItem item;
+    item.kind = DrawItem::Kind::Pixels;
+    item.rect = {box.x + (box.w - w * fit) / 2, box.y + (box.h - h * fit) / 2, w * fit, h * fit};
+    item.color = ToDrawColor(raw->color.r, raw->color.g, raw->color.b, raw->color.a);
+    item.pixels = raw->texture;
+    item.node = &node;
+    Push(item, clip, out);
+  }
   const Selectable* selectable = node.GetComponent<Selectable>();
   const bool lit = selectable && selectable->highlighted();
   if (auto* toggle = node.GetComponent<Toggle>(); toggle && toggle->isActiveAndEnabled()) {

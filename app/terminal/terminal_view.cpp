@@ -8,6 +8,7 @@
 #include "framework/stock/arena_view.h"
 #include "platform/ui/event_system.h"
 #include "terminal/arena_figures.h"
+#include "terminal/half_blocks.h"
 #include "platform/ui/unicode_text.h"
 
 namespace brawlnova {
@@ -382,6 +383,32 @@ void TerminalView::DrawArena(const ArenaView& arena, const CellRect& cells, cons
   Put(ly, lx, label, width, hit.special ? (hitAttr | A_REVERSE) : hitAttr, clip);
 }
 
+void TerminalView::DrawPicture(const Node& node, const Picture& picture, const CellRect& cells, const CellRect& clip) {
+  const HalfBlockPicture blocks = HalfBlocks(picture, cells.x1 - cells.x0, cells.y1 - cells.y0, colors_ ? COLORS : 0);
+  if (blocks.empty()) return;  // no room, or no colours to show it with
+  const int left = cells.x0 + blocks.x, top = cells.y0 + blocks.y;
+  const CellRect area{std::max(left, clip.x0), std::max(top, clip.y0), std::min(left + blocks.columns, clip.x1),
+                      std::min(top + blocks.rows, clip.y1)};
+  if (area.empty()) return;
+  for (int row = 0; row < blocks.rows; ++row) {
+    for (int column = 0; column < blocks.columns; ++column) {
+      const int x = left + column, y = top + row;
+      const HalfBlockCell& cell = blocks.at(column, row);
+      if (x < area.x0 || x >= area.x1 || y < area.y0 || y >= area.y1 || (cell.top < 0 && cell.bottom < 0)) continue;
+      // The upper half as the glyph over the lower as the background; a lone lower half
+      // takes the lower block on the terminal's own background.
+      const bool lowerOnly = cell.top < 0;
+      int pair = alloc_pair(lowerOnly ? cell.bottom : cell.top, lowerOnly ? -1 : cell.bottom);
+      if (pair < 0) continue;
+      cchar_t glyph;
+      setcchar(&glyph, lowerOnly ? L"▄" : L"▀", A_NORMAL, 0, &pair);
+      mvadd_wch(y, x, &glyph);
+    }
+  }
+  Cover(area);
+  pictures_.push_back(PlacedPicture{NodePath(node), area});
+}
+
 void TerminalView::DrawNode(const Node& node, float scale, CellRect clip, CellRect frame) {
   if (!node.activeSelf() || node.destroying()) return;
   auto* rt = node.GetComponent<RectTransform>();
@@ -437,6 +464,9 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip, CellRe
     FillRow(y, cells.x0 + filled, cells.x1, "─", A_DIM, clip);
   }
   if (auto* arena = node.GetComponent<ArenaView>(); arena && arena->isActiveAndEnabled()) DrawArena(*arena, cells, clip);
+  if (auto* raw = node.GetComponent<RawImage>(); raw && raw->isActiveAndEnabled() && raw->texture) {
+    DrawPicture(node, *raw->texture, cells, clip);
+  }
 
   if (auto* text = node.GetComponent<Text>(); text && text->isActiveAndEnabled() && !text->text.empty()) {
     // The label of a highlighted button takes the button's highlight.
@@ -472,6 +502,7 @@ void TerminalView::Draw() {
   erase();
   texts_.clear();
   controls_.clear();
+  pictures_.clear();
   if (columns_ < kMinColumns || rows_ < kMinRows) {
     DrawTooSmall();
   } else {

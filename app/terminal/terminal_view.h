@@ -22,7 +22,7 @@ struct TextSpan {
 // A terminal cell is taken as one pixel wide and two high, so a canvas matching the
 // height keeps its proportions. Texts are UTF-8; buttons show the highlight;
 // images are boxes, filled images bars; a full-screen black image is the fade,
-// drawn as a dimming. Below 60 x 20 cells it asks for a larger terminal instead.
+// drawn as a dimming; pictures made at run time are half-block cells in colour. Below 60 x 20 cells it asks for a larger terminal instead.
 class TerminalView {
  public:
   static constexpr int kMinColumns = 60;
@@ -66,6 +66,12 @@ class TerminalView {
   const std::vector<PlacedControl>& placedControls() const { return controls_; }
   // The cells a canvas rectangle covers at the canvas's scale.
   CellRect ToCells(const Rect& rect, float scale) const;
+  // A picture of the last frame (a RawImage) and the cells its half blocks took.
+  struct PlacedPicture {
+    std::string path;
+    CellRect cells{};
+  };
+  const std::vector<PlacedPicture>& placedPictures() const { return pictures_; }
 
  private:
   void DrawTooSmall();
@@ -80,6 +86,7 @@ class TerminalView {
                 const CellRect& clip, const CellRect& frame);
   void DrawArena(const ArenaView& arena, const CellRect& cells, const CellRect& clip);
   // Marks the texts and controls under an area that was drawn over.
+  void DrawPicture(const Node& node, const Picture& picture, const CellRect& cells, const CellRect& clip);
   void Cover(const CellRect& area);
   int ColorFor(const Color& color) const;
 
@@ -88,6 +95,7 @@ class TerminalView {
   bool colors_ = false;
   std::vector<PlacedText> texts_;
   std::vector<PlacedControl> controls_;
+  std::vector<PlacedPicture> pictures_;
 };
 
 // Cell rows of text in a rectangle: split at line feeds, wrapped at spaces, cut to

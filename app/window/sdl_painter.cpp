@@ -128,6 +128,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, FontSet& fonts) : renderer_(rende
 SdlPainter::~SdlPainter() {
   for (auto& [key, c] : pictures_) SDL_DestroyTexture(c.texture);
   for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
+  for (auto& [key, c] : pixels_) SDL_DestroyTexture(c.texture);
 }
 
 SDL_Texture* SdlPainter::Upload(Raster& raster) {
@@ -153,6 +154,7 @@ void SdlPainter::Paint(const DrawList& list) {
       case DrawItem::Kind::Text: PaintText(item); break;
       case DrawItem::Kind::Picture: PaintPicture(item); break;
       case DrawItem::Kind::Figure: PaintFigure(item); break;
+      case DrawItem::Kind::Pixels: PaintPixels(item); break;
     }
     if (item.clipped) SDL_RenderSetClipRect(renderer_, nullptr);
   }
@@ -277,6 +279,26 @@ void SdlPainter::PaintFigure(const DrawItem& item) {
   SDL_DestroyTexture(texture);
 }
 
+void SdlPainter::PaintPixels(const DrawItem& item) {
+  const SDL_Rect r = Pixels(item.rect);
+  const Picture* picture = item.pixels.get();
+  if (r.w <= 0 || r.h <= 0 || !picture || picture->width <= 0 || picture->height <= 0) return;
+  if (picture->rgba.size() != static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height) * 4) return;
+  CachedPixels& cached = pixels_[picture];
+  if (!cached.texture) {
+    cached.picture = item.pixels;
+    cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture->width,
+                                       picture->height);
+    if (!cached.texture) return;
+    SDL_UpdateTexture(cached.texture, nullptr, picture->rgba.data(), picture->width * 4);
+    SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+  }
+  cached.lastUsed = frame_;
+  SDL_SetTextureColorMod(cached.texture, item.color.r, item.color.g, item.color.b);
+  SDL_SetTextureAlphaMod(cached.texture, item.color.a);
+  SDL_RenderCopy(renderer_, cached.texture, nullptr, &r);
+}
+
 void SdlPainter::Evict() {
   // Textures unused for a few seconds go; a resize leaves many of them behind.
   const auto sweep = [this](auto& cache) {
@@ -291,6 +313,7 @@ void SdlPainter::Evict() {
   };
   sweep(pictures_);
   sweep(texts_);
+  sweep(pixels_);
 }
 
 }  // namespace brawlnova

@@ -50,6 +50,7 @@ class SdlPainter {
   void PaintText(const DrawItem& item);
   void PaintPicture(const DrawItem& item);
   void PaintFigure(const DrawItem& item);
+  void PaintPixels(const DrawItem& item);
   SDL_Texture* Upload(class Raster& raster);
   void Evict();
 
@@ -58,6 +59,11 @@ class SdlPainter {
   long long frame_ = 0;
   std::map<std::string, Cached> pictures_;
   std::map<std::tuple<std::string, int, bool>, Cached> texts_;
+  // Run-time pictures by identity; the entry keeps its picture alive so the key stays its own.
+  struct CachedPixels : Cached {
+    std::shared_ptr<const Picture> picture;
+  };
+  std::map<const Picture*, CachedPixels> pixels_;
 };
 
 }  // namespace brawlnova

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <png.h>
 
+#include <cctype>
 #include <mutex>
 
 namespace brawlnova {
@@ -31,6 +32,30 @@ void InitCurlOnce() {
 }
 
 }  // namespace
+
+std::string PictureAddress(const std::string& address, const std::filesystem::path& folder) {
+  if (address.empty() || address.find("://") != std::string::npos) return address;
+  const std::string path = (folder / address).lexically_normal().string();
+  // Bytes a URL would read as syntax ("%", "#", "?", spaces) are escaped.
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (const unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    }
+  }
+  return url;
+}
+
+std::filesystem::path ProgramFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path(".") : program.parent_path();
+}
 
 std::optional<Picture> DecodePicture(const std::string& bytes) {
   png_image image{};

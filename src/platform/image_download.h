@@ -1,19 +1,23 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/picture.h"
+
 namespace brawlnova {
 
-// A decoded picture: rows of RGBA bytes from the top.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-};
+// The address of a picture given in the settings: one without a scheme names a
+// file, relative to `folder` unless absolute; others are kept as they are.
+std::string PictureAddress(const std::string& address, const std::filesystem::path& folder);
+
+// The folder of the running program ("." when it cannot be told).
+std::filesystem::path ProgramFolder();
 
 // Decodes PNG bytes; nullopt for anything that is not a whole PNG image.
 std::optional<Picture> DecodePicture(const std::string& bytes);

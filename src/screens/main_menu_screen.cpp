@@ -8,6 +8,8 @@
 #include "platform/engine/engine.h"
 #include "platform/game_service/sign_in_service.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/unicode_text.h"
+#include "platform/ui/widgets.h"
 #include "framework/screens/screen_navigation.h"
 #include "framework/screens/screen_registry.h"
 #include "shops/shop_top_bar.h"
@@ -198,15 +200,38 @@ void DefaultMainMenuScreen::SwitchGPGSLog() {
   UpdateSignInLabel();
 }
 
+namespace {
+
+// A display name from the game service as one line of at most `columns` columns.
+std::string ShownName(std::string name, int columns) {
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  }
+  return CutToWidth(name, columns);
+}
+
+}  // namespace
+
 void DefaultMainMenuScreen::UpdateSignInLabel() {
+  SignInService* service = SignInService::Live();
+  const bool signedIn = service && service->IsUserLogged();
+  if (signInPicture) {
+    std::shared_ptr<const Picture> picture = signedIn ? service->GetProfilePic() : nullptr;
+    if (picture && (picture->width <= 0 || picture->height <= 0)) picture.reset();
+    auto* raw = signInPicture->GetComponent<RawImage>();
+    if (!raw && picture) raw = signInPicture->AddComponent<RawImage>();
+    if (raw) raw->texture = picture;
+    if (signInPicture->activeSelf() != (picture != nullptr)) signInPicture->SetActive(picture != nullptr);
+  }
   // The language in force now: the first-start panel may change it while the menu is up.
   const LanguageOptions* language = FightHub::config().selectedLanguage;
   if (!signInText || !language) return;
-  SignInService* service = SignInService::Live();
   std::string label = language->signIn;
-  if (service && service->IsUserLogged()) {
+  if (signedIn) {
     label = language->signedIn;
-    if (const auto at = label.find("%name%"); at != std::string::npos) label.replace(at, 6, service->GetName());
+    if (const auto at = label.find("%name%"); at != std::string::npos) {
+      label.replace(at, 6, ShownName(service->GetName(), signInNameColumns));
+    }
   }
   if (signInText->text != label) SetTextLanguage(signInText, label);
 }
@@ -261,6 +286,8 @@ void RegisterMainMenuScreens(TemplateRegistry& registry) {
       .ComponentField("buttonNetwork", "Button", &DefaultMainMenuScreen::buttonNetwork)
       .NodeField("topBarMenu", &DefaultMainMenuScreen::topBarMenu)
       .ComponentField("signInText", "Text", &DefaultMainMenuScreen::signInText)
+      .NodeField("signInPicture", &DefaultMainMenuScreen::signInPicture)
+      .Setting("signInNameColumns", &DefaultMainMenuScreen::signInNameColumns)
       .Handler("SwitchGPGSLog", &DefaultMainMenuScreen::SwitchGPGSLog)
       .Handler("TestCongratulationScreen", &DefaultMainMenuScreen::TestCongratulationScreen)
       .Handler("testAdcolony", &DefaultMainMenuScreen::testAdcolony);

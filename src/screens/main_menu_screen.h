@@ -76,6 +76,8 @@ class DefaultMainMenuScreen : public MainMenuScreen {
   Button* buttonNetwork = nullptr;
   Node* topBarMenu = nullptr;
   Text* signInText = nullptr;  // the sign-in button's label
+  Node* signInPicture = nullptr;  // the signed-in player's picture beside it
+  int signInNameColumns = 16;     // longer display names are cut to this, with "…"
   bool initDBManager = false;
   bool initShop = false;
 
@@ -84,7 +86,7 @@ class DefaultMainMenuScreen : public MainMenuScreen {
   void OnHide() override;
 
   void SwitchGPGSLog();
-  // "Sign in", or the signed-in name with "Sign out".
+  // "Sign in", or the signed-in name with "Sign out" and the player's picture.
   void UpdateSignInLabel();
   void TestCongratulationScreen();
   void testAdcolony();

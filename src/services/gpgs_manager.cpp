@@ -69,7 +69,8 @@ void GPGSManager::OnPlayFabLogin(bool success) {
 Routine GPGSManager::StartPictureDownload() {
   auto download = std::make_shared<PictureDownload>(GetAvatarURL());
   while (!download->done()) co_await NextFrame{};
-  profilePic = download->picture();
+  profilePic.reset();
+  if (download->picture()) profilePic = std::make_shared<const Picture>(*download->picture());
   if (!profilePic) Log("profile picture not downloaded: " + download->error());
   onPictureDownloaded.Run();
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "platform/engine/node.h"
@@ -27,7 +27,7 @@ class GPGSManager : public Component, public SignInService {
   GameServiceClient* client = nullptr;
 
   bool _isUserLogged = false;
-  std::optional<Picture> profilePic;
+  std::shared_ptr<const Picture> profilePic;
 
   void Login() override;
   void LogOut() override;
@@ -36,7 +36,7 @@ class GPGSManager : public Component, public SignInService {
   std::string GetName() const override { return client ? client->GetUserDisplayName() : ""; }
   std::string GetAvatarURL() const { return client ? client->GetUserImageUrl() : ""; }
   Routine StartPictureDownload();
-  const std::optional<Picture>& GetProfilePic() const { return profilePic; }
+  std::shared_ptr<const Picture> GetProfilePic() const override { return profilePic; }
   // The result of a back-end login: a failure while signed in signs out.
   void OnPlayFabLogin(bool success);
 

@@ -2,6 +2,7 @@
 
 #include "framework/game.h"
 #include "platform/ads/ad_overlay.h"
+#include "platform/image_download.h"
 #include "services/gdpr.h"
 #include "services/gpgs_manager.h"
 #include "services/macro_ads_manager.h"
@@ -16,6 +17,8 @@ void StartServices(Game& game, const GameOptions& options) {
   game.display = settings.display;
   game.adNetwork = std::make_unique<AdNetwork>(
       settings.adNetwork, options.steppedAdverts ? AdNetwork::Mode::Stepped : AdNetwork::Mode::Threaded);
+  // The local profile's picture may be a file beside the program (the one the build draws).
+  settings.gameService.imageUrl = PictureAddress(settings.gameService.imageUrl, ProgramFolder());
   game.gameService = std::make_unique<GameServiceClient>(settings.gameService);
 
   Node& persistent = game.engine.persistentRoot();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cmath>
+#include <filesystem>
 #include <regex>
 #include <set>
 
@@ -9,6 +11,7 @@
 #include "draw_list/picture_book.h"
 #include "draw_list/window_screens.h"
 #include "framework/fight/fight.h"
+#include "platform/game_service/sign_in_service.h"
 #include "platform/ui/widgets.h"
 
 namespace brawlnova {
@@ -75,6 +78,52 @@ TEST_P(DrawListAtAspect, MainMenuButtonsShowTheirTextsInsideThem) {
   }
   EXPECT_TRUE(versus);
   EXPECT_TRUE(background) << "the menu's picture fills the window";
+}
+
+// The signed-in player's picture is drawn as its pixels, in proportion inside its
+// node beside the sign-in button; the labels still fit with a long name.
+TEST_P(DrawListAtAspect, TheSignedInPlayersPictureShowsBesideTheName) {
+  screens.MainMenu();
+  SignInService* signIn = SignInService::Live();
+  ASSERT_NE(signIn, nullptr);
+  GameServiceSettings& profile = screens.h.game().gameService->settings();
+  profile.displayName = "Maximiliano Alejandro de la Santísima Trinidad";
+  // An 8 x 4 orange picture.
+  const std::filesystem::path file = screens.h.dataFolder() / "wide.png";
+  std::vector<std::uint8_t> orange;
+  for (int i = 0; i < 32; ++i) orange.insert(orange.end(), {250, 140, 20, 255});
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 8;
+  image.height = 4;
+  image.format = PNG_FORMAT_RGBA;
+  ASSERT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, orange.data(), 0, nullptr));
+  profile.imageUrl = "file://" + file.string();
+  signIn->Login();
+  for (int i = 0; i < 600 && !signIn->GetProfilePic(); ++i) screens.h.Frame();
+  ASSERT_NE(signIn->GetProfilePic(), nullptr);
+  screens.h.Frame();
+  const DrawList list = Build();
+  CheckTexts(list);
+  const DrawItem* pixels = nullptr;
+  for (const DrawItem& item : list.items) {
+    if (item.kind == DrawItem::Kind::Pixels) pixels = &item;
+  }
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels->pixels, signIn->GetProfilePic());
+  ASSERT_NE(pixels->node, nullptr);
+  EXPECT_EQ(pixels->node->name(), "SignInPicture");
+  const DrawRect box = NodeBox(*pixels->node);
+  EXPECT_TRUE(box.Contains(pixels->rect));
+  // The picture is twice as wide as high: the full width, half the height, centred.
+  EXPECT_NEAR(pixels->rect.w, box.w, 0.5f);
+  EXPECT_NEAR(pixels->rect.h, box.h / 2, 0.5f);
+  EXPECT_NEAR(pixels->rect.y + pixels->rect.h / 2, box.y + box.h / 2, 0.5f);
+
+  signIn->LogOut();
+  screens.h.Frame();
+  const DrawList signedOut = Build();
+  for (const DrawItem& item : signedOut.items) EXPECT_NE(item.kind, DrawItem::Kind::Pixels);
 }
 
 TEST_P(DrawListAtAspect, CharacterSelectionShowsEveryPortraitAsAPicture) {

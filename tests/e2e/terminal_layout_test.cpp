@@ -1,6 +1,7 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "framework/stock/battle_gui.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ui/widgets.h"
+#include "services/gpgs_manager.h"
 #include "screen_rows.h"
 #include "support/game_harness.h"
 #include "terminal/terminal_session.h"
@@ -185,6 +187,17 @@ class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
         if (overlap) faults << "  overlap: " << Describe(a) << " and " << Describe(b) << "\n";
       }
     }
+    for (const auto& picture : view_.placedPictures()) {
+      if (!Inside(picture.cells, whole)) faults << "  picture off the screen: " << picture.path << "\n";
+      for (const auto* t : shown) {
+        for (const TextSpan& span : t->spans) {
+          if (span.y >= picture.cells.y0 && span.y < picture.cells.y1 && span.x0 < picture.cells.x1 &&
+              picture.cells.x0 < span.x1) {
+            faults << "  picture over a text: " << picture.path << " and " << Describe(*t) << "\n";
+          }
+        }
+      }
+    }
     std::set<std::string> names;
     CollectNames(h.engine().sceneRoot(), names);
     for (const auto& t : FightHub::config().gameGUI.templates) names.insert(t->name);
@@ -205,6 +218,15 @@ class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
     }
     if (GetParam().banner) CheckBanner(faults);
     if (!faults.str().empty()) ADD_FAILURE() << what << "\n" << faults.str() << screen;
+  }
+
+  // Texts drawn last frame under a path.
+  std::vector<const TerminalView::PlacedText*> TextsUnder(const std::string& path) const {
+    std::vector<const TerminalView::PlacedText*> found;
+    for (const auto& t : view_.placedTexts()) {
+      if (t.path.find(path) != std::string::npos && !t.hidden && !t.spans.empty()) found.push_back(&t);
+    }
+    return found;
   }
 
   void Settle() {
@@ -280,6 +302,59 @@ TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalN
     if (FightHub::IsGamePaused()) FightHub::PauseGame(false);
     FightHub::StartMainMenuScreen(0);
     Settle();
+  }
+}
+
+// The main menu signed in: the name with "Sign out" in either language, a long name
+// cut to its room, and the profile picture beside it wherever there is room for it.
+TEST_P(TerminalLayoutTest, TheMainMenuSignedInFitsWithThePicture) {
+  // A 16 x 16 picture, drawn by the test: blue over green.
+  const std::filesystem::path file = h.dataFolder() / "player.png";
+  std::vector<std::uint8_t> pixels;
+  for (int i = 0; i < 256; ++i) {
+    const bool top = i < 128;
+    pixels.insert(pixels.end(), {0, static_cast<std::uint8_t>(top ? 0 : 200), static_cast<std::uint8_t>(top ? 220 : 0), 255});
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = image.height = 16;
+  image.format = PNG_FORMAT_RGBA;
+  ASSERT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), 0, nullptr));
+
+  GameServiceSettings& profile = h.game().gameService->settings();
+  profile.imageUrl = "file://" + file.string();
+  GPGSManager* signIn = GPGSManager::Instance();
+  ASSERT_NE(signIn, nullptr);
+  const ScreenTemplate* menu = FightHub::config().gameGUI.mainMenuScreen;
+  FightHub::StartScreen(menu, menu->name, 0);
+  Settle();
+  for (const std::string name : {"Kickoff Kid", "Maximiliano Alejandro de la Santísima Trinidad"}) {
+    SCOPED_TRACE(name);
+    profile.displayName = name;
+    signIn->Login();
+    for (int i = 0; i < 600 && !(signIn->IsUserLogged() && signIn->GetProfilePic()); ++i) h.Frame();
+    ASSERT_TRUE(signIn->IsUserLogged());
+    ASSERT_NE(signIn->GetProfilePic(), nullptr);
+    h.Frame();
+    Check("main menu signed in as " + name);
+    const auto labels = TextsUnder("SignInButton/Label");
+    ASSERT_EQ(labels.size(), 1u);
+    const std::string& signedIn = FightHub::config().selectedLanguage->signedIn;
+    const std::string tail = signedIn.substr(signedIn.find("%name%") + 6);
+    const std::string& label = labels[0]->text;
+    EXPECT_TRUE(label.ends_with(tail)) << label;
+    EXPECT_TRUE(label.starts_with(name) || label.find("…") != std::string::npos) << "whole or cut: " << label;
+    const bool roomy = GetParam().size.columns >= 80;
+    if (roomy) {
+      ASSERT_EQ(view_.placedPictures().size(), 1u) << "the picture has room at this size";
+      const TerminalView::CellRect& cells = view_.placedPictures()[0].cells;
+      // Beside the name: on its row, left of the button.
+      EXPECT_LE(cells.y0, labels[0]->box.y0);
+      EXPECT_GT(cells.y1, labels[0]->box.y0);
+      EXPECT_LE(cells.x1, labels[0]->box.x0);
+    }
+    signIn->LogOut();
+    h.Frame();
   }
 }
 

@@ -111,6 +111,31 @@ TEST(PictureDownload, DecodesPicturesFromFileAndHttpAddresses) {
   }
 }
 
+// A settings address without a scheme is a file beside the program (or wherever an
+// absolute path says); the file address escapes what a URL would read as syntax.
+TEST(PictureDownload, AnAddressWithoutASchemeNamesAFile) {
+  const struct {
+    const char *address, *folder, *url;
+  } cases[] = {
+      {"profile_picture.png", "/opt/brawlnova", "file:///opt/brawlnova/profile_picture.png"},
+      {"pictures/../me.png", "/opt/brawlnova", "file:///opt/brawlnova/me.png"},
+      {"/srv/me.png", "/opt/brawlnova", "file:///srv/me.png"},
+      {"my #1 100%.png", "/a b", "file:///a%20b/my%20%231%20100%25.png"},
+      {"https://example.com/me.png", "/opt", "https://example.com/me.png"},
+      {"", "/opt", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PictureAddress(c.address, c.folder), c.url) << c.address;
+
+  TempFolder folder;
+  const std::filesystem::path odd = folder.path() / "a b#%";
+  std::filesystem::create_directories(odd);
+  std::ofstream(odd / "me 1.png", std::ios::binary) << PngBytes(3, 2);
+  const std::optional<Picture> picture = Download(PictureAddress("me 1.png", odd));
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 3);
+  EXPECT_TRUE(ProgramFolder().is_absolute());
+}
+
 TEST(PictureDownload, FailedOrForeignAnswersGiveNoPicture) {
   TempFolder folder;
   std::string png = PngBytes(4, 4);

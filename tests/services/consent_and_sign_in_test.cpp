@@ -8,6 +8,7 @@
 #include "framework/game.h"
 #include "framework/screens/game_gui.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/widgets.h"
 #include "services/gdpr.h"
 #include "services/gpgs_manager.h"
 #include "services/macro_ads_manager.h"
@@ -246,6 +247,52 @@ TEST_F(SignInTest, TheMainMenuButtonTogglesSignInAndShowsTheName) {
   h.Frame();
   EXPECT_EQ(h.Label(button), config.languages[1].signIn);
   EXPECT_NE(h.Label(button), "Sign in");
+}
+
+// The picture the download brought sits beside the name on the main menu; a failed
+// one, or signing out, leaves the name alone. Long names are cut, not spilled.
+TEST_F(SignInTest, TheMainMenuShowsThePictureBesideTheNameAndCutsLongNames) {
+  GlobalInfo& config = FightHub::config();
+  config.expAndCoinConfigs.DisableKey(config.expAndCoinConfigs.selectLanguageForTheFirstTimeKey);
+  config.InitData();
+  const ScreenTemplate* menu = config.gameGUI.mainMenuScreen;
+  ASSERT_NE(menu, nullptr);
+  FightHub::StartScreen(menu, menu->name, 0);
+  h.RunFor(2.5);
+  const std::string button = "MainMenuScreen/MainMenuPanel/SignInButton";
+  const std::string picture = "MainMenuScreen/MainMenuPanel/SignInPicture";
+  const auto shown = [&]() -> const Picture* {
+    Node* node = h.Find(picture);
+    auto* raw = node ? node->GetComponent<RawImage>() : nullptr;
+    return node && node->activeInHierarchy() && raw ? raw->texture.get() : nullptr;
+  };
+  ASSERT_NE(h.Find(picture), nullptr);
+  EXPECT_EQ(shown(), nullptr);
+
+  GameServiceSettings& profile = h.game().gameService->settings();
+  profile.imageUrl = WritePng(h.dataFolder() / "me.png");
+  ASSERT_TRUE(h.Click(button));
+  h.Frames(31);
+  WaitForPicture();
+  h.Frame();
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_EQ(shown(), gpgs().GetProfilePic().get());
+  EXPECT_EQ(shown()->width, 2);
+  ASSERT_TRUE(h.Click(button));
+  h.Frame();
+  EXPECT_EQ(shown(), nullptr) << "signed out: no picture";
+
+  // A name longer than the label's room, with a line break in it, and a picture that fails.
+  profile.displayName = "Maximiliano\nAlejandro de la Santísima Trinidad";
+  profile.imageUrl = "file://" + (h.dataFolder() / "missing.png").string();
+  pictures = 0;
+  ASSERT_TRUE(h.Click(button));
+  h.Frames(31);
+  WaitForPicture();
+  h.Frame();
+  EXPECT_EQ(pictures, 1);
+  EXPECT_EQ(shown(), nullptr);
+  EXPECT_EQ(h.Label(button), "Maximiliano Aleja… · Sign out");
 }
 
 TEST_F(SignInTest, AFailedSignInOrPictureLeavesThingsEmpty) {

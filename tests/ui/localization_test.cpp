@@ -51,6 +51,29 @@ TEST(LanguageOptions, LineBreaksAndCapitalsFollowTheTextRules) {
   EXPECT_EQ(DisplayWidth("Español"), 7);
 }
 
+TEST(Localization, NamesCutToColumnsEndInAnEllipsis) {
+  const struct {
+    const char* text;
+    int columns;
+    const char* cut;
+  } cases[] = {
+      {"Kickoff Kid", 11, "Kickoff Kid"},          // fits exactly
+      {"Kickoff Kid", 10, "Kickoff K…"},
+      {"Kickoff Kid", 9, "Kickoff…"},              // no space before the ellipsis
+      {"José María Ñúñez", 8, "José Ma…"},         // letters, not bytes
+      {"Jose\u0301 Lui\u0301s", 5, "Jose\u0301…"},  // a mark stays on its letter
+      {"東京の選手", 6, "東京…"},                   // wide letters take two columns
+      {"東京の選手", 4, "東…"},
+      {"Kid", 0, ""},
+      {"", 3, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string cut = CutToWidth(c.text, c.columns);
+    EXPECT_EQ(cut, c.cut) << c.text << " in " << c.columns;
+    EXPECT_LE(DisplayWidth(cut), c.columns) << c.text;
+  }
+}
+
 TEST(Languages, TheShippedSpanishTableIsCompleteAndTheStartUpLanguageIsEnglish) {
   GameHarness h;
   const GlobalInfo& config = FightHub::config();

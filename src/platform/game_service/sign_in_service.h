@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
+
+#include "platform/picture.h"
 
 namespace brawlnova {
 
@@ -16,6 +19,8 @@ class SignInService {
   virtual void LogOut() = 0;
   // The signed-in player's display name, empty while signed out.
   virtual std::string GetName() const = 0;
+  // The signed-in player's downloaded picture; null before it came or when it failed.
+  virtual std::shared_ptr<const Picture> GetProfilePic() const = 0;
 
  protected:
   static void SetLive(SignInService* service) { live_ = service; }

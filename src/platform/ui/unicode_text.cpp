@@ -51,4 +51,26 @@ int DisplayWidth(std::string_view utf8) {
   return width;
 }
 
+std::string CutToWidth(std::string_view utf8, int columns) {
+  if (DisplayWidth(utf8) <= columns) return std::string(utf8);
+  if (columns <= 0) return "";
+  // Whole characters while they leave a column for the ellipsis; marks stay on their letter.
+  size_t keep = 0;
+  int used = 0;
+  int32_t i = 0;
+  const int32_t length = static_cast<int32_t>(utf8.size());
+  while (i < length) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(utf8.data(), i, length, c);
+    const int w = DisplayWidth(utf8.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+    if (used + w > columns - 1) break;
+    used += w;
+    keep = static_cast<size_t>(i);
+  }
+  std::string head(utf8.substr(0, keep));
+  while (!head.empty() && head.back() == ' ') head.pop_back();
+  return head + "…";
+}
+
 }  // namespace brawlnova

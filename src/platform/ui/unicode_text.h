@@ -11,5 +11,8 @@ std::string ToUpperCase(std::string_view utf8);
 void SortCultureAware(std::vector<std::string>& strings);
 // Number of terminal columns a UTF-8 string takes (combining marks take none).
 int DisplayWidth(std::string_view utf8);
+// The text cut to at most `columns` columns: whole as it is when it fits, else its
+// longest head of whole characters, trailing spaces dropped, and "…".
+std::string CutToWidth(std::string_view utf8, int columns);
 
 }  // namespace brawlnova

@@ -1,10 +1,12 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/node.h"
+#include "platform/picture.h"
 
 namespace brawlnova {
 
@@ -79,6 +81,14 @@ class Image : public Component {
   float fillAmount = 1;  // 0..1, used when Filled (left to right)
   bool raycastTarget = false;
   void SetFill(float fraction) { fillAmount = fraction < 0 ? 0 : (fraction > 1 ? 1 : fraction); }
+};
+
+// A picture made at run time (a downloaded one), shown in the node's rectangle
+// with its proportions kept; nothing while it has no texture.
+class RawImage : public Component {
+ public:
+  std::shared_ptr<const Picture> texture;
+  Color color{1, 1, 1, 1};
 };
 
 class EventSystem;
