@@ -85,8 +85,8 @@ class TerminalView {
   void DrawText(const Node& node, const Text& text, const CellRect& cells, bool inControl, int attr,
                 const CellRect& clip, const CellRect& frame);
   void DrawArena(const ArenaView& arena, const CellRect& cells, const CellRect& clip);
-  // Marks the texts and controls under an area that was drawn over.
   void DrawPicture(const Node& node, const Picture& picture, const CellRect& cells, const CellRect& clip);
+  // Marks the texts and controls under an area that was drawn over.
   void Cover(const CellRect& area);
   int ColorFor(const Color& color) const;
 
