@@ -1,6 +1,8 @@
 #include "ui/layout_adapters.h"
 
 #include "platform/ads/advert_service.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/event_system.h"
 
 namespace brawlnova {
 
@@ -14,10 +16,19 @@ void SetLaidOutSize(RectTransform& rt, float width, float height) {
   rt.rect.width = width;
   rt.rect.height = height;
 }
+
+// The children a grid holds: those being destroyed are gone at the end of the frame.
+std::vector<const Node*> Held(const Node& panel) {
+  std::vector<const Node*> held;
+  for (const auto& child : panel.children()) {
+    if (!child->destroying()) held.push_back(child.get());
+  }
+  return held;
+}
 }  // namespace
 
 void UIPanelStretch::Start() {
-  if (node().children().empty()) {
+  if (Held(node()).empty()) {
     StartRoutine(StretchWhenFilled());
     return;
   }
@@ -32,10 +43,14 @@ Routine UIPanelStretch::StretchWhenFilled() {
 bool UIPanelStretch::Stretch() {
   auto* panel = node().GetComponent<RectTransform>();
   auto* grid = node().GetComponent<GridLayoutGroup>();
-  if (!panel || !grid || node().children().empty()) return false;
-  auto* first = node().children().front()->GetComponent<RectTransform>();
+  const std::vector<const Node*> children = Held(node());
+  if (!panel || !grid || children.empty()) return false;
+  // Rectangles follow their anchors only when the canvas is laid out: measure the current ones,
+  // with the grid still off, so the first child has its own size.
+  if (Engine* e = engine(); e && e->eventSystem) e->eventSystem->Layout();
+  auto* first = children.front()->GetComponent<RectTransform>();
   if (!first) return false;
-  const float n = static_cast<float>(node().children().size());
+  const float n = static_cast<float>(children.size());
   const Rect c = first->rect, p = panel->rect;
   if (grid->startAxis == GridLayoutGroup::Axis::Horizontal) {
     grid->cellSize = Vec2{c.width, p.height};

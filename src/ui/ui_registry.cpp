@@ -103,6 +103,19 @@ void RegisterGameUiComponents(TemplateRegistry& registry) {
         adjuster->changePosition = p.value("changePosition", true);
       },
       {{"Resize", Call(&BannerAdjuster::Resize)}}, Finder<BannerAdjuster>()});
+
+  registry.AddComponentType({
+      "UIPanelStretch", "",
+      [](const ConfigNode& p, const TemplateCheck&) {
+        p.Int("maxCellSizeX", 0);
+        p.Int("maxCellSizeY", 0);
+      },
+      [](Node& n, const nlohmann::json& p, TemplateBuild&) {
+        auto* stretch = n.AddComponent<UIPanelStretch>();
+        stretch->maxCellSizeX = p.value("maxCellSizeX", 0);
+        stretch->maxCellSizeY = p.value("maxCellSizeY", 0);
+      },
+      {}, Finder<UIPanelStretch>()});
 }
 
 }  // namespace brawlnova

@@ -63,6 +63,22 @@ TEST(UIPanelStretch, GrowsAlongItsStartAxisWithTheCellCap) {
   }
 }
 
+// A row list rebuilt in the frame the panel starts: the rows on their way out are
+// neither counted nor measured, and the panel needs no layout done beforehand.
+TEST(UIPanelStretch, MeasuresOnlyTheChildrenThatStay) {
+  GameHarness h;
+  GridPanel panel = MakeGrid(*h.game().screens.canvas, 4, GridLayoutGroup::Axis::Horizontal);
+  Node& leaving = *panel.node->children().front();
+  leaving.GetComponent<RectTransform>()->sizeDelta = Vec2{40, 60};
+  leaving.SetActive(false);
+  leaving.Destroy();
+  panel.node->AddComponent<UIPanelStretch>();
+  h.Frame();
+  h.game().screens.events->Layout();
+  EXPECT_FLOAT_EQ(panel.rect->rect.width, 3 * 100 + 2 * 10 + 5 + 5);
+  EXPECT_EQ(panel.grid->cellSize, (Vec2{100, 200}));
+}
+
 TEST(UIPanelStretch, WaitsOneFrameForChildrenThenGivesUp) {
   GameHarness h;
   GridPanel panel = MakeGrid(*h.game().screens.canvas, 0, GridLayoutGroup::Axis::Horizontal);

@@ -76,7 +76,8 @@ void GridLayoutGroup::Arrange(const Rect& own) {
   if (perLine <= 0) {
     const float usable = rows ? own.width - paddingLeft : own.height - paddingTop;
     const float cell = rows ? cellSize.x + spacing.x : cellSize.y + spacing.y;
-    perLine = std::max(1, static_cast<int>(std::floor((usable + (rows ? spacing.x : spacing.y)) / cell)));
+    // A little slack: a panel sized to hold exactly n cells holds n despite rounding.
+    perLine = std::max(1, static_cast<int>(std::floor((usable + (rows ? spacing.x : spacing.y)) / cell + 1e-3f)));
   }
   int index = 0;
   for (const auto& child : node().children()) {
