@@ -116,6 +116,11 @@ void ComboPageScrollView::UpdateSelectedItem() {
   if (!fighter) return;
   const int chosen = GetSelectedPageIndex() == 0 ? fighter->GetFirstComboIndex() : fighter->GetSecondComboIndex();
   const std::vector<Node*>& rows = GetItemObjectListOfSelectedPage();
+  // The chosen combo's name takes the colour too: a row one line high shows no background.
+  for (size_t n = 0; n < rows.size(); ++n) {
+    auto* row = rows[n]->GetComponent<ComboPageScrollViewItem>();
+    if (row && row->comboNameText) row->comboNameText->color = static_cast<int>(n) == chosen ? selectedItemColor : Color{1, 1, 1, 1};
+  }
   if (chosen < 0 || chosen >= static_cast<int>(rows.size())) return;
   if (Image* image = rows[static_cast<size_t>(chosen)]->GetComponent<Image>()) image->color = selectedItemColor;
 }

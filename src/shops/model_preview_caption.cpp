@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/global_info.h"
+#include "framework/fight_hub.h"
 #include "progression/character_info.h"
+#include "progression/combo_shop_manager.h"
 #include "platform/ui/templates.h"
 #include "shops/character_selection_control.h"
 
@@ -23,6 +26,17 @@ std::string ClothName(const CharacterInfo* fighter, const std::string& material)
   return material;
 }
 
+// The move a clip previews, from the combo catalogue; an idle loop names none.
+const MoveInfo* MoveOfClip(const std::string& clip) {
+  const ComboShopManager& combos = FightHub::config().comboShopManager;
+  for (const auto* list : {&combos.combos1, &combos.combos2}) {
+    for (const Combo& combo : *list) {
+      if (combo.move.animationClip == clip) return &combo.move;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void ModelPreviewCaption::Update() {
@@ -35,7 +49,7 @@ void ModelPreviewCaption::Update() {
   const CharacterInfo* fighter = characterSelectionManager->currentCharacterInfo;
   std::string caption;
   if (const auto* preview = model->GetComponent<PreviewModel>(); preview && !preview->stateClip.empty()) {
-    caption = "▶ " + preview->stateClip;
+    if (const MoveInfo* move = MoveOfClip(preview->stateClip)) caption = "▶ " + move->moveName;
   }
   if (const auto* mesh = model->GetComponentInChildren<SkinnedMesh>(true)) {
     for (const std::string& material : mesh->materials) caption += (caption.empty() ? "" : " · ") + ClothName(fighter, material);

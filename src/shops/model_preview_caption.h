@@ -7,8 +7,8 @@ namespace brawlnova {
 class CharacterSelectionManager;
 class TemplateRegistry;
 
-// Writes what the shop's fighter model shows into a label, every frame: the clip
-// it plays and the clothes it wears (head, body, foot), so a display without a 3D
+// Writes what the shop's fighter model shows into a label, every frame: the combo
+// it previews and the clothes it wears (head, body, foot), so a display without a 3D
 // view still shows a combo preview or an equip.
 class ModelPreviewCaption : public Component {
  public:

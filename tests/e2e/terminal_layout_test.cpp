@@ -243,15 +243,10 @@ class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
 TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalNames) {
   GameGUI& gui = FightHub::config().gameGUI;
   std::vector<const ScreenTemplate*> templates;
-  // The shops' screens are laid out for 80 x 24 and up; below that they are still
-  // being laid out, and each leaves this list once it passes.
-  static const std::set<std::string> pending = {"shopScreen", "specialMoveShopScreen",
-                                                "clothShop"};
-  const bool narrow = GetParam().size.columns < 80;
-  // Nor do they make room for the banner yet.
-  const bool banner = GetParam().banner;
+  // The shops do not make room for the banner yet; each leaves this list once it does.
+  static const std::set<std::string> pending = {"shopScreen", "specialMoveShopScreen", "clothShop"};
   for (const auto& t : gui.templates) {
-    if ((!narrow && !banner) || !pending.count(t->name)) templates.push_back(t.get());
+    if (!GetParam().banner || !pending.count(t->name)) templates.push_back(t.get());
   }
   ASSERT_GT(templates.size(), 10u);
   for (const ScreenTemplate* screen : templates) {
@@ -278,7 +273,8 @@ TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalN
       CollectPanels(current->node(), panels);
       if (BattleGUI* fight = CurrentBattleGUI(); fight && screen == gui.battleGUI) CollectPanels(fight->node(), panels);
       for (Node* panel : panels) {
-        // A page shown in place of another (the same rectangle) hides it meanwhile.
+        // A page shown in place of another (the same anchors and position: a page may size
+        // itself to what it holds) hides it meanwhile.
         std::vector<Node*> replaced;
         if (Node* parent = panel->parent()) {
           auto* rect = panel->GetComponent<RectTransform>();
@@ -286,7 +282,7 @@ TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalN
             auto* other = sibling->GetComponent<RectTransform>();
             if (sibling.get() != panel && sibling->activeSelf() && rect && other &&
                 rect->anchorMin == other->anchorMin && rect->anchorMax == other->anchorMax &&
-                rect->sizeDelta == other->sizeDelta && rect->anchoredPosition == other->anchoredPosition) {
+                rect->anchoredPosition == other->anchoredPosition) {
               replaced.push_back(sibling.get());
             }
           }

@@ -30,9 +30,9 @@ class ClothShopTest : public ShopTest {
 TEST_F(ClothShopTest, ThreeTabsHeadBodyFootWithTheFightersClothesAndHeadShownFirst) {
   Fighter(0).clothCollection.footItems.clear();
   Open();
-  EXPECT_EQ(h.Label(std::string(kCloth) + "Tabs/0/Button/Text"), "HEAD");
-  EXPECT_EQ(h.Label(std::string(kCloth) + "Tabs/1/Button/Text"), "BODY");
-  EXPECT_EQ(h.Label(std::string(kCloth) + "Tabs/2/Button/Text"), "FOOT");
+  EXPECT_EQ(h.Label(std::string(kCloth) + "Tabs/0/Text"), "HEAD");
+  EXPECT_EQ(h.Label(std::string(kCloth) + "Tabs/1/Text"), "BODY");
+  EXPECT_EQ(h.Label(std::string(kCloth) + "Tabs/2/Text"), "FOOT");
   EXPECT_TRUE(h.IsActive(std::string(kCloth) + "Viewport/Items0"));
   EXPECT_FALSE(h.IsActive(std::string(kCloth) + "Viewport/Items1"));
   EXPECT_EQ(Rows(0), 1);
@@ -40,7 +40,7 @@ TEST_F(ClothShopTest, ThreeTabsHeadBodyFootWithTheFightersClothesAndHeadShownFir
   EXPECT_EQ(Rows(2), 0) << "no clothes in the group: an empty page";
   EXPECT_EQ(h.Label(ClothRow(1, 1) + "Name"), Fighter(0).clothCollection.bodyItems[1].clothName);
   EXPECT_EQ(h.Label(ClothRow(1, 1) + "Price"), std::to_string(Fighter(0).clothCollection.bodyItems[1].price));
-  ASSERT_TRUE(h.Click(std::string(kCloth) + "Tabs/2/Button"));
+  ASSERT_TRUE(h.Click(std::string(kCloth) + "Tabs/2"));
   EXPECT_TRUE(h.IsActive(std::string(kCloth) + "Viewport/Items2"));
   EXPECT_FALSE(h.IsActive(std::string(kCloth) + "Viewport/Items0"));
 }
@@ -52,10 +52,10 @@ TEST_F(ClothShopTest, EquippingChangesOnlyItsSlotOfTheModelAndNothingIsPaidOrKep
   const ClothCollection& clothes = Fighter(0).clothCollection;
   const std::vector<std::string> start = Materials();
   ASSERT_EQ(start.size(), 3u);
-  ASSERT_TRUE(h.Click(std::string(kCloth) + "Tabs/1/Button"));
+  ASSERT_TRUE(h.Click(std::string(kCloth) + "Tabs/1"));
   ASSERT_TRUE(h.Click(ClothRow(1, 1) + "EquipButton"));
   EXPECT_EQ(Materials(), (std::vector<std::string>{start[0], clothes.bodyItems[1].material, start[2]}));
-  ASSERT_TRUE(h.Click(std::string(kCloth) + "Tabs/2/Button"));
+  ASSERT_TRUE(h.Click(std::string(kCloth) + "Tabs/2"));
   EXPECT_EQ(Materials()[1], clothes.bodyItems[1].material) << "switching tabs keeps the body";
   ASSERT_TRUE(h.Click(ClothRow(2, 1) + "EquipButton"));
   EXPECT_EQ(Materials(), (std::vector<std::string>{start[0], clothes.bodyItems[1].material, clothes.footItems[1].material}));

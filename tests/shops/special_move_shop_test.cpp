@@ -26,8 +26,8 @@ class SpecialMoveShop : public ShopTest {
 TEST_F(SpecialMoveShop, OpensOnTheFirstFighterWithTwoSlotTabsAndTheFirstComboChosen) {
   Open();
   EXPECT_EQ(h.Label("SpecialMoveShopScreen/AllPanel/CharacterName"), Fighter(0).characterName);
-  EXPECT_EQ(h.Label(std::string(kList) + "Tabs/0/Button/Text"), "COMBO 1");
-  EXPECT_EQ(h.Label(std::string(kList) + "Tabs/1/Button/Text"), "COMBO 2");
+  EXPECT_EQ(h.Label(std::string(kList) + "Tabs/0/Text"), "COMBO 1");
+  EXPECT_EQ(h.Label(std::string(kList) + "Tabs/1/Text"), "COMBO 2");
   EXPECT_TRUE(h.IsActive(std::string(kList) + "Viewport/Items0"));
   EXPECT_FALSE(h.IsActive(std::string(kList) + "Viewport/Items1"));
   EXPECT_EQ(h.Label(ComboRow(0, 1) + "PreviewButton/Text"), Combos().combos1[1].move.moveName);
@@ -49,13 +49,13 @@ TEST_F(SpecialMoveShop, ALockedComboIsOnlyPreviewedAndAnUnlockedOneIsChosenAndSt
   Open();
   ASSERT_TRUE(h.Click(ComboRow(0, 2) + "PreviewButton"));
   h.Frame();
-  EXPECT_NE(Caption().find(Combos().combos1[2].move.animationClip), std::string::npos) << Caption();
+  EXPECT_NE(Caption().find("▶ " + Combos().combos1[2].move.moveName), std::string::npos) << Caption();
   EXPECT_EQ(Fighter(0).GetFirstComboIndex(), 0) << "a locked combo is not chosen";
   EXPECT_EQ(RowColor(0, 0), View().selectedItemColor);
 
   // The second slot: unlock its combo 1 with coins, then a tap chooses it.
   Coins().SetCoins(500);
-  ASSERT_TRUE(h.Click(std::string(kList) + "Tabs/1/Button"));
+  ASSERT_TRUE(h.Click(std::string(kList) + "Tabs/1"));
   EXPECT_TRUE(h.IsActive(std::string(kList) + "Viewport/Items1"));
   EXPECT_FALSE(h.IsActive(std::string(kList) + "Viewport/Items0"));
   ASSERT_TRUE(h.Click(ComboRow(1, 1) + "CoinUnlockButton"));

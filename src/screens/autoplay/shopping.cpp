@@ -92,7 +92,7 @@ bool UnlockCheapestCombo(SpecialMoveShopScreen& shop, int coinReserve, ShopVisit
   for (int pass = 0; pass < 2 && best.page < 0; ++pass) {  // experience first, then coins
     const bool byExp = pass == 0;
     for (int page = 0; page < 2; ++page) {
-      if (!Press(root, list + "Tabs/" + std::to_string(page) + "/Button")) continue;
+      if (!Press(root, list + "Tabs/" + std::to_string(page))) continue;
       for (int n = 0;; ++n) {
         const std::string row = list + "Viewport/Items" + std::to_string(page) + "/ComboRow" + std::to_string(n) + "/";
         if (!root.Find(row)) break;
@@ -108,7 +108,7 @@ bool UnlockCheapestCombo(SpecialMoveShopScreen& shop, int coinReserve, ShopVisit
   if (best.page < 0) return false;
   const std::string row =
       list + "Viewport/Items" + std::to_string(best.page) + "/ComboRow" + std::to_string(best.row) + "/";
-  Press(root, list + "Tabs/" + std::to_string(best.page) + "/Button");
+  Press(root, list + "Tabs/" + std::to_string(best.page));
   if (!Press(root, row + (best.byExp ? "ExpUnlockButton" : "CoinUnlockButton"))) return false;
   // The unlock does not choose: a tap on the row does.
   Press(root, row + "PreviewButton");
