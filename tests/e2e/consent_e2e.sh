@@ -2,7 +2,8 @@
 # The first start in a terminal: the privacy consent panel, Accept, the intro, the
 # start-up interstitial closed with Enter, the banner at the bottom. A second start
 # on the same data folder shows no panel: the game waits for the interstitial. A
-# first start on a Spanish system asks in Spanish and offers Spanish first.
+# first start on a Spanish system asks in Spanish and offers Spanish first; signing
+# in there shows the name and the profile picture.
 set -euo pipefail
 export LC_ALL=C.UTF-8
 bin=$1
@@ -68,6 +69,11 @@ wait_for "Elige idioma"
 [[ "$(screen | grep -F "Español")" == *"▶"* ]] || fail "Spanish is not the language offered first"
 tmux send-keys -t game Enter
 wait_for "Modo liga"
+# Signing in with a tap shows the name and, beside it, the picture the build drew.
+tap "Iniciar sesión"
+wait_for "Kickoff Kid · Cerrar sesión"
+row=$(screen | grep -nF "Kickoff Kid" | cut -d: -f1)
+screen | sed -n "$((row - 1)),$((row + 1))p" | grep -qE "▀|▄" || fail "no profile picture beside the name"
 stop
 [[ ! -s "$work/err" ]] || fail "the game wrote errors"
 echo "ok"
