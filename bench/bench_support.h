@@ -31,10 +31,11 @@ struct BenchFolder {
   BenchFolder& operator=(const BenchFolder&) = delete;
 };
 
-// Boots the default asset on the folder; on failure marks the benchmark skipped and returns null.
+// Boots the default asset on the folder (with the other options given); on
+// failure marks the benchmark skipped and returns null.
 inline std::unique_ptr<Game> BootBenchGame(const std::filesystem::path& folder, benchmark::State& state,
-                                           std::optional<std::uint64_t> seed = std::nullopt) {
-  GameOptions options;
+                                           std::optional<std::uint64_t> seed = std::nullopt,
+                                           GameOptions options = {}) {
   options.dataFolder = folder;
   options.seed = seed;
   std::string error;

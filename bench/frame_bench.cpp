@@ -5,7 +5,9 @@
 #include "bench_support.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
+#include "platform/ads/advert_service.h"
 #include "platform/ui/widgets.h"
+#include "ui/layout_adapters.h"
 #include "terminal/terminal_session.h"
 #include "terminal/terminal_view.h"
 
@@ -47,6 +49,37 @@ void MainMenuHeadless(benchmark::State& state) {
   }
 }
 BENCHMARK(MainMenuHeadless)->Name("Frame/MainMenuHeadless")->Unit(benchmark::kMicrosecond);
+
+// One headless frame of the main menu with the banner advert up and the menu's
+// adjusters moved for it, beside the same frame with no advert filled. The
+// network is stepped, so its thread's wake-ups do not drown what the banner costs.
+void MainMenuBanner(benchmark::State& state, bool banner) {
+  BenchFolder folder(banner ? "banner" : "nobanner");
+  GameOptions options;
+  options.adsFill = banner ? 1.0 : 0.0;
+  options.steppedAdverts = true;
+  auto game = BootBenchGame(folder.path, state, std::nullopt, options);
+  if (!game) return;
+  // The language is chosen, so the menu panel (and its adjuster) shows.
+  ExpAndCoinConfigs& keys = FightHub::config().expAndCoinConfigs;
+  keys.DisableKey(keys.selectLanguageForTheFirstTimeKey);
+  FightHub::StartMainMenuScreen(0);
+  for (int i = 0; i < 60; ++i) game->engine.RunFrame(kFrame);  // every load has answered
+  game->adNetwork->RaiseAll();
+  for (int i = 0; i < 2; ++i) game->engine.RunFrame(kFrame);
+  Node* panel = game->screens.canvas ? game->screens.canvas->Find("MainMenuScreen/MainMenuPanel") : nullptr;
+  auto* adjuster = panel ? panel->GetComponent<BannerAdjuster>() : nullptr;
+  if (!adjuster || adjuster->moved != banner || !AdvertService::Live() || AdvertService::Live()->BannerShowing() != banner) {
+    state.SkipWithError(banner ? "the banner did not show or the menu did not move" : "a banner showed");
+    return;
+  }
+  for (auto _ : state) {
+    game->engine.RunFrame(kFrame);
+    benchmark::DoNotOptimize(game->engine.frameCount());
+  }
+}
+BENCHMARK_CAPTURE(MainMenuBanner, with, true)->Name("Frame/WithBanner")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MainMenuBanner, without, false)->Name("Frame/WithoutBanner")->Unit(benchmark::kMicrosecond);
 
 // The terminal front end drawing the main menu, the highlight moving every frame.
 void TerminalDraw(benchmark::State& state) {

@@ -119,7 +119,7 @@ TEST(BannerAdjuster, MovesOrShrinksOnceForTheBannerAndAgainAfterItsAnimation) {
   h.RunFor(0.5);
   h.game().adNetwork->RaiseAll();  // the banner loads and shows
   h.Frame();
-  ASSERT_TRUE(MacroAdsManager::Instance->bannerShowed);
+  ASSERT_TRUE(static_cast<bool>(MacroAdsManager::Instance->bannerShowed));
   EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 250) << "up by the amount";
   EXPECT_FLOAT_EQ(listRect->sizeDelta.y, 350) << "or shorter by it";
   AdvertService::onBannerShowed.Run();  // the banner event again
@@ -147,13 +147,29 @@ TEST(BannerAdjuster, APanelHiddenWhenTheBannerCameShiftsWhenShownAgain) {
   h.RunFor(0.5);
   h.game().adNetwork->RaiseAll();
   h.Frame();
-  ASSERT_TRUE(MacroAdsManager::Instance->bannerShowed);
+  ASSERT_TRUE(static_cast<bool>(MacroAdsManager::Instance->bannerShowed));
   EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 300) << "hidden: it missed the event";
   panel->SetActive(true);
   EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 270);
   panel->SetActive(false);
   panel->SetActive(true);
   EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 270) << "once only";
+}
+
+TEST(BannerAdjuster, AScreenAlreadyUpMakesRoomWhenTheBannerArrives) {
+  GameHarness h{BannerOptions()};
+  ExpAndCoinConfigs& keys = FightHub::config().expAndCoinConfigs;
+  keys.DisableKey(keys.selectLanguageForTheFirstTimeKey);  // the menu panel shows at once
+  FightHub::StartMainMenuScreen(0);
+  h.RunFor(1);
+  Node* panel = h.Find("MainMenuScreen/MainMenuPanel");
+  ASSERT_NE(panel, nullptr);
+  const float before = panel->GetComponent<RectTransform>()->rect.y;
+  h.game().adNetwork->RaiseAll();
+  h.Frames(2);
+  ASSERT_TRUE(static_cast<bool>(MacroAdsManager::Instance->bannerShowed));
+  EXPECT_TRUE(panel->GetComponent<BannerAdjuster>()->moved);
+  EXPECT_FLOAT_EQ(panel->GetComponent<RectTransform>()->rect.y, before - 50);
 }
 
 }  // namespace
