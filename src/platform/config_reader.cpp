@@ -26,6 +26,14 @@ std::vector<ConfigNode> ConfigNode::Items() const {
   return items;
 }
 
+std::vector<std::string> ConfigNode::Keys() const {
+  if (!json_->is_object()) Fail("expected an object");
+  std::vector<std::string> keys;
+  keys.reserve(json_->size());
+  for (const auto& [key, value] : json_->items()) keys.push_back(key);
+  return keys;
+}
+
 int ConfigNode::AsInt() const {
   if (json_->is_number_integer() && !json_->is_number_unsigned()) {
     const auto value = json_->get<long long>();

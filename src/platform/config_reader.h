@@ -31,6 +31,8 @@ class ConfigNode {
   // The elements of an array (required).
   std::vector<ConfigNode> Items() const;
   std::vector<ConfigNode> Items(const std::string& key) const { return (*this)[key].Items(); }
+  // The member names of an object (required), in order.
+  std::vector<std::string> Keys() const;
 
   // This value as a type.
   int AsInt() const;

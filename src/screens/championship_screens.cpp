@@ -1,7 +1,5 @@
 #include "screens/championship_screens.h"
 
-#include <nlohmann/json.hpp>
-
 #include "progression/character_info.h"
 #include "framework/fight_hub.h"
 #include "bridge/global_info.h"
@@ -10,6 +8,7 @@
 #include "screens/flow_support.h"
 #include "screens/league_screens.h"
 #include "framework/screens/screen_navigation.h"
+#include "platform/ui/component_binder.h"
 
 namespace brawlnova {
 
@@ -158,13 +157,8 @@ void ChampionshipCongratulationScreen::RecieveCoinButtonCallback() {
 // ---- registration ----
 
 void RegisterChampionshipScreens(TemplateRegistry& registry) {
-  registry.AddComponentType({"ChampionshipBoardHolder", "", [](const ConfigNode&, const TemplateCheck&) {},
-                             [](Node& n, const nlohmann::json&, TemplateBuild& build) {
-                               auto* slot = n.AddComponent<ChampionshipBoardHolder>();
-                               build.Later([slot] { slot->FindParts(); });
-                             },
-                             {},
-                             [](Node& n) -> Component* { return n.GetComponent<ChampionshipBoardHolder>(); }});
+  ComponentBinder<ChampionshipBoardHolder>(registry, "ChampionshipBoardHolder")
+      .Created([](ChampionshipBoardHolder& slot, TemplateBuild& build) { build.Later([&slot] { slot.FindParts(); }); });
   registry.AddScreenClass<ChampionshipMatchBoardScreen>("ChampionshipMatchBoardScreen", "GameScreen")
       .ComponentListField("round1Board", "ChampionshipBoardHolder", &ChampionshipMatchBoardScreen::round1Board)
       .ComponentListField("round2Board", "ChampionshipBoardHolder", &ChampionshipMatchBoardScreen::round2Board)

@@ -1,12 +1,11 @@
 #include "screens/flow_support.h"
 
-#include <nlohmann/json.hpp>
 #include <cstdlib>
 
 #include "progression/character_info.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
-#include "platform/ui/templates.h"
+#include "platform/ui/component_binder.h"
 #include "platform/ui/unicode_text.h"
 #include "framework/screens/screen_navigation.h"
 
@@ -60,15 +59,9 @@ void FadeInFromBlack(float seconds) {
 }
 
 void RegisterFlowSupport(TemplateRegistry& registry) {
-  registry.AddComponentType({"PanelSwitch", "", [](const ConfigNode&, const TemplateCheck&) {},
-                             [](Node& n, const nlohmann::json&, TemplateBuild&) { n.AddComponent<PanelSwitch>(); },
-                             {{"Show",
-                               {HandlerArg::Kind::None,
-                                [](Component& c, const HandlerArg&) { static_cast<PanelSwitch&>(c).Show(); }}},
-                              {"Hide",
-                               {HandlerArg::Kind::None,
-                                [](Component& c, const HandlerArg&) { static_cast<PanelSwitch&>(c).Hide(); }}}},
-                             [](Node& n) -> Component* { return n.GetComponent<PanelSwitch>(); }});
+  ComponentBinder<PanelSwitch>(registry, "PanelSwitch")
+      .Handler("Show", &PanelSwitch::Show)
+      .Handler("Hide", &PanelSwitch::Hide);
   registry.AddScreenClass<ShopComingScreen>("ShopComingScreen", "GameScreen")
       .Handler("BackButtonCallback", &ShopComingScreen::BackButtonCallback);
 }

@@ -1,7 +1,5 @@
 #include "screens/league_screens.h"
 
-#include <nlohmann/json.hpp>
-
 #include "progression/character_info.h"
 #include "framework/fight_hub.h"
 #include "bridge/global_info.h"
@@ -10,6 +8,7 @@
 #include "progression/exp_and_coin_configs.h"
 #include "screens/flow_support.h"
 #include "framework/screens/screen_navigation.h"
+#include "platform/ui/component_binder.h"
 
 namespace brawlnova {
 
@@ -309,13 +308,8 @@ void LeagueModeCongratulationScreen::DisableLeagueProgress() {
 // ---- registration ----
 
 void RegisterLeagueScreens(TemplateRegistry& registry) {
-  registry.AddComponentType({"LeaderBoardCellHolder", "", [](const ConfigNode&, const TemplateCheck&) {},
-                             [](Node& n, const nlohmann::json&, TemplateBuild& build) {
-                               auto* cell = n.AddComponent<LeaderBoardCellHolder>();
-                               build.Later([cell] { cell->FindParts(); });
-                             },
-                             {},
-                             [](Node& n) -> Component* { return n.GetComponent<LeaderBoardCellHolder>(); }});
+  ComponentBinder<LeaderBoardCellHolder>(registry, "LeaderBoardCellHolder")
+      .Created([](LeaderBoardCellHolder& cell, TemplateBuild& build) { build.Later([&cell] { cell.FindParts(); }); });
   registry.AddScreenClass<LeaderBoardMainScreen>("LeaderBoardMainScreen", "GameScreen")
       .NodeField("mainPanel", &LeaderBoardMainScreen::mainPanel)
       .NodeField("warningPanel", &LeaderBoardMainScreen::warningPanel)

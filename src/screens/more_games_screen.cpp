@@ -1,13 +1,13 @@
 #include "screens/more_games_screen.h"
 
-#include <nlohmann/json.hpp>
-
 #include "framework/fight_hub.h"
 #include "framework/screen_hub.h"
 #include "framework/services.h"
 #include "platform/links.h"
 #include "framework/screens/screen_navigation.h"
 #include "framework/screens/screen_registry.h"
+#include "platform/ui/component_binder.h"
+#include "ui/ui_registry.h"
 
 namespace brawlnova {
 
@@ -41,32 +41,19 @@ void MoreGamesScreen::DownloadButtonCallback(Node* sender) {
 }
 
 void RegisterMoreGamesScreen(TemplateRegistry& registry) {
-  registry.AddComponentType({
-      "MoreGameInfo", "",
-      [](const ConfigNode& p, const TemplateCheck& check) {
-        p["name"].AsString();
-        const std::string url = p["url"].AsString();
-        if (!LinkOpener::IsAllowed(url)) {
-          p["url"].Fail("template " + check.screen.name + ": \"" + url + "\" is not a web or store address");
-        }
-      },
-      [](Node& n, const nlohmann::json& p, TemplateBuild&) {
-        auto* info = n.AddComponent<MoreGameInfo>();
-        info->name = p.value("name", "");
-        info->url = p.value("url", "");
-        info->button = &n;
-      },
+  ComponentBinder<MoreGameInfo>(registry, "MoreGameInfo")
+      .String("name", &MoreGameInfo::name, kRequired)
+      .String("url", &MoreGameInfo::url, kRequired, CheckWebOrStoreAddress)
+      .Created([](MoreGameInfo& info, TemplateBuild&) { info.button = &info.node(); })
       // The button names its own node as the sender: {"handler": "DownloadButtonCallback", "target": path}.
-      {{"DownloadButtonCallback", {HandlerArg::Kind::None,
-                                   [](Component& c, const HandlerArg&) {
-                                     for (Node* n = &c.node(); n; n = n->parent()) {
-                                       if (auto* screen = n->GetComponent<MoreGamesScreen>()) {
-                                         screen->DownloadButtonCallback(&c.node());
-                                         return;
-                                       }
-                                     }
-                                   }}}},
-      [](Node& n) -> Component* { return n.GetComponent<MoreGameInfo>(); }});
+      .Handler("DownloadButtonCallback", HandlerArg::Kind::None, [](MoreGameInfo& info, const HandlerArg&) {
+        for (Node* n = &info.node(); n; n = n->parent()) {
+          if (auto* screen = n->GetComponent<MoreGamesScreen>()) {
+            screen->DownloadButtonCallback(&info.node());
+            return;
+          }
+        }
+      });
   registry.AddScreenClass<MoreGamesScreen>("MoreGamesScreen", "GameScreen")
       .NodeListField("moreGames", &MoreGamesScreen::moreGames)
       .Setting("selectSound", &MoreGamesScreen::selectSound)

@@ -1,11 +1,9 @@
 #include "shops/character_selection_control.h"
 
-#include <nlohmann/json.hpp>
-
 #include "framework/fight_hub.h"
 #include "bridge/global_info.h"
 #include "framework/services.h"
-#include "platform/ui/templates.h"
+#include "platform/ui/component_binder.h"
 
 namespace brawlnova {
 
@@ -14,10 +12,12 @@ namespace {
 const Color kUnlockedTint{1, 1, 1, 1};
 const Color kLockedTint{0.5f, 0.5f, 0.5f, 1};
 
-Vec3 ReadVec3(const nlohmann::json& props, const char* key, Vec3 fallback) {
-  auto it = props.find(key);
-  if (it == props.end() || !it->is_array() || it->size() != 3) return fallback;
-  return Vec3{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+// A setting of three numbers; absent leaves the control's own.
+std::optional<Vec3> ReadVec3(const PropertyRead& r) {
+  if (!r.Has()) return std::nullopt;
+  const std::vector<float> v = r.Setting().AsFloats();
+  if (v.size() != 3) r.Setting().Fail("expected three numbers");
+  return Vec3{v[0], v[1], v[2]};
 }
 
 SkinnedMesh* FirstSkinnedMesh(Node* model) {
@@ -185,63 +185,26 @@ void CharacterSelectionManager::UpdateCharacterPortraits() { DrawCharacterPortra
 // ---- templates ----
 
 void RegisterCharacterSelectionControl(TemplateRegistry& registry) {
-  registry.AddComponentType({
-      "CharacterSelectionControl", "",
-      [](const ConfigNode& p, const TemplateCheck& check) {
-        for (const char* key : {"portrait1", "portrait2", "portrait3"}) {
-          if (p.Has(key)) check.RequireNode(p[key]);
-        }
-        for (const char* key : {"p1Position", "p1Rotation", "p1Scale", "p2Position", "p2Rotation", "p2Scale",
-                                "p3Position", "p3Rotation", "p3Scale"}) {
-          if (p.Has(key) && p[key].AsFloats().size() != 3) p[key].Fail("expected three numbers");
-        }
-      },
-      [](Node& n, const nlohmann::json& p, TemplateBuild& build) {
-        auto* c = n.AddComponent<CharacterSelectionControl>();
-        c->p1Position = ReadVec3(p, "p1Position", c->p1Position);
-        c->p1Rotation = ReadVec3(p, "p1Rotation", c->p1Rotation);
-        c->p1Scale = ReadVec3(p, "p1Scale", c->p1Scale);
-        c->p2Position = ReadVec3(p, "p2Position", c->p2Position);
-        c->p2Rotation = ReadVec3(p, "p2Rotation", c->p2Rotation);
-        c->p2Scale = ReadVec3(p, "p2Scale", c->p2Scale);
-        c->p3Position = ReadVec3(p, "p3Position", c->p3Position);
-        c->p3Rotation = ReadVec3(p, "p3Rotation", c->p3Rotation);
-        c->p3Scale = ReadVec3(p, "p3Scale", c->p3Scale);
-        const std::string a1 = p.value("portrait1", ""), a2 = p.value("portrait2", ""), a3 = p.value("portrait3", "");
-        build.Later([c, a1, a2, a3, &build] {
-          if (!a1.empty()) c->portrait1 = build.FindNode(a1);
-          if (!a2.empty()) c->portrait2 = build.FindNode(a2);
-          if (!a3.empty()) c->portrait3 = build.FindNode(a3);
-        });
-      },
-      {}, [](Node& n) -> Component* { return n.GetComponent<CharacterSelectionControl>(); }});
+  using C = CharacterSelectionControl;
+  ComponentBinder<C>(registry, "CharacterSelectionControl")
+      .NodeRef("portrait1", &C::portrait1, EmptyPath::Unset)
+      .NodeRef("portrait2", &C::portrait2, EmptyPath::Unset)
+      .NodeRef("portrait3", &C::portrait3, EmptyPath::Unset)
+      .Property<Vec3>("p1Position", ReadVec3, &C::p1Position)
+      .Property<Vec3>("p1Rotation", ReadVec3, &C::p1Rotation)
+      .Property<Vec3>("p1Scale", ReadVec3, &C::p1Scale)
+      .Property<Vec3>("p2Position", ReadVec3, &C::p2Position)
+      .Property<Vec3>("p2Rotation", ReadVec3, &C::p2Rotation)
+      .Property<Vec3>("p2Scale", ReadVec3, &C::p2Scale)
+      .Property<Vec3>("p3Position", ReadVec3, &C::p3Position)
+      .Property<Vec3>("p3Rotation", ReadVec3, &C::p3Rotation)
+      .Property<Vec3>("p3Scale", ReadVec3, &C::p3Scale);
   // A shop's selection: its model control ("characterSelectionControl", a node
   // path; the same node when empty) and its portrait images ("characters").
-  registry.AddComponentType({
-      "CharacterSelectionManager", "",
-      [](const ConfigNode& p, const TemplateCheck& check) {
-        if (p.Has("characterSelectionControl") && !p["characterSelectionControl"].AsString().empty()) {
-          check.RequireNode(p["characterSelectionControl"]);
-        }
-        if (p.Has("characters")) {
-          for (const ConfigNode& path : p.Items("characters")) check.RequireNode(path);
-        }
-      },
-      [](Node& n, const nlohmann::json& p, TemplateBuild& build) {
-        auto* m = n.AddComponent<CharacterSelectionManager>();
-        const std::string control = p.value("characterSelectionControl", "");
-        const std::vector<std::string> portraits = p.value("characters", std::vector<std::string>{});
-        build.Later([m, &n, control, portraits, &build] {
-          if (Node* c = control.empty() ? &n : build.FindNode(control)) {
-            m->characterSelectionControl = c->GetComponent<CharacterSelectionControl>();
-          }
-          for (const std::string& path : portraits) {
-            Node* portrait = build.FindNode(path);
-            m->characters.push_back(portrait ? portrait->GetComponent<Image>() : nullptr);
-          }
-        });
-      },
-      {}, [](Node& n) -> Component* { return n.GetComponent<CharacterSelectionManager>(); }});
+  using M = CharacterSelectionManager;
+  ComponentBinder<M>(registry, "CharacterSelectionManager")
+      .NodeRef("characterSelectionControl", &M::characterSelectionControl, EmptyPath::OwnNode)
+      .NodeRefs("characters", &M::characters);
 }
 
 }  // namespace brawlnova

@@ -1,11 +1,11 @@
 #include "shops/cloth_shop_page_scroll_view.h"
 
-#include <nlohmann/json.hpp>
 
 #include "progression/character_info.h"
 #include "framework/fight_hub.h"
 #include "bridge/global_info.h"
 #include "shops/character_selection_control.h"
+#include "shops/shop_component_types.h"
 #include "shops/shop_view_support.h"
 #include "framework/languages/language_options.h"
 
@@ -110,16 +110,16 @@ void ClothShopPageScrollView::UpdateFootItemButtonCallback(int itemIndex) {
 }
 
 void RegisterClothShopPageScrollView(TemplateRegistry& registry) {
-  registry.AddComponentType(RowComponentType<ClothShopPageScrollViewPage>(
-      "ClothShopPageScrollViewPage", {}, {{"clothGroupText", &ClothShopPageScrollViewPage::clothGroupText}}));
-  registry.AddComponentType(RowComponentType<ClothShopPageScrollViewItem>(
-      "ClothShopPageScrollViewItem",
+  AddRowComponentType<ClothShopPageScrollViewPage>(
+      registry, "ClothShopPageScrollViewPage", {}, {{"clothGroupText", &ClothShopPageScrollViewPage::clothGroupText}});
+  AddRowComponentType<ClothShopPageScrollViewItem>(
+      registry, "ClothShopPageScrollViewItem",
       {{"equipButton", &ClothShopPageScrollViewItem::equipButton},
        {"infoButton", &ClothShopPageScrollViewItem::infoButton},
        {"unlockButton", &ClothShopPageScrollViewItem::unlockButton}},
       {{"clothNameText", &ClothShopPageScrollViewItem::clothNameText},
-       {"clothPriceText", &ClothShopPageScrollViewItem::clothPriceText}}));
-  registry.AddComponentType(ViewComponentType<ClothShopPageScrollView>("ClothShopPageScrollView"));
+       {"clothPriceText", &ClothShopPageScrollViewItem::clothPriceText}});
+  AddViewComponentType<ClothShopPageScrollView>(registry, "ClothShopPageScrollView");
 }
 
 }  // namespace brawlnova

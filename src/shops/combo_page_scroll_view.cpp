@@ -1,12 +1,12 @@
 #include "shops/combo_page_scroll_view.h"
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "progression/character_info.h"
 #include "framework/fight_hub.h"
 #include "bridge/global_info.h"
 #include "shops/character_selection_control.h"
+#include "shops/shop_component_types.h"
 #include "shops/shop_view_support.h"
 
 namespace brawlnova {
@@ -126,18 +126,18 @@ void ComboPageScrollView::UpdateSelectedItem() {
 }
 
 void RegisterComboPageScrollView(TemplateRegistry& registry) {
-  registry.AddComponentType(RowComponentType<ComboPageScrollViewPage>(
-      "ComboPageScrollViewPage", {}, {{"comboNameText", &ComboPageScrollViewPage::comboNameText}}));
-  registry.AddComponentType(RowComponentType<ComboPageScrollViewItem>(
-      "ComboPageScrollViewItem",
+  AddRowComponentType<ComboPageScrollViewPage>(
+      registry, "ComboPageScrollViewPage", {}, {{"comboNameText", &ComboPageScrollViewPage::comboNameText}});
+  AddRowComponentType<ComboPageScrollViewItem>(
+      registry, "ComboPageScrollViewItem",
       {{"rowButton", &ComboPageScrollViewItem::rowButton},
        {"selectButton", &ComboPageScrollViewItem::selectButton},
        {"expUnlockButton", &ComboPageScrollViewItem::expUnlockButton},
        {"coinUnlockButton", &ComboPageScrollViewItem::coinUnlockButton}},
       {{"comboNameText", &ComboPageScrollViewItem::comboNameText},
        {"expPriceText", &ComboPageScrollViewItem::expPriceText},
-       {"coinPriceText", &ComboPageScrollViewItem::coinPriceText}}));
-  registry.AddComponentType(ViewComponentType<ComboPageScrollView>("ComboPageScrollView"));
+       {"coinPriceText", &ComboPageScrollViewItem::coinPriceText}});
+  AddViewComponentType<ComboPageScrollView>(registry, "ComboPageScrollView");
 }
 
 }  // namespace brawlnova

@@ -1,12 +1,10 @@
 #include "shops/model_preview_caption.h"
 
-#include <nlohmann/json.hpp>
-
 #include "bridge/global_info.h"
 #include "framework/fight_hub.h"
 #include "progression/character_info.h"
 #include "progression/combo_shop_manager.h"
-#include "platform/ui/templates.h"
+#include "platform/ui/component_binder.h"
 #include "shops/character_selection_control.h"
 
 namespace brawlnova {
@@ -58,24 +56,12 @@ void ModelPreviewCaption::Update() {
 }
 
 void RegisterModelPreviewCaption(TemplateRegistry& registry) {
-  registry.AddComponentType({
-      "ModelPreviewCaption", "",
-      [](const ConfigNode& p, const TemplateCheck& check) {
-        if (p.Has("characterSelectionManager") && !p["characterSelectionManager"].AsString().empty()) {
-          check.RequireNode(p["characterSelectionManager"]);
-        }
-      },
-      [](Node& n, const nlohmann::json& p, TemplateBuild& build) {
-        auto* caption = n.AddComponent<ModelPreviewCaption>();
-        const std::string manager = p.value("characterSelectionManager", "");
-        build.Later([caption, &n, manager, &build] {
-          caption->text = n.GetComponent<Text>();
-          if (Node* m = manager.empty() ? &build.root() : build.FindNode(manager)) {
-            caption->characterSelectionManager = m->GetComponent<CharacterSelectionManager>();
-          }
-        });
-      },
-      {}, [](Node& n) -> Component* { return n.GetComponent<ModelPreviewCaption>(); }});
+  // The caption is the node's own label; the selection is the screen's root when no path is given.
+  ComponentBinder<ModelPreviewCaption>(registry, "ModelPreviewCaption")
+      .NodeRef("characterSelectionManager", &ModelPreviewCaption::characterSelectionManager, EmptyPath::Root)
+      .Created([](ModelPreviewCaption& caption, TemplateBuild& build) {
+        build.Later([&caption] { caption.text = caption.node().GetComponent<Text>(); });
+      });
 }
 
 }  // namespace brawlnova

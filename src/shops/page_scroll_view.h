@@ -164,24 +164,4 @@ class PageScrollView : public Component {
   }
 };
 
-// Reads a view's layout from its component settings: the parents as node paths,
-// the three parts as "@name", the five colours; then creates the view once every
-// node of the screen exists. `Json` is the template's JSON value, left open so that
-// only the files that build views need the JSON library.
-template <class View, class Json>
-void ReadPageScrollViewLayout(View& view, const Json& p, TemplateBuild& build) {
-  view.itemParent = build.Part(p.value("itemParent", ""));
-  view.pageTemplate = build.Part(p.value("pageTemplate", ""));
-  view.itemTemplate = build.Part(p.value("itemTemplate", ""));
-  for (auto [key, color] : {std::pair{"enablePageColor", &view.enablePageColor},
-                            std::pair{"disablePageColor", &view.disablePageColor},
-                            std::pair{"firstItemColor", &view.firstItemColor},
-                            std::pair{"secondItemColor", &view.secondItemColor},
-                            std::pair{"selectedItemColor", &view.selectedItemColor}}) {
-    if (p.contains(key)) *color = ParseColor(p[key]);
-  }
-}
-
-void CheckPageScrollViewLayout(const ConfigNode& p, const TemplateCheck& check);
-
 }  // namespace brawlnova

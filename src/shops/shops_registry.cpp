@@ -1,7 +1,5 @@
 // The shops' screen classes and the components their templates place.
-#include "platform/ui/templates.h"
-
-#include <nlohmann/json.hpp>
+#include "platform/ui/component_binder.h"
 
 #include "shops/cloth_shop_page_scroll_view.h"
 #include "shops/combo_page_scroll_view.h"
@@ -12,57 +10,22 @@ namespace brawlnova {
 
 namespace {
 
-// A component whose settings name nodes of the screen by path; `bind` receives
-// each named node once every node exists.
-template <class C>
-ComponentType PathsComponentType(const std::string& name, std::vector<std::string> keys,
-                                 std::function<void(C&, const std::string& key, Node& node)> bind) {
-  ComponentType type;
-  type.name = name;
-  type.validate = [keys](const ConfigNode& p, const TemplateCheck& check) {
-    for (const std::string& key : keys) {
-      if (p.Has(key)) check.RequireNode(p[key]);
-    }
-  };
-  type.create = [keys, bind](Node& n, const nlohmann::json& p, TemplateBuild& build) {
-    auto* c = n.AddComponent<C>();
-    for (const std::string& key : keys) {
-      const std::string path = p.value(key, "");
-      if (path.empty()) continue;
-      build.Later([c, key, path, bind, &build] {
-        if (Node* found = build.FindNode(path)) bind(*c, key, *found);
-      });
-    }
-  };
-  type.find = [](Node& n) -> Component* { return n.GetComponent<C>(); };
-  return type;
-}
-
 void RegisterShopComponents(TemplateRegistry& registry) {
-  registry.AddComponentType(PathsComponentType<UpgradeStatGUI>(
-      "UpgradeStatGUI", {"currentBar", "upgradeBar", "maxBar", "increaseButton", "decreaseButton", "priceText"},
-      [](UpgradeStatGUI& row, const std::string& key, Node& node) {
-        if (key == "currentBar") row.currentBar = node.GetComponent<Image>();
-        if (key == "upgradeBar") row.upgradeBar = node.GetComponent<Image>();
-        if (key == "maxBar") row.maxBar = node.GetComponent<Image>();
-        if (key == "increaseButton") row.increaseButton = node.GetComponent<Button>();
-        if (key == "decreaseButton") row.decreaseButton = node.GetComponent<Button>();
-        if (key == "priceText") row.priceText = node.GetComponent<Text>();
-      }));
-  ComponentType panel = PathsComponentType<UpgradeConfirmationPanel>(
-      "UpgradeConfirmationPanel", {"message", "expIcon", "coinIcon", "price"},
-      [](UpgradeConfirmationPanel& p, const std::string& key, Node& node) {
-        if (key == "message") p.message = node.GetComponent<Text>();
-        if (key == "expIcon") p.expIcon = node.GetComponent<Image>();
-        if (key == "coinIcon") p.coinIcon = node.GetComponent<Image>();
-        if (key == "price") p.price = node.GetComponent<Text>();
-      });
-  auto create = panel.create;
-  panel.create = [create](Node& n, const nlohmann::json& p, TemplateBuild& build) {
-    create(n, p, build);
-    n.GetComponent<UpgradeConfirmationPanel>()->panel = &n;
-  };
-  registry.AddComponentType(std::move(panel));
+  using S = UpgradeStatGUI;
+  ComponentBinder<S>(registry, "UpgradeStatGUI")
+      .NodeRef("currentBar", &S::currentBar, EmptyPath::Unset)
+      .NodeRef("upgradeBar", &S::upgradeBar, EmptyPath::Unset)
+      .NodeRef("maxBar", &S::maxBar, EmptyPath::Unset)
+      .NodeRef("increaseButton", &S::increaseButton, EmptyPath::Unset)
+      .NodeRef("decreaseButton", &S::decreaseButton, EmptyPath::Unset)
+      .NodeRef("priceText", &S::priceText, EmptyPath::Unset);
+  using P = UpgradeConfirmationPanel;
+  ComponentBinder<P>(registry, "UpgradeConfirmationPanel")
+      .NodeRef("message", &P::message, EmptyPath::Unset)
+      .NodeRef("expIcon", &P::expIcon, EmptyPath::Unset)
+      .NodeRef("coinIcon", &P::coinIcon, EmptyPath::Unset)
+      .NodeRef("price", &P::price, EmptyPath::Unset)
+      .Created([](P& panel, TemplateBuild&) { panel.panel = &panel.node(); });
   RegisterComboPageScrollView(registry);
   RegisterClothShopPageScrollView(registry);
   RegisterModelPreviewCaption(registry);

@@ -1,8 +1,7 @@
 #include "ui/ui_registry.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/links.h"
+#include "platform/ui/component_binder.h"
 #include "framework/screens/screen_registry.h"
 #include "framework/languages/language_options.h"
 #include "ui/layout_adapters.h"
@@ -12,110 +11,57 @@
 namespace brawlnova {
 
 namespace {
-template <class C>
-std::function<Component*(Node&)> Finder() {
-  return [](Node& n) -> Component* { return n.GetComponent<C>(); };
+
+std::string CheckTextName(const std::string& name, const PropertyRead& read) {
+  if (LanguageOptions().FindText(name)) return "";
+  return "template " + read.check.screen.name + ": no text named \"" + name + "\"";
 }
-template <class C>
-std::pair<HandlerArg::Kind, std::function<void(Component&, const HandlerArg&)>> Call(void (C::*fn)()) {
-  return {HandlerArg::Kind::None, [fn](Component& c, const HandlerArg&) { (static_cast<C&>(c).*fn)(); }};
-}
+
 }  // namespace
 
+std::string CheckWebOrStoreAddress(const std::string& url, const PropertyRead& read) {
+  if (LinkOpener::IsAllowed(url)) return "";
+  return "template " + read.check.screen.name + ": \"" + url + "\" is not a web or store address";
+}
+
 void RegisterGameUiComponents(TemplateRegistry& registry) {
-  registry.AddComponentType({
-      "LocalizedText", "",
-      [](const ConfigNode& p, const TemplateCheck& check) {
-        const std::string name = p["textName"].AsString();
-        if (!LanguageOptions().FindText(name)) {
-          p["textName"].Fail("template " + check.screen.name + ": no text named \"" + name + "\"");
-        }
-        p.Bool("uppercase", false);
-      },
-      [](Node& n, const nlohmann::json& p, TemplateBuild&) {
-        auto* l = n.AddComponent<LocalizedText>();
-        l->textName = p.value("textName", "");
-        l->uppercase = p.value("uppercase", false);
-      },
-      {}, Finder<LocalizedText>()});
+  ComponentBinder<LocalizedText>(registry, "LocalizedText")
+      .String("textName", &LocalizedText::textName, kRequired, CheckTextName)
+      .Bool("uppercase", &LocalizedText::uppercase, false);
 
-  registry.AddComponentType({
-      "NumberCountingAnimation", "",
-      [](const ConfigNode& p, const TemplateCheck&) {
-        if (p.Float("animationSpeed", 0.0005f) < 0) p["animationSpeed"].Fail("expected 0 or more seconds");
-      },
-      [](Node& n, const nlohmann::json& p, TemplateBuild&) {
-        n.AddComponent<NumberCountingAnimation>()->animationSpeed = p.value("animationSpeed", 0.0005f);
-      },
-      {}, Finder<NumberCountingAnimation>()});
+  ComponentBinder<NumberCountingAnimation>(registry, "NumberCountingAnimation")
+      .Seconds("animationSpeed", &NumberCountingAnimation::animationSpeed, 0.0005f);
 
-  registry.AddComponentType({
-      "PlayAnimationScript", "",
-      [](const ConfigNode& p, const TemplateCheck&) {
-        if (p.Has("AnimNames")) p["AnimNames"].AsStrings();
-      },
-      [](Node& n, const nlohmann::json& p, TemplateBuild&) {
-        n.AddComponent<PlayAnimationScript>()->AnimNames = p.value("AnimNames", std::vector<std::string>{});
-      },
-      {{"PlayInAnim", Call(&PlayAnimationScript::PlayInAnim)}, {"PlayOutAnim", Call(&PlayAnimationScript::PlayOutAnim)}},
-      Finder<PlayAnimationScript>()});
+  ComponentBinder<PlayAnimationScript>(registry, "PlayAnimationScript")
+      .Strings("AnimNames", &PlayAnimationScript::AnimNames)
+      .Handler("PlayInAnim", &PlayAnimationScript::PlayInAnim)
+      .Handler("PlayOutAnim", &PlayAnimationScript::PlayOutAnim);
 
-  registry.AddComponentType({
-      "DestroyAfterTime", "",
-      [](const ConfigNode& p, const TemplateCheck&) {
-        if (p["seconds"].AsFloat() < 0) p["seconds"].Fail("expected 0 or more seconds");
-      },
-      [](Node& n, const nlohmann::json& p, TemplateBuild&) {
-        n.AddComponent<DestroyAfterTime>()->seconds = p.value("seconds", 1.0f);
-      },
-      {}, Finder<DestroyAfterTime>()});
+  ComponentBinder<DestroyAfterTime>(registry, "DestroyAfterTime")
+      .Seconds("seconds", &DestroyAfterTime::seconds, kRequired);
 
-  registry.AddComponentType({
-      "OpenLinkAction", "",
-      [](const ConfigNode& p, const TemplateCheck& check) {
-        const std::string url = p["url"].AsString();
-        if (!LinkOpener::IsAllowed(url)) {
-          p["url"].Fail("template " + check.screen.name + ": \"" + url + "\" is not a web or store address");
-        }
-      },
-      [](Node& n, const nlohmann::json& p, TemplateBuild&) { n.AddComponent<OpenLinkAction>()->url = p.value("url", ""); },
-      {{"OpenLink", Call(&OpenLinkAction::OpenLink)}}, Finder<OpenLinkAction>()});
+  ComponentBinder<OpenLinkAction>(registry, "OpenLinkAction")
+      .String("url", &OpenLinkAction::url, kRequired, CheckWebOrStoreAddress)
+      .Handler("OpenLink", &OpenLinkAction::OpenLink);
 
-  registry.AddComponentType({
-      "LoadSceneAction", "",
-      [](const ConfigNode& p, const TemplateCheck&) {
-        if (p["sceneName"].AsString().empty()) p["sceneName"].Fail("expected a scene name");
-      },
-      [](Node& n, const nlohmann::json& p, TemplateBuild&) {
-        n.AddComponent<LoadSceneAction>()->sceneName = p.value("sceneName", "");
-      },
-      {{"LoadScene", Call(&LoadSceneAction::LoadScene)}}, Finder<LoadSceneAction>()});
+  ComponentBinder<LoadSceneAction>(registry, "LoadSceneAction")
+      .String("sceneName", &LoadSceneAction::sceneName, kRequired,
+              [](const std::string& scene, const PropertyRead&) {
+                return scene.empty() ? std::string("expected a scene name") : std::string();
+              })
+      .Handler("LoadScene", &LoadSceneAction::LoadScene);
 
-  registry.AddComponentType({
-      "BannerAdjuster", "",
-      [](const ConfigNode& p, const TemplateCheck&) {
-        if (p.Int("amount", 50) < 0) p["amount"].Fail("expected 0 or more layout units");
-        p.Bool("changePosition", true);
-      },
-      [](Node& n, const nlohmann::json& p, TemplateBuild&) {
-        auto* adjuster = n.AddComponent<BannerAdjuster>();
-        adjuster->amount = p.value("amount", 50);
-        adjuster->changePosition = p.value("changePosition", true);
-      },
-      {{"Resize", Call(&BannerAdjuster::Resize)}}, Finder<BannerAdjuster>()});
+  ComponentBinder<BannerAdjuster>(registry, "BannerAdjuster")
+      .Int("amount", &BannerAdjuster::amount, 50,
+           [](const int& amount, const PropertyRead&) {
+             return amount < 0 ? std::string("expected 0 or more layout units") : std::string();
+           })
+      .Bool("changePosition", &BannerAdjuster::changePosition, true)
+      .Handler("Resize", &BannerAdjuster::Resize);
 
-  registry.AddComponentType({
-      "UIPanelStretch", "",
-      [](const ConfigNode& p, const TemplateCheck&) {
-        p.Int("maxCellSizeX", 0);
-        p.Int("maxCellSizeY", 0);
-      },
-      [](Node& n, const nlohmann::json& p, TemplateBuild&) {
-        auto* stretch = n.AddComponent<UIPanelStretch>();
-        stretch->maxCellSizeX = p.value("maxCellSizeX", 0);
-        stretch->maxCellSizeY = p.value("maxCellSizeY", 0);
-      },
-      {}, Finder<UIPanelStretch>()});
+  ComponentBinder<UIPanelStretch>(registry, "UIPanelStretch")
+      .Int("maxCellSizeX", &UIPanelStretch::maxCellSizeX, 0)
+      .Int("maxCellSizeY", &UIPanelStretch::maxCellSizeY, 0);
 }
 
 }  // namespace brawlnova

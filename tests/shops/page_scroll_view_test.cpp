@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
-#include "shops/shop_view_support.h"
+#include "shops/shop_component_types.h"
 #include "support/game_harness.h"
 
 namespace brawlnova {
@@ -45,12 +45,8 @@ class PageScrollViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterUiComponents(registry);
-    registry.AddComponentType(ViewComponentType<LetterView>("LetterView"));
-    ComponentType item;
-    item.name = "PageScrollViewItemBase";
-    item.validate = [](const ConfigNode&, const TemplateCheck&) {};
-    item.create = [](Node& n, const nlohmann::json&, TemplateBuild&) { n.AddComponent<PageScrollViewItemBase>(); };
-    registry.AddComponentType(item);
+    AddViewComponentType<LetterView>(registry, "LetterView");
+    ComponentBinder<PageScrollViewItemBase>(registry, "PageScrollViewItemBase");
     const nlohmann::json j = nlohmann::json::parse(R"({"name": "letters",
       "root": {"name": "Root", "components": [{"type": "LetterView", "pageParent": "Tabs", "itemPageParent": "Viewport",
           "itemParent": "@items", "pageTemplate": "@tab", "itemTemplate": "@row",

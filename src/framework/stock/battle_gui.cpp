@@ -1,6 +1,5 @@
 #include "framework/stock/battle_gui.h"
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "framework/languages/language_options.h"
 #include "framework/screens/screen_registry.h"
 #include "platform/saturating.h"
+#include "platform/ui/component_binder.h"
 
 namespace brawlnova {
 
@@ -419,10 +419,7 @@ void InstallFightScene(Game& game) {
 }
 
 void RegisterBattleGUI(TemplateRegistry& registry) {
-  registry.AddComponentType({"ArenaView", "", nullptr,
-                             [](Node& n, const nlohmann::json&, TemplateBuild&) { n.AddComponent<ArenaView>(); },
-                             {},
-                             [](Node& n) -> Component* { return n.GetComponent<ArenaView>(); }});
+  ComponentBinder<ArenaView>(registry, "ArenaView");
   registry.AddScreenClass<BattleGUI>("BattleGUI", "GameScreen")
       .ComponentField("player1LifeBar", "Image", &BattleGUI::player1LifeBar)
       .ComponentField("player2LifeBar", "Image", &BattleGUI::player2LifeBar)

@@ -101,14 +101,16 @@ void TemplateCheck::RequirePart(const ConfigNode& ref) const {
   }
 }
 
-void TemplateCheck::RequireHandler(const ConfigNode& binding, HandlerArg::Kind dynamicArg) const {
+HandlerBinding TemplateCheck::RequireHandler(const ConfigNode& binding, HandlerArg::Kind dynamicArg) const {
   const std::string name = binding["handler"].AsString();
   const HandlerArg fixed = FixedArg(binding.json());
+  HandlerBinding checked{name, binding.Has("target"), "", fixed};
   HandlerArg::Kind wanted = HandlerArg::Kind::None;
   std::string owner;
   if (binding.Has("target")) {
     const ConfigNode target = binding["target"];
     RequireNode(target);
+    checked.target = target.AsString();
     const NodeSpec* shape = Root().Find(target.AsString());
     bool found = false;
     for (const ComponentSpec& c : shape->components) {
@@ -137,6 +139,7 @@ void TemplateCheck::RequireHandler(const ConfigNode& binding, HandlerArg::Kind d
                             ToString(wanted) + ", the binding gives " +
                             ToString(fixed.kind != HandlerArg::Kind::None ? fixed.kind : dynamicArg));
   }
+  return checked;
 }
 
 const Font* TemplateBuild::FindFont(const std::string& name) const {
@@ -144,18 +147,17 @@ const Font* TemplateBuild::FindFont(const std::string& name) const {
   return it == fonts_.end() ? nullptr : it->second.get();
 }
 
-std::function<void(const HandlerArg&)> TemplateBuild::BindHandler(const nlohmann::json& binding, Node& /*from*/) const {
-  const std::string name = binding.value("handler", "");
-  const HandlerArg fixed = FixedArg(binding);
-  if (binding.contains("target")) {
-    Node* target = root_.Find(binding["target"].get<std::string>());
+std::function<void(const HandlerArg&)> TemplateBuild::BindHandler(const HandlerBinding& binding) const {
+  const HandlerArg fixed = binding.fixed;
+  if (binding.hasTarget) {
+    Node* target = root_.Find(binding.target);
     Component* component = nullptr;
     std::function<void(Component&, const HandlerArg&)> call;
     if (target) {
-      for (const auto& shape : specRoot_->Find(binding["target"].get<std::string>())->components) {
+      for (const auto& shape : specRoot_->Find(binding.target)->components) {
         const ComponentType* type = registry_.FindComponentType(shape.type);
         if (!type || !type->find) continue;
-        auto it = type->handlers.find(name);
+        auto it = type->handlers.find(binding.handler);
         if (it == type->handlers.end()) continue;
         component = type->find(*target);
         call = it->second.second;
@@ -166,7 +168,7 @@ std::function<void(const HandlerArg&)> TemplateBuild::BindHandler(const nlohmann
       if (component && call) call(*component, fixed.kind != HandlerArg::Kind::None ? fixed : dynamic);
     };
   }
-  const ScreenClass::Handler* handler = registry_.FindHandler(screen_.screenClass, name);
+  const ScreenClass::Handler* handler = registry_.FindHandler(screen_.screenClass, binding.handler);
   Component* screen = screenComponent_;
   return [handler, screen, fixed](const HandlerArg& dynamic) {
     if (handler && screen) handler->call(*screen, fixed.kind != HandlerArg::Kind::None ? fixed : dynamic);
@@ -260,7 +262,7 @@ NodeSpec TemplateRegistry::ParseNode(const ConfigNode& node) const {
   return shape;
 }
 
-void TemplateRegistry::CheckNode(const NodeSpec& shape, const ConfigNode& where, const TemplateCheck& check) const {
+void TemplateRegistry::CheckNode(NodeSpec& shape, const ConfigNode& where, const TemplateCheck& check) const {
   if (where.Has("rect")) {
     const ConfigNode rect = where["rect"];
     for (const char* key : {"anchorMin", "anchorMax", "pivot", "position", "size"}) {
@@ -275,7 +277,13 @@ void TemplateRegistry::CheckNode(const NodeSpec& shape, const ConfigNode& where,
         items[i]["type"].Fail("template " + check.screen.name + ": unknown component type \"" +
                               shape.components[i].type + "\"");
       }
-      if (type->validate) type->validate(items[i], check);
+      ComponentSpec& component = shape.components[i];
+      component.values.clear();
+      component.values.reserve(type->properties.size());
+      for (const ComponentProperty& property : type->properties) {
+        const PropertyRead read{items[i], check, *type, component.values, property.name};
+        component.values.push_back(property.read(read));
+      }
     }
   }
   if (where.Has("children")) {
@@ -369,7 +377,12 @@ std::unique_ptr<Node> TemplateRegistry::BuildNode(const NodeSpec& shape, Templat
   if (!shape.rect->is_null()) ApplyRect(*rt, *shape.rect);
   for (const ComponentSpec& c : shape.components) {
     const ComponentType* type = FindComponentType(c.type);
-    if (type && type->create) type->create(*node, *c.props, build);
+    if (!type || !type->add) continue;
+    Component* component = type->add(*node);
+    for (size_t i = 0; i < type->properties.size() && i < c.values.size(); ++i) {
+      if (c.values[i].has_value()) type->properties[i].apply(*component, c.values[i], build);
+    }
+    if (type->created) type->created(*component, build);
   }
   for (const NodeSpec& child : shape.children) node->Adopt(BuildNode(child, build, nullptr));
   return owned;
@@ -437,17 +450,6 @@ void ApplyRect(RectTransform& rt, const nlohmann::json& rect) {
   read("pivot", rt.pivot);
   read("position", rt.anchoredPosition);
   read("size", rt.sizeDelta);
-}
-
-Color ParseColor(const nlohmann::json& value) {
-  Color c;
-  if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
-    c.r = value[0].get<float>();
-    c.g = value[1].get<float>();
-    c.b = value[2].get<float>();
-    c.a = value.size() == 4 ? value[3].get<float>() : 1.0f;
-  }
-  return c;
 }
 
 }  // namespace brawlnova

@@ -1,7 +1,9 @@
 #pragma once
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -35,6 +37,9 @@ const char* ToString(HandlerArg::Kind kind);
 struct ComponentSpec {
   std::string type;
   JsonValue props;  // the component's settings as written in the asset
+  // The checked value of each property of the type, in its order; empty where
+  // the setting is absent and the component keeps its own.
+  std::vector<std::any> values;
 };
 struct NodeSpec {
   std::string name;
@@ -78,6 +83,16 @@ class NodeTemplate {
   const FontLibrary* fonts_ = nullptr;
 };
 
+// A control's binding to a handler, as checked: the handler's name, the node
+// whose component has it (the screen when there is no target) and the fixed
+// argument, if any.
+struct HandlerBinding {
+  std::string handler;
+  bool hasTarget = false;
+  std::string target;
+  HandlerArg fixed;
+};
+
 // What a component type sees while a template is checked at load.
 struct TemplateCheck {
   const TemplateRegistry& registry;
@@ -92,7 +107,7 @@ struct TemplateCheck {
   // Fails unless the handler binding (object with "handler", optional "target" and
   // a fixed "int"/"string"/"bool"/"float") names an existing handler whose argument
   // matches, or takes the control's own value (`dynamicArg`).
-  void RequireHandler(const ConfigNode& binding, HandlerArg::Kind dynamicArg) const;
+  HandlerBinding RequireHandler(const ConfigNode& binding, HandlerArg::Kind dynamicArg) const;
 };
 
 // What a component type sees while a template is instantiated.
@@ -113,7 +128,7 @@ class TemplateBuild {
   void Later(std::function<void()> step) { later_.push_back(std::move(step)); }
   // A callable for a handler binding; the control's own value is passed when the
   // binding has no fixed argument.
-  std::function<void(const HandlerArg&)> BindHandler(const nlohmann::json& binding, Node& from) const;
+  std::function<void(const HandlerArg&)> BindHandler(const HandlerBinding& binding) const;
   void RunLater();
 
  private:
@@ -126,16 +141,53 @@ class TemplateBuild {
   std::vector<std::function<void()>> later_;
 };
 
+struct ComponentType;
+
+// What a property sees while its setting is checked: the component's settings,
+// the template, and the values of the properties declared before it.
+struct PropertyRead {
+  const ConfigNode& props;
+  const TemplateCheck& check;
+  const ComponentType& type;
+  const std::vector<std::any>& values;
+  const std::string& name;  // the property being read
+  bool Has() const { return props.Has(name); }
+  ConfigNode Setting() const { return props[name]; }
+  // The checked value of an earlier property of the same type.
+  template <class T>
+  const T& Value(const std::string& property) const;
+};
+
+// One setting of a component type, declared once for checking and creation:
+// `read` checks the setting and returns its value (empty: absent, the component
+// keeps its own); `apply` sets that value on a new component.
+struct ComponentProperty {
+  std::string name;
+  std::function<std::any(const PropertyRead& read)> read;
+  std::function<void(Component& component, const std::any& value, TemplateBuild& build)> apply;
+};
+
 // A kind of component that templates can place on nodes.
 struct ComponentType {
   std::string name;
   std::string base;  // a field that wants `base` accepts this type too
-  std::function<void(const ConfigNode& props, const TemplateCheck& check)> validate;
-  std::function<void(Node& node, const nlohmann::json& props, TemplateBuild& build)> create;
+  std::vector<ComponentProperty> properties;  // checked and set in this order
+  // Adds the component to a node; null for a type that only serves as a base.
+  std::function<Component*(Node& node)> add;
+  // Runs once the properties are set (references the component resolves later).
+  std::function<void(Component& component, TemplateBuild& build)> created;
   // Operations of the component that controls can be bound to.
   std::map<std::string, std::pair<HandlerArg::Kind, std::function<void(Component&, const HandlerArg&)>>> handlers;
   std::function<Component*(Node&)> find;  // the component of this type on a node
 };
+
+template <class T>
+const T& PropertyRead::Value(const std::string& property) const {
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (type.properties[i].name == property) return std::any_cast<const T&>(values[i]);
+  }
+  throw std::logic_error(type.name + ": property \"" + property + "\" is not declared before \"" + name + "\"");
+}
 
 // A screen class: how to create it, and its fields, settings and handlers by name.
 struct ScreenClass {
@@ -307,7 +359,7 @@ class TemplateRegistry {
 
  private:
   NodeSpec ParseNode(const ConfigNode& node) const;
-  void CheckNode(const NodeSpec& shape, const ConfigNode& where, const TemplateCheck& check) const;
+  void CheckNode(NodeSpec& shape, const ConfigNode& where, const TemplateCheck& check) const;
   std::unique_ptr<Node> BuildNode(const NodeSpec& shape, TemplateBuild& build, Node* into) const;
 
   std::map<std::string, ComponentType> types_;
@@ -321,6 +373,5 @@ void RegisterUiComponents(TemplateRegistry& registry);
 // Applies RectTransform settings ({"anchorMin":[x,y], "anchorMax", "pivot",
 // "position", "size"}) to a transform.
 void ApplyRect(RectTransform& rt, const nlohmann::json& rect);
-Color ParseColor(const nlohmann::json& value);
 
 }  // namespace brawlnova
