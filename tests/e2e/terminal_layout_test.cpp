@@ -361,7 +361,8 @@ void CollectFixedWords(const NodeSpec& node, const std::string& path, std::vecto
   static const std::regex letters("[A-Za-z]");
   for (const ComponentSpec& c : node.components) {
     if (c.type != "Text" || node.HasComponent("LocalizedText")) continue;
-    const std::string text = c.props->value("text", "");
+    const std::string* setting = c.Setting<std::string>("text");
+    const std::string text = setting ? *setting : "";
     if (std::regex_search(text, letters) && !names.count(text)) found.push_back(path + " \"" + text + "\"");
   }
   for (const NodeSpec& child : node.children) CollectFixedWords(child, path + "/" + child.name, found);

@@ -138,8 +138,9 @@ class ComponentBinder {
         name,
         [message](const PropertyRead& r) -> std::optional<Color> {
           if (!r.Has()) return std::nullopt;
-          const std::vector<float> c = r.Setting().AsFloats();
-          if (c.size() != 3 && c.size() != 4) r.Setting().Fail(message);
+          const ConfigNode setting = r.Setting();
+          const std::vector<float> c = setting.AsFloats();
+          if (c.size() != 3 && c.size() != 4) setting.Fail(message);
           return Color{c[0], c[1], c[2], c.size() == 4 ? c[3] : 1.0f};
         },
         std::move(target));
@@ -151,8 +152,9 @@ class ComponentBinder {
         name,
         [](const PropertyRead& r) -> std::optional<Vec2> {
           if (!r.Has()) return std::nullopt;
-          const std::vector<float> v = r.Setting().AsFloats();
-          if (v.size() != 2) r.Setting().Fail("expected two numbers");
+          const ConfigNode setting = r.Setting();
+          const std::vector<float> v = setting.AsFloats();
+          if (v.size() != 2) setting.Fail("expected two numbers");
           return Vec2{v[0], v[1]};
         },
         std::move(target));
@@ -164,9 +166,10 @@ class ComponentBinder {
     type_.properties.push_back({name,
                                 [](const PropertyRead& r) -> std::any {
                                   if (!r.Has()) return {};
-                                  const std::string font = r.Setting().AsString();
+                                  const ConfigNode setting = r.Setting();
+                                  std::string font = setting.AsString();
                                   if (!r.check.fonts.count(font)) {
-                                    r.Setting().Fail("template " + r.check.screen.name + ": no font \"" + font + "\"");
+                                    setting.Fail("template " + r.check.screen.name + ": no font \"" + font + "\"");
                                   }
                                   return font;
                                 },
@@ -182,8 +185,9 @@ class ComponentBinder {
     auto setter = Setter<NodeTemplate>(std::move(target));
     type_.properties.push_back({name,
                                 [](const PropertyRead& r) -> std::any {
-                                  r.check.RequirePart(r.Setting());
-                                  return r.Setting().AsString();
+                                  const ConfigNode setting = r.Setting();
+                                  r.check.RequirePart(setting);
+                                  return setting.AsString();
                                 },
                                 [setter](Component& c, const std::any& value, TemplateBuild& build) {
                                   setter(static_cast<C&>(c), build.Part(std::any_cast<const std::string&>(value)));
@@ -209,8 +213,12 @@ class ComponentBinder {
     type_.properties.push_back({name,
                                 [](const PropertyRead& r) -> std::any {
                                   if (!r.Has()) return {};
-                                  for (const ConfigNode& path : r.props.Items(r.name)) r.check.RequireNode(path);
-                                  return r.Setting().AsStrings();
+                                  std::vector<std::string> paths;
+                                  for (const ConfigNode& path : r.props.Items(r.name)) {
+                                    r.check.RequireNode(path);
+                                    paths.push_back(path.AsString());
+                                  }
+                                  return paths;
                                 },
                                 [setter](Component& c, const std::any& value, TemplateBuild& build) {
                                   auto paths = std::any_cast<const std::vector<std::string>&>(value);
@@ -318,8 +326,9 @@ class ComponentBinder {
     type_.properties.push_back({name,
                                 [required](const PropertyRead& r) -> std::any {
                                   if (!required && !r.Has()) return std::string();
-                                  r.check.RequireNode(r.Setting());
-                                  return r.Setting().AsString();
+                                  const ConfigNode setting = r.Setting();
+                                  r.check.RequireNode(setting);
+                                  return setting.AsString();
                                 },
                                 [setter, empty](Component& c, const std::any& value, TemplateBuild& build) {
                                   const std::string path = std::any_cast<const std::string&>(value);

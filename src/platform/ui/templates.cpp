@@ -246,7 +246,6 @@ NodeSpec TemplateRegistry::ParseNode(const ConfigNode& node) const {
     for (const ConfigNode& c : node.Items("components")) {
       ComponentSpec component;
       component.type = c["type"].AsString();
-      component.props = c.json();
       shape.components.push_back(std::move(component));
     }
   }
@@ -278,6 +277,7 @@ void TemplateRegistry::CheckNode(NodeSpec& shape, const ConfigNode& where, const
                               shape.components[i].type + "\"");
       }
       ComponentSpec& component = shape.components[i];
+      component.kind = type;
       component.values.clear();
       component.values.reserve(type->properties.size());
       for (const ComponentProperty& property : type->properties) {

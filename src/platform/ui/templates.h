@@ -34,12 +34,17 @@ const char* ToString(HandlerArg::Kind kind);
 
 // A template: a tree of nodes with components, as data. Paths inside a template are
 // relative to its root node ("Panel/StartButton").
+struct ComponentType;
 struct ComponentSpec {
   std::string type;
-  JsonValue props;  // the component's settings as written in the asset
+  const ComponentType* kind = nullptr;  // set once the template is checked
   // The checked value of each property of the type, in its order; empty where
   // the setting is absent and the component keeps its own.
   std::vector<std::any> values;
+  // A property's checked value; null when the type has no such property or the
+  // setting is absent and has no default.
+  template <class T>
+  const T* Setting(const std::string& name) const;
 };
 struct NodeSpec {
   std::string name;
@@ -141,8 +146,6 @@ class TemplateBuild {
   std::vector<std::function<void()>> later_;
 };
 
-struct ComponentType;
-
 // What a property sees while its setting is checked: the component's settings,
 // the template, and the values of the properties declared before it.
 struct PropertyRead {
@@ -180,6 +183,15 @@ struct ComponentType {
   std::map<std::string, std::pair<HandlerArg::Kind, std::function<void(Component&, const HandlerArg&)>>> handlers;
   std::function<Component*(Node&)> find;  // the component of this type on a node
 };
+
+template <class T>
+const T* ComponentSpec::Setting(const std::string& name) const {
+  if (!kind) return nullptr;
+  for (size_t i = 0; i < values.size() && i < kind->properties.size(); ++i) {
+    if (kind->properties[i].name == name) return std::any_cast<T>(&values[i]);
+  }
+  return nullptr;
+}
 
 template <class T>
 const T& PropertyRead::Value(const std::string& property) const {
