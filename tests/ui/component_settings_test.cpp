@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSetting{R"({"type": "OpenLinkAction", "url": "file:///etc/passwd"})", "url",
                    R"(template probe: "file:///etc/passwd" is not a web or store address)"},
         BadSetting{R"({"type": "BannerAdjuster", "amount": -5})", "amount", "expected 0 or more layout units"},
+        BadSetting{R"({"type": "UIPanelStretch", "maxCellSizeX": "wide"})", "maxCellSizeX", "expected a whole number"},
         BadSetting{R"({"type": "MoreGameInfo", "url": "https://example.com"})", "name", "missing"},
         BadSetting{R"({"type": "PlayAnimationScript", "AnimNames": "In"})", "AnimNames", "expected a list"},
         BadSetting{R"({"type": "CharacterSelectionControl", "p2Scale": [1, 1]})", "p2Scale", "expected three numbers"},
