@@ -37,6 +37,12 @@ StatBar StatBarOf(Node* panel) {
   return bar;
 }
 
+// The legend's "fully upgraded" entry shows only with the bars it names (a
+// computer's panel has none).
+void ShowUpgradedLegend(Node* panel, bool shown) {
+  if (Node* entry = panel ? panel->Find("Legend/Upgraded") : nullptr) entry->SetActive(shown);
+}
+
 bool TwoFighterLayout(GameMode mode) {
   return mode == GameMode::VersusMode || mode == GameMode::TrainingRoom || mode == GameMode::StoryMode;
 }
@@ -67,7 +73,10 @@ int DefaultCharacterSelectionScreen::GetHoverIndex(int forPlayer) const {
 void DefaultCharacterSelectionScreen::OnShow() {
   currentPlayer = 1;
   statBars.clear();
-  for (Node* panel : statBarPanels) statBars.push_back(StatBarOf(panel));
+  for (size_t j = 0; j < statBarPanels.size(); ++j) {
+    statBars.push_back(StatBarOf(statBarPanels[j]));
+    ShowUpgradedLegend(statBarPanels[j], j == 0 || !FightHub::GetCPU(static_cast<int>(j)));
+  }
   statMaxValue = FightHub::config().maxStatValue;
   const GameMode mode = FightHub::gameMode();
   int k = 0;
@@ -375,6 +384,7 @@ void DefaultCharacterSelectionScreen::UpdateStatBars(int forPlayer, CharacterInf
   if (j < 0 || j >= static_cast<int>(statBars.size())) return;
   const StatBar& panel = statBars[static_cast<size_t>(j)];
   const bool computer = j != 0 && FightHub::GetCPU(j);
+  ShowUpgradedLegend(statBarPanels[static_cast<size_t>(j)], !computer);
   const MaxStatValue& m = statMaxValue;
   const auto fraction = [](double value, double max) { return max > 0 ? static_cast<float>(value / max) : 0.0f; };
 

@@ -249,8 +249,19 @@ TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalN
     if (!GetParam().banner || !pending.count(t->name)) templates.push_back(t.get());
   }
   ASSERT_GT(templates.size(), 10u);
+  // The fighter choice lays out one panel of stats, or one per side, by the mode.
+  std::vector<std::pair<const ScreenTemplate*, GameMode>> draws;
   for (const ScreenTemplate* screen : templates) {
-    SCOPED_TRACE(screen->name);
+    if (screen == gui.characterSelectionScreen) {
+      for (GameMode mode : {GameMode::None, GameMode::LeagueMode, GameMode::VersusMode}) draws.emplace_back(screen, mode);
+    } else {
+      draws.emplace_back(screen, GameMode::None);
+    }
+  }
+  for (const auto& [screen, mode] : draws) {
+    const std::string what = screen->name + (mode == GameMode::None ? "" : " in mode " + std::to_string(static_cast<int>(mode)));
+    SCOPED_TRACE(what);
+    FightHub::gameMode() = mode;
     if (screen == gui.battleGUI || screen == gui.pauseScreen) {
       // The screens shown before may have changed the fighters; a fight needs both.
       GlobalInfo& config = FightHub::config();
@@ -267,7 +278,7 @@ TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalN
       FightHub::StartScreen(screen, screen->name, 0);
       Settle();
     }
-    Check(screen->name);
+    Check(what);
     if (GameScreen* current = h.screen()) {
       std::vector<Node*> panels;
       CollectPanels(current->node(), panels);
@@ -290,12 +301,13 @@ TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalN
         for (Node* page : replaced) page->SetActive(false);
         panel->SetActive(true);
         h.Frame();
-        Check(screen->name + " with " + panel->name());
+        Check(what + " with " + panel->name());
         panel->SetActive(false);
         for (Node* page : replaced) page->SetActive(true);
       }
     }
     if (FightHub::IsGamePaused()) FightHub::PauseGame(false);
+    FightHub::gameMode() = GameMode::None;
     FightHub::StartMainMenuScreen(0);
     Settle();
   }

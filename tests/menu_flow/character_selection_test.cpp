@@ -160,6 +160,11 @@ TEST_F(SelectionTest, StatBarsMeasureTheHumanAndTheComputerFighterDifferently) {
   EXPECT_NEAR(Fill("CharacterPanelP1P2/Player1/Stats", "AverageBar", "bar"),
               (fills[0] + fills[1] + fills[2] + fills[3]) / 4, 1e-6);
 
+  // The legend names the reachable bars only where they are drawn: not for the computer.
+  const std::string upgradedLegend = "/Stats/Legend/Upgraded";
+  EXPECT_TRUE(h.IsActive(std::string(kAll) + "/CharacterPanelP1P2/Player1" + upgradedLegend));
+  EXPECT_FALSE(h.IsActive(std::string(kAll) + "/CharacterPanelP1P2/Player2" + upgradedLegend));
+
   // Player 2 is the computer: it fights at the highest levels, and nothing is left to upgrade.
   h.Click(Portrait(0));
   h.Click(std::string(kAll) + "/P1SelectButton");
@@ -167,7 +172,12 @@ TEST_F(SelectionTest, StatBarsMeasureTheHumanAndTheComputerFighterDifferently) {
   EXPECT_FLOAT_EQ(Fill("CharacterPanelP1P2/Player2/Stats", "SpeedBar", "bar"),
                   static_cast<float>(fighter->upgradingSpeed.GetMaxStatValue() / m.maxSpeed));
   EXPECT_FALSE(h.IsActive(std::string(kAll) + "/CharacterPanelP1P2/Player2/Stats/SpeedBar/max_upgrading_bar"));
+  EXPECT_FALSE(h.IsActive(std::string(kAll) + "/CharacterPanelP1P2/Player2" + upgradedLegend));
   EXPECT_TRUE(h.IsActive(std::string(kAll) + "/HudBothPlayers") || h.IsActive(Portrait(0) + "/HudBothPlayers"));
+
+  // In training both sides are people, and both panels name both colours.
+  Open(GameMode::TrainingRoom);
+  EXPECT_TRUE(h.IsActive(std::string(kAll) + "/CharacterPanelP1P2/Player2" + upgradedLegend));
 }
 
 TEST_F(SelectionTest, ALockedFighterIsUnlockedWithExactlyEnoughCoinsOrRefusedWithoutExperience) {
