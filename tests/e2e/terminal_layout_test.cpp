@@ -243,11 +243,7 @@ class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
 TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalNames) {
   GameGUI& gui = FightHub::config().gameGUI;
   std::vector<const ScreenTemplate*> templates;
-  // The shops do not make room for the banner yet; each leaves this list once it does.
-  static const std::set<std::string> pending = {"shopScreen", "specialMoveShopScreen", "clothShop"};
-  for (const auto& t : gui.templates) {
-    if (!GetParam().banner || !pending.count(t->name)) templates.push_back(t.get());
-  }
+  for (const auto& t : gui.templates) templates.push_back(t.get());
   ASSERT_GT(templates.size(), 10u);
   // The fighter choice lays out one panel of stats, or one per side, by the mode.
   std::vector<std::pair<const ScreenTemplate*, GameMode>> draws;
