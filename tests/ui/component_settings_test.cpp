@@ -48,6 +48,8 @@ struct BadSetting {
   const char* message;
 };
 
+void PrintTo(const BadSetting& setting, std::ostream* os) { *os << setting.settings; }
+
 class BadSettings : public ComponentSettings, public ::testing::WithParamInterface<BadSetting> {};
 
 TEST_P(BadSettings, AreRefusedAtLoadWithTheirMessage) {
@@ -120,7 +122,8 @@ TEST_F(ComponentSettings, GivenAndDefaultValuesReachTheBuiltComponents) {
       {"type": "Image", "imageType": "filled", "fillAmount": 0.25},
       {"type": "GridLayoutGroup", "padding": [3, 4], "columns": 2, "startAxis": "vertical", "enabled": false},
       {"type": "ModelPreviewCaption"}])");
-  panel["children"][0]["components"] = json::parse(R"([{"type": "Text"}, {"type": "Button"}, {"type": "Image"}])");
+  panel["children"][0]["components"] = json::parse(R"([{"type": "Text"}, {"type": "Button"}, {"type": "Image"},
+      {"type": "CharacterSelectionManager"}, {"type": "CharacterSelectionControl"}])");
   panel["children"].push_back(json::parse(R"({"name": "Sliders", "children": [
       {"name": "Low", "components": [{"type": "Slider", "minValue": -1}]},
       {"name": "High", "components": [{"type": "Slider", "minValue": 2, "maxValue": 5}]},
@@ -163,6 +166,8 @@ TEST_F(ComponentSettings, GivenAndDefaultValuesReachTheBuiltComponents) {
   EXPECT_FLOAT_EQ(control->p2Scale.x, 1);
   auto* manager = root->GetComponent<CharacterSelectionManager>();
   EXPECT_EQ(manager->characterSelectionControl, control);
+  EXPECT_EQ(label->GetComponent<CharacterSelectionManager>()->characterSelectionControl,
+            label->GetComponent<CharacterSelectionControl>());
   EXPECT_EQ(panelNode->GetComponent<ModelPreviewCaption>()->characterSelectionManager, manager);
   EXPECT_EQ(panelNode->GetComponent<ModelPreviewCaption>()->text, text);
   auto* row = root->GetComponent<ComboPageScrollViewItem>();
