@@ -156,6 +156,9 @@ class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
     for (const auto& c : view_.placedControls()) {
       if (!c.path.starts_with(own) && Meets(c.cells, strip)) faults << "  control under the banner: " << c.path << "\n";
     }
+    for (const auto& picture : view_.placedPictures()) {
+      if (Meets(picture.cells, strip)) faults << "  picture under the banner: " << picture.path << "\n";
+    }
   }
   ~TerminalLayoutTest() override {
     session_.reset();
@@ -196,6 +199,10 @@ class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
             faults << "  picture over a text: " << picture.path << " and " << Describe(*t) << "\n";
           }
         }
+      }
+      // Controls under a picture count as hidden once it is drawn: every one is checked.
+      for (const auto& c : view_.placedControls()) {
+        if (Meets(picture.cells, c.cells)) faults << "  picture on a control: " << picture.path << " and " << c.path << "\n";
       }
     }
     std::set<std::string> names;
