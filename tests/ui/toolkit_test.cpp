@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/pointer_events.h"
 #include "platform/ui/widgets.h"
 
 namespace brawlnova {
@@ -214,6 +215,89 @@ TEST_F(NavigationTest, ATapClicksTheTopmostControlUnderThePointerOnly) {
   EXPECT_EQ(clicked, (std::vector<std::string>{"Over"}));
   EXPECT_EQ(events.selected()->node().name(), "Over");
   EXPECT_TRUE(engine.menuInput().tapped());
+}
+
+// Records what each pointer handler receives.
+struct PointerLog : Component, PointerDownHandler, PointerUpHandler, DragHandler {
+  using Entry = std::pair<std::string, PointerEventData>;
+  std::vector<Entry>* log = nullptr;
+  void OnPointerDown(const PointerEventData& d) override { log->push_back({node().name() + " down", d}); }
+  void OnPointerUp(const PointerEventData& d) override { log->push_back({node().name() + " up", d}); }
+  void OnDrag(const PointerEventData& d) override { log->push_back({node().name() + " drag", d}); }
+};
+
+class PointerTest : public NavigationTest {
+ protected:
+  PointerTest() {
+    // Half the reference size: a screen pixel is two canvas units.
+    engine.screenWidth = 640;
+    engine.screenHeight = 360;
+  }
+  PointerLog* Area(const std::string& name, Rect r) {
+    Node* n = root->AddChild(name);
+    auto* rt = n->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->anchoredPosition = {r.x, r.y};
+    rt->sizeDelta = {r.width, r.height};
+    auto* area = n->AddComponent<PointerLog>();
+    area->log = &got;
+    return area;
+  }
+  void Send(InputEvent::Kind kind, float x, float y) {
+    InputEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    engine.PushInput(e);
+  }
+  std::vector<PointerLog::Entry> got;
+};
+
+TEST_F(PointerTest, APressOffTheControlsHoldsTheTopmostHandlerForItsDragsAndRelease) {
+  Area("Field", Rect{0, 300, 1280, 420});
+  Area("Pad", Rect{1000, 500, 200, 200});  // added later: on top
+  Add("Jab", 400, 420);                      // a control over the field: units 360-440 x 400-440
+  using K = InputEvent::Kind;
+  Send(K::PointerDown, 200, 210);  // on the control
+  Send(K::Drag, 260, 210);
+  Send(K::PointerUp, 260, 210);
+  Send(K::PointerUp, 100, 100);  // a release with nothing pressed
+  Send(K::PointerDown, 100, 250);
+  Send(K::Drag, 130, 250);
+  Send(K::Drag, 130, 200);
+  Send(K::PointerUp, 600, 20);  // released off the field: the field still hears it
+  Send(K::PointerDown, 550, 300);
+  engine.RunFrame(1.0 / 60);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Jab"})) << "a press on a control taps it once";
+  const std::vector<PointerLog::Entry> expected = {
+      {"Field down", {{100, 250}, {100, 250}, {0, 0}}},  {"Field drag", {{100, 250}, {130, 250}, {30, 0}}},
+      {"Field drag", {{100, 250}, {130, 200}, {0, -50}}}, {"Field up", {{100, 250}, {600, 20}, {470, -180}}},
+      {"Pad down", {{550, 300}, {550, 300}, {0, 0}}}};
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].first, expected[i].first) << i;
+    EXPECT_EQ(got[i].second, expected[i].second) << got[i].first;
+  }
+}
+
+TEST_F(PointerTest, AHiddenTargetHearsNoMoreAndALostReleaseComesBeforeTheNextPress) {
+  PointerLog* field = Area("Field", Rect{0, 0, 1280, 720});
+  using K = InputEvent::Kind;
+  Send(K::PointerDown, 10, 10);
+  Send(K::PointerDown, 40, 20);  // the release of the first press never came
+  engine.RunFrame(1.0 / 60);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[1].first, "Field up");
+  EXPECT_EQ(got[1].second.position, (Vec2{10, 10})) << "released where it was";
+  EXPECT_EQ(got[2].first, "Field down");
+  EXPECT_EQ(events.pressed(), field);
+
+  field->node().SetActive(false);
+  Send(K::Drag, 50, 20);
+  Send(K::PointerUp, 50, 20);
+  engine.RunFrame(1.0 / 60);
+  EXPECT_EQ(got.size(), 3u);
+  EXPECT_EQ(events.pressed(), nullptr);
 }
 
 TEST(Toolkit, ControlsActOnlyWhenSelectableAndTellTheirListeners) {

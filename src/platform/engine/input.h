@@ -11,9 +11,10 @@ enum class MenuKey { Up, Down, Left, Right, Confirm, Cancel, Count };
 // The action buttons of a keyboard or pad, 1 to kActionButtons; a fight binds its moves to them.
 constexpr int kActionButtons = 8;
 
-// One input event from a front end. Pointer positions are in screen pixels.
+// One input event from a front end. Pointer positions are in screen pixels; a drag is
+// the primary pointer moving while it is down.
 struct InputEvent {
-  enum class Kind { Key, PointerDown, PointerUp, Resize, Action };
+  enum class Kind { Key, PointerDown, PointerUp, Drag, Resize, Action };
   Kind kind = Kind::Key;
   MenuKey key = MenuKey::Confirm;
   int action = 0;  // Kind::Action: the button, 1 to kActionButtons

@@ -54,8 +54,20 @@ void CollectSelectables(const Node& node, std::vector<Selectable*>& out) {
   for (const auto& child : node.children()) CollectSelectables(*child, out);
 }
 
-Rect RectOf(const Selectable& s) {
-  auto* rt = s.node().GetComponent<RectTransform>();
+bool IsPointerTarget(Component& c) {
+  return dynamic_cast<PointerDownHandler*>(&c) || dynamic_cast<PointerUpHandler*>(&c) || dynamic_cast<DragHandler*>(&c);
+}
+
+void CollectPointerTargets(const Node& node, std::vector<Component*>& out) {
+  if (!node.activeSelf() || node.destroying()) return;
+  for (const auto& c : node.components()) {
+    if (c->isActiveAndEnabled() && !c->destroying() && IsPointerTarget(*c)) out.push_back(c.get());
+  }
+  for (const auto& child : node.children()) CollectPointerTargets(*child, out);
+}
+
+Rect RectOf(const Component& c) {
+  auto* rt = c.node().GetComponent<RectTransform>();
   return rt ? rt->rect : Rect{};
 }
 
@@ -68,6 +80,15 @@ bool VisibleThroughViewports(const Node& node, float x, float y) {
     }
   }
   return true;
+}
+
+// Every canvas of the scene and of the kept nodes, the topmost last.
+std::vector<Canvas*> AllCanvases(Engine& engine) {
+  std::vector<Canvas*> canvases = CanvasesInDrawOrder(engine.sceneRoot());
+  for (Canvas* c : CanvasesInDrawOrder(engine.persistentRoot())) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return canvases;
 }
 
 }  // namespace
@@ -108,22 +129,94 @@ void EventSystem::Layout() {
 void EventSystem::HandleInput(const std::vector<InputEvent>& events) {
   MenuInput& input = engine_.menuInput();
   for (const InputEvent& event : events) {
+    // A release always reaches what was pressed, even under an advert that opened meanwhile.
+    if (event.kind == InputEvent::Kind::PointerUp) {
+      PointerMoved(event, true);
+      continue;
+    }
     if (HandleModalInput(event)) continue;
     switch (event.kind) {
       case InputEvent::Kind::Key: input.Press(event.key); break;
       case InputEvent::Kind::Action: input.PressAction(event.action); break;
       case InputEvent::Kind::PointerDown: {
+        // A press whose release never came (the front end lost it) is released first.
+        if (pressed_) {
+          InputEvent lift = event;
+          lift.x = pointer_.position.x;
+          lift.y = pointer_.position.y;
+          PointerMoved(lift, true);
+        }
         input.Tap(event.x, event.y);
         Layout();  // hit-test against the layout the player sees now
-        if (Selectable* target = HitTest(event.x, event.y)) {
-          selected_ = target;
-          target->Submit();
+        const PointerHit hit = HitAt(event.x, event.y);
+        if (hit.control) {
+          selected_ = hit.control;
+          hit.control->Submit();
+        } else if (hit.target) {
+          PointerDown(*hit.target, event);
         }
         break;
       }
+      case InputEvent::Kind::Drag: PointerMoved(event, false); break;
       default: break;
     }
   }
+}
+
+void EventSystem::PointerDown(Component& target, const InputEvent& event) {
+  pressed_ = &target;
+  const Vec2 at{event.x, event.y};
+  pointer_ = PointerEventData{at, at, Vec2{}};
+  if (auto* handler = dynamic_cast<PointerDownHandler*>(&target)) handler->OnPointerDown(pointer_);
+}
+
+void EventSystem::PointerMoved(const InputEvent& event, bool released) {
+  Component* target = pressed_;
+  if (!target) return;
+  if (released) pressed_ = nullptr;
+  // What was pressed may have been hidden or destroyed since.
+  if (!IsLivePointerTarget(target)) {
+    pressed_ = nullptr;
+    return;
+  }
+  const Vec2 at{event.x, event.y};
+  pointer_.delta = Vec2{at.x - pointer_.position.x, at.y - pointer_.position.y};
+  pointer_.position = at;
+  if (released) {
+    if (auto* handler = dynamic_cast<PointerUpHandler*>(target)) handler->OnPointerUp(pointer_);
+  } else if (auto* handler = dynamic_cast<DragHandler*>(target)) {
+    handler->OnDrag(pointer_);
+  }
+}
+
+bool EventSystem::IsLivePointerTarget(const Component* target) const {
+  for (Canvas* canvas : AllCanvases(engine_)) {
+    std::vector<Component*> targets;
+    CollectPointerTargets(canvas->node(), targets);
+    if (std::find(targets.begin(), targets.end(), target) != targets.end()) return true;
+  }
+  return false;
+}
+
+EventSystem::PointerHit EventSystem::HitAt(float screenX, float screenY) const {
+  const std::vector<Canvas*> canvases = AllCanvases(engine_);
+  // The topmost canvas with something under the point takes the press; in it a
+  // control comes before an area that handles the pointer.
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    Canvas* canvas = *it;
+    const float x = canvas->scale > 0 ? screenX / canvas->scale : screenX;
+    const float y = canvas->scale > 0 ? screenY / canvas->scale : screenY;
+    std::vector<Selectable*> controls = SelectablesUnder(canvas->node());
+    for (auto c = controls.rbegin(); c != controls.rend(); ++c) {
+      if (RectOf(**c).Contains(x, y) && VisibleThroughViewports((*c)->node(), x, y)) return {*c, nullptr};
+    }
+    std::vector<Component*> targets;
+    CollectPointerTargets(canvas->node(), targets);
+    for (auto c = targets.rbegin(); c != targets.rend(); ++c) {
+      if (RectOf(**c).Contains(x, y) && VisibleThroughViewports((*c)->node(), x, y)) return {nullptr, *c};
+    }
+  }
+  return {};
 }
 
 bool EventSystem::HandleModalInput(const InputEvent& event) {
@@ -148,10 +241,7 @@ bool EventSystem::HandleModalInput(const InputEvent& event) {
 }
 
 Selectable* EventSystem::HitTest(float screenX, float screenY) const {
-  std::vector<Canvas*> canvases = CanvasesInDrawOrder(engine_.sceneRoot());
-  for (Canvas* c : CanvasesInDrawOrder(engine_.persistentRoot())) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  const std::vector<Canvas*> canvases = AllCanvases(engine_);
   // Later canvases and later controls are drawn on top.
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas* canvas = *it;

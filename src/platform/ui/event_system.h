@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/engine/input.h"
+#include "platform/ui/pointer_events.h"
 #include "platform/ui/widgets.h"
 
 namespace brawlnova {
@@ -24,11 +25,21 @@ class EventSystem {
   }
 
   // Input phase: keys become presses of the frame; a pointer press taps the topmost
-  // selectable control under it (highlighting it, then submitting it).
+  // selectable control under it (highlighting it, then submitting it), or else goes
+  // to the topmost pointer handler under it, which then gets the drags and the release.
   void HandleInput(const std::vector<InputEvent>& events);
 
   // The topmost selectable control under a point in screen pixels, or null.
   Selectable* HitTest(float screenX, float screenY) const;
+  // What a press at a point reaches: a control, or else a component with a pointer
+  // handler, from the topmost canvas that has either there; both null for none.
+  struct PointerHit {
+    Selectable* control = nullptr;
+    Component* target = nullptr;
+  };
+  PointerHit HitAt(float screenX, float screenY) const;
+  // The component holding the pointer since its press, or null.
+  Component* pressed() const { return pressed_; }
 
   // Selectable controls under a node (active ones only).
   static std::vector<Selectable*> SelectablesUnder(const Node& root);
@@ -52,8 +63,13 @@ class EventSystem {
 
  private:
   bool HandleModalInput(const InputEvent& event);
+  void PointerDown(Component& target, const InputEvent& event);
+  void PointerMoved(const InputEvent& event, bool released);
+  bool IsLivePointerTarget(const Component* target) const;
   Engine& engine_;
   Selectable* selected_ = nullptr;
+  Component* pressed_ = nullptr;
+  PointerEventData pointer_;
 };
 
 // The canvases under a node in drawing order (sorting order, then tree order).
