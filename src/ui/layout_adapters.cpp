@@ -108,4 +108,23 @@ Routine BannerAdjuster::ResizeAfterAnimation() {
   if (BannerShowing()) Apply();
 }
 
+void JoystickLayout::Start() {
+  if (!joystick) return;
+  down_ = joystick->GetComponent<PointerDownHandler>();
+  up_ = joystick->GetComponent<PointerUpHandler>();
+  drag_ = joystick->GetComponent<DragHandler>();
+}
+
+void JoystickLayout::OnPointerDown(const PointerEventData& data) {
+  if (down_ && Reachable()) down_->OnPointerDown(data);
+}
+
+void JoystickLayout::OnPointerUp(const PointerEventData& data) {
+  if (up_ && Reachable()) up_->OnPointerUp(data);
+}
+
+void JoystickLayout::OnDrag(const PointerEventData& data) {
+  if (drag_ && Reachable()) drag_->OnDrag(data);
+}
+
 }  // namespace brawlnova

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/node.h"
+#include "platform/ui/pointer_events.h"
 #include "platform/ui/widgets.h"
 
 namespace brawlnova {
@@ -46,6 +47,25 @@ class BannerAdjuster : public Component {
   void Apply();
   Routine ResizeAfterAnimation();
   bool started_ = false;
+};
+
+// A touch area that steers the on-screen joystick: the presses, releases and drags
+// of its own rectangle go on, unchanged, to the joystick's handlers, found on the
+// `joystick` node when the component starts.
+class JoystickLayout : public Component, public PointerDownHandler, public PointerUpHandler, public DragHandler {
+ public:
+  Node* joystick = nullptr;
+
+  void Start() override;
+  void OnPointerDown(const PointerEventData& data) override;
+  void OnPointerUp(const PointerEventData& data) override;
+  void OnDrag(const PointerEventData& data) override;
+
+ private:
+  bool Reachable() const { return joystick && !joystick->destroying(); }
+  PointerDownHandler* down_ = nullptr;
+  PointerUpHandler* up_ = nullptr;
+  DragHandler* drag_ = nullptr;
 };
 
 }  // namespace brawlnova

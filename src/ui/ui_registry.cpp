@@ -62,6 +62,8 @@ void RegisterGameUiComponents(TemplateRegistry& registry) {
   ComponentBinder<UIPanelStretch>(registry, "UIPanelStretch")
       .Int("maxCellSizeX", &UIPanelStretch::maxCellSizeX, 0)
       .Int("maxCellSizeY", &UIPanelStretch::maxCellSizeY, 0);
+
+  ComponentBinder<JoystickLayout>(registry, "JoystickLayout").NodeRef("joystick", &JoystickLayout::joystick, kRequired);
 }
 
 }  // namespace brawlnova

@@ -136,20 +136,33 @@ void GameHarness::Press(MenuKey key) {
 }
 
 void GameHarness::Tap(const std::string& path) {
+  if (!Find(path)) {
+    ADD_FAILURE() << "no node " << path;
+    return;
+  }
+  const auto [x, y] = ScreenCentre(path);
+  Pointer(InputEvent::Kind::PointerDown, x, y);
+}
+
+std::pair<float, float> GameHarness::ScreenCentre(const std::string& path) {
   Node* node = Find(path);
   if (!node) {
     ADD_FAILURE() << "no node " << path;
-    return;
+    return {0, 0};
   }
   game_->screens.events->Layout();
   auto* rt = node->GetComponent<RectTransform>();
   Canvas* canvas = nullptr;
   for (Node* n = node; n && !canvas; n = n->parent()) canvas = n->GetComponent<Canvas>();
   const float scale = canvas ? canvas->scale : 1;
+  return {rt ? rt->rect.centerX() * scale : 0, rt ? rt->rect.centerY() * scale : 0};
+}
+
+void GameHarness::Pointer(InputEvent::Kind kind, float x, float y) {
   InputEvent event;
-  event.kind = InputEvent::Kind::PointerDown;
-  event.x = rt ? rt->rect.centerX() * scale : 0;
-  event.y = rt ? rt->rect.centerY() * scale : 0;
+  event.kind = kind;
+  event.x = x;
+  event.y = y;
   game_->engine.PushInput(event);
 }
 

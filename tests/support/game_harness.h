@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/global_info.h"
@@ -55,6 +56,10 @@ class GameHarness {
   void Press(MenuKey key);
   // A tap at the centre of the node, in the next frame.
   void Tap(const std::string& path);
+  // The centre of the node in screen pixels, as laid out now (a failure when it is missing).
+  std::pair<float, float> ScreenCentre(const std::string& path);
+  // A pointer press, drag or release at a point in screen pixels, in the next frame.
+  void Pointer(InputEvent::Kind kind, float x, float y);
 
   GameScreen* screen() const { return FightHub_currentScreen(); }
   // The name of the current screen's node, empty when there is none.

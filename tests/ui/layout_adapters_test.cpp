@@ -2,6 +2,7 @@
 
 #include "framework/game.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/pointer_events.h"
 #include "services/macro_ads_manager.h"
 #include "support/game_harness.h"
 #include "ui/layout_adapters.h"
@@ -170,6 +171,50 @@ TEST(BannerAdjuster, AScreenAlreadyUpMakesRoomWhenTheBannerArrives) {
   ASSERT_TRUE(static_cast<bool>(MacroAdsManager::Instance->bannerShowed));
   EXPECT_TRUE(panel->GetComponent<BannerAdjuster>()->moved);
   EXPECT_FLOAT_EQ(panel->GetComponent<RectTransform>()->rect.y, before - 50);
+}
+
+// A stand-in joystick that records what its handlers receive.
+struct HandlerLog : Component, PointerDownHandler, PointerUpHandler, DragHandler {
+  std::vector<std::pair<std::string, PointerEventData>> got;
+  void OnPointerDown(const PointerEventData& d) override { got.push_back({"down", d}); }
+  void OnPointerUp(const PointerEventData& d) override { got.push_back({"up", d}); }
+  void OnDrag(const PointerEventData& d) override { got.push_back({"drag", d}); }
+};
+
+TEST(JoystickLayout, PassesEveryPressDragAndReleaseOfItsAreaUnchangedToTheJoystick) {
+  GameHarness h;
+  // A canvas over the screens, so only these nodes lie under the presses.
+  Node* canvas = h.engine().sceneRoot().AddChild("Overlay");
+  canvas->AddComponent<RectTransform>();
+  canvas->AddComponent<Canvas>()->sortingOrder = 100;
+  Node* stick = canvas->AddChild("Stick");  // a corner of its own, away from the presses
+  auto* stickRect = stick->AddComponent<RectTransform>();
+  stickRect->anchorMin = stickRect->anchorMax = stickRect->pivot = {0, 0};
+  stickRect->sizeDelta = {10, 10};
+  auto* joystick = stick->AddComponent<HandlerLog>();
+  Node* area = canvas->AddChild("TouchArea");
+  area->AddComponent<RectTransform>()->anchorMin = {0, 0.5f};  // the lower half
+  area->AddComponent<JoystickLayout>()->joystick = stick;
+  h.Frame();  // the layout starts and finds the handlers
+
+  using K = InputEvent::Kind;
+  const float w = h.engine().screenWidth, ht = h.engine().screenHeight;
+  h.Pointer(K::PointerDown, w * 0.5f, ht * 0.25f);  // the upper half: not the area's
+  h.Pointer(K::PointerUp, w * 0.5f, ht * 0.25f);
+  h.Pointer(K::PointerDown, w * 0.5f, ht * 0.75f);
+  h.Pointer(K::Drag, w * 0.6f, ht * 0.7f);
+  h.Pointer(K::PointerUp, w * 0.9f, ht * 0.1f);  // released outside: still the area's
+  h.Frame();
+  const Vec2 press{w * 0.5f, ht * 0.75f}, drag{w * 0.6f, ht * 0.7f}, lift{w * 0.9f, ht * 0.1f};
+  const std::vector<std::pair<std::string, PointerEventData>> expected = {
+      {"down", {press, press, {0, 0}}},
+      {"drag", {press, drag, {drag.x - press.x, drag.y - press.y}}},
+      {"up", {press, lift, {lift.x - drag.x, lift.y - drag.y}}}};
+  ASSERT_EQ(joystick->got.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(joystick->got[i].first, expected[i].first);
+    EXPECT_EQ(joystick->got[i].second, expected[i].second) << expected[i].first;
+  }
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ void BattleGUI::FixedUpdate() {
     FighterInfo* loser = concedingPlayer_ == 1 ? player1.character : player2.character;
     if (loser) loser->currentLifePoints = 0;
   }
+  StepJoystick();
   StepBurst();
   const FightState before = fight_->State();
   Fight* fight = fight_.get();
@@ -114,11 +115,22 @@ void BattleGUI::FixedUpdate() {
 }
 
 void BattleGUI::StepBurst() {
+  // A key's burst over, the fighter goes back to what the joystick holds.
   if (burstSteps_ > 0 && --burstSteps_ == 0) {
     burstDirection_ = 0;
-    fight_->PushInput(1, FightInput::Hold(FightDirection::Neutral));
+    fight_->PushInput(1, FightInput::Hold(static_cast<FightDirection>(stickDirection_)));
   }
   if (arenaView && arenaView->hit.stepsLeft > 0) --arenaView->hit.stepsLeft;
+}
+
+// The joystick is read every step, so a drag held while the fighters swap sides
+// turns from forward to back.
+void BattleGUI::StepJoystick() {
+  if (!joystick || FightHub::GetCPU(1)) return;
+  const int direction = JoystickDirection(joystick->offset(), joystick->deadZone, fight_->State().fighters[0].facing);
+  if (direction == stickDirection_) return;
+  stickDirection_ = direction;
+  HoldDirection(direction);
 }
 
 void BattleGUI::NoteHits(const FightState& before, const FightState& after) {
@@ -420,6 +432,12 @@ void InstallFightScene(Game& game) {
 
 void RegisterBattleGUI(TemplateRegistry& registry) {
   ComponentBinder<ArenaView>(registry, "ArenaView");
+  ComponentBinder<VirtualJoystick>(registry, "VirtualJoystick")
+      .NodeRef("ring", &VirtualJoystick::ring, kRequired)
+      .NodeRef("knob", &VirtualJoystick::knob, kRequired)
+      .Float("deadZone", &VirtualJoystick::deadZone, 0.3f, [](const float& share, const PropertyRead&) {
+        return share < 0 || share >= 1 ? std::string("expected a share of the reach from 0 to below 1") : std::string();
+      });
   registry.AddScreenClass<BattleGUI>("BattleGUI", "GameScreen")
       .ComponentField("player1LifeBar", "Image", &BattleGUI::player1LifeBar)
       .ComponentField("player2LifeBar", "Image", &BattleGUI::player2LifeBar)
@@ -433,6 +451,7 @@ void RegisterBattleGUI(TemplateRegistry& registry) {
       .ComponentField("timerText", "Text", &BattleGUI::timerText)
       .ComponentField("messageText", "Text", &BattleGUI::messageText)
       .ComponentField("arenaView", "ArenaView", &BattleGUI::arenaView)
+      .ComponentField("joystick", "VirtualJoystick", &BattleGUI::joystick)
       .NodeField("controllerLayout", &BattleGUI::controllerLayout)
       .NodeField("specialMoveButton1", &BattleGUI::specialMoveButton1)
       .NodeField("specialMoveButton2", &BattleGUI::specialMoveButton2)

@@ -4,6 +4,7 @@
 
 #include "framework/screens/game_screen.h"
 #include "framework/stock/arena_view.h"
+#include "framework/stock/virtual_joystick.h"
 
 namespace brawlnova {
 
@@ -50,6 +51,8 @@ class BattleGUI : public GameScreen {
   Text* timerText = nullptr;
   Text* messageText = nullptr;
   ArenaView* arenaView = nullptr;
+  // Walks and guards player 1 while it is dragged (see JoystickDirection).
+  VirtualJoystick* joystick = nullptr;
   bool showDeveloperButtons = false;
   // A walk or guard key moves the fighter for a burst; the key's repeat extends it,
   // so it feels held on a terminal, which reports no key release.
@@ -96,6 +99,7 @@ class BattleGUI : public GameScreen {
   void KeyboardInput();
   void KeyBurst(int direction);
   void StepBurst();
+  void StepJoystick();
   void NoteHits(const FightState& before, const FightState& after);
   void FillArena(const FightState& state);
   std::string MoveLabel(const MoveInfo& move, ButtonPress button) const;
@@ -105,6 +109,7 @@ class BattleGUI : public GameScreen {
   int concedingPlayer_ = 0;
   int burstDirection_ = 0;
   int burstSteps_ = 0;  // steps the key's direction is still held
+  int stickDirection_ = 0;  // the direction the joystick holds
   std::array<int, 2> poseSteps_{};
   std::array<FighterPose, 2> lastPose_{};
 };
