@@ -8,16 +8,13 @@
 #include <csignal>
 #include <string>
 
+#include "terminal/mouse_reports.h"
+
 namespace brawlnova {
 
 namespace {
 volatile std::sig_atomic_t interrupted = 0;
 void OnSignal(int) { interrupted = 1; }
-
-constexpr mmask_t kMouseEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON2_PRESSED |
-                                 BUTTON2_RELEASED | BUTTON2_CLICKED | BUTTON3_PRESSED | BUTTON3_RELEASED |
-                                 BUTTON3_CLICKED | BUTTON4_PRESSED | BUTTON4_RELEASED | BUTTON5_PRESSED |
-                                 BUTTON5_RELEASED;
 
 // The game's texts are UTF-8: use the user's locale, or C.UTF-8 when it is not UTF-8.
 void UseUtf8Locale() {
@@ -32,18 +29,15 @@ TerminalSession::TerminalSession() {
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGHUP, OnSignal);
   set_escdelay(25);  // Esc is a key of its own here, not the start of a sequence
+  output_ = stdout;
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_) set_term(screen_);
   Configure();
-  // Presses, releases and clicks of every button: curses waits for the rest of a
-  // sequence it does not report, so a release left out of the mask would hold
-  // getch until the next key.
-  mousemask(kMouseEvents, nullptr);
-  mouseinterval(0);
 }
 
 TerminalSession::TerminalSession(FILE* output, FILE* input, const char* terminalType, int columns, int rows) {
   UseUtf8Locale();
+  output_ = output;
   screen_ = newterm(terminalType, output, input);
   if (screen_) {
     set_term(screen_);
@@ -60,11 +54,19 @@ void TerminalSession::Configure() {
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   curs_set(0);
+  // The mouse reports are read here rather than by curses, whose queue of them
+  // loses the order of a press and the motion that follows it in one read.
+  define_key("\033[<", kSgrMouseKey);
+  define_key("\033[M", kX10MouseKey);
+  std::fputs(kMouseReportingOn, output_);
+  std::fflush(output_);
 }
 
 TerminalSession::~TerminalSession() {
   if (!screen_) return;
   endwin();
+  std::fputs(kMouseReportingOff, output_);
+  std::fflush(output_);
   delscreen(screen_);
 }
 

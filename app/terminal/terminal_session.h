@@ -19,9 +19,15 @@ class TerminalSession {
   // Whether SIGINT, SIGTERM or SIGHUP arrived.
   static bool Interrupted();
 
+  // The codes getch gives for the start of a mouse report, in the 1006 form and in
+  // the older one; the rest of the report follows as plain characters.
+  static constexpr int kSgrMouseKey = 0x1000;
+  static constexpr int kX10MouseKey = 0x1001;
+
  private:
   void Configure();
   ::screen* screen_ = nullptr;
+  FILE* output_ = nullptr;
 };
 
 }  // namespace brawlnova

@@ -6,9 +6,12 @@
 #include <cmath>
 
 #include "framework/stock/arena_view.h"
+#include "framework/stock/virtual_joystick.h"
 #include "platform/ui/event_system.h"
 #include "terminal/arena_figures.h"
 #include "terminal/half_blocks.h"
+#include "terminal/mouse_reports.h"
+#include "terminal/terminal_session.h"
 #include "platform/ui/unicode_text.h"
 
 namespace brawlnova {
@@ -171,18 +174,10 @@ bool TerminalView::PollInput() {
       case KEY_RESIZE:
         SyncSize();
         continue;
-      case KEY_MOUSE: {
-        MEVENT mouse;
-        if (getmouse(&mouse) != OK) continue;
-        // A press taps, or a click when curses folds the press and its release into
-        // one; a release after a press only lifts the pointer, so a click taps once.
-        if (mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) event.kind = InputEvent::Kind::PointerDown;
-        else if (mouse.bstate & BUTTON1_RELEASED) event.kind = InputEvent::Kind::PointerUp;
-        else continue;
-        event.x = static_cast<float>(mouse.x) + 0.5f;
-        event.y = (static_cast<float>(mouse.y) + 0.5f) * 2;
+      case TerminalSession::kSgrMouseKey:
+      case TerminalSession::kX10MouseKey:
+        if (!ReadMouseReport(ch == TerminalSession::kSgrMouseKey, event)) continue;
         break;
-      }
       case 3:  // Ctrl-C when the terminal delivers it as a key
         return false;
       default:
@@ -193,6 +188,56 @@ bool TerminalView::PollInput() {
     }
     engine_.PushInput(event);
   }
+  return true;
+}
+
+namespace {
+// The next character of a report already under way: the terminal sends a report
+// whole, so a short wait covers one split between two reads.
+int NextReportChar() {
+  wtimeout(stdscr, 20);
+  const int ch = getch();
+  nodelay(stdscr, TRUE);
+  return ch;
+}
+}  // namespace
+
+bool TerminalView::ReadMouseReport(bool sgr, InputEvent& event) {
+  std::optional<MouseReport> report;
+  if (sgr) {
+    std::string params;
+    int ch = NextReportChar();
+    for (; ch != ERR && ch != 'M' && ch != 'm' && params.size() < 24; ch = NextReportChar()) {
+      params += static_cast<char>(ch);
+    }
+    if (ch == 'M' || ch == 'm') report = ParseSgrMouseReport(params, static_cast<char>(ch));
+  } else {
+    int bytes[3];
+    for (int& b : bytes) b = NextReportChar();
+    if (bytes[0] != ERR && bytes[1] != ERR && bytes[2] != ERR) {
+      report = ParseX10MouseReport(static_cast<unsigned char>(bytes[0]), static_cast<unsigned char>(bytes[1]),
+                                   static_cast<unsigned char>(bytes[2]));
+    }
+  }
+  if (!report) return false;
+  // The left button steers the pointer: its press, its drag (motion while it is
+  // held) and its release; a release in the older form names no button.
+  switch (report->kind) {
+    case MouseReport::Kind::Press:
+      if (report->button != 0) return false;
+      event.kind = InputEvent::Kind::PointerDown;
+      break;
+    case MouseReport::Kind::Motion:
+      if (report->button != 0) return false;
+      event.kind = InputEvent::Kind::Drag;
+      break;
+    case MouseReport::Kind::Release:
+      if (report->button != 0 && report->button != 3) return false;
+      event.kind = InputEvent::Kind::PointerUp;
+      break;
+  }
+  event.x = static_cast<float>(report->column) + 0.5f;
+  event.y = (static_cast<float>(report->row) + 0.5f) * 2;
   return true;
 }
 
@@ -409,10 +454,61 @@ void TerminalView::DrawPicture(const Node& node, const Picture& picture, const C
   pictures_.push_back(PlacedPicture{NodePath(node), area});
 }
 
+void TerminalView::DrawJoystick(const VirtualJoystick& joystick, const CellRect& cells, float scale,
+                                const CellRect& clip) {
+  // The ring, at least 3 rows and 7 columns about its centre, within the joystick's
+  // box, and odd both ways so that the knob has a middle cell.
+  CellRect ring = joystick.ring ? ToCells(joystick.ring->rect, scale) : cells;
+  const auto grow = [](int& lo, int& hi, int least, int min, int max) {
+    int size = std::max(hi - lo, least);
+    if (size % 2 == 0) ++size;
+    size = std::min(size, max - min);
+    if (size % 2 == 0) --size;
+    const int centre = (lo + hi - 1) / 2;
+    lo = std::clamp(centre - size / 2, min, std::max(min, max - size));
+    hi = lo + std::max(size, 0);
+  };
+  grow(ring.x0, ring.x1, 7, std::max(cells.x0, clip.x0), std::min(cells.x1, clip.x1));
+  grow(ring.y0, ring.y1, 3, std::max(cells.y0, clip.y0), std::min(cells.y1, clip.y1));
+  if (ring.x1 - ring.x0 < 3 || ring.y1 - ring.y0 < 1) return;
+  pictures_.push_back(PlacedPicture{NodePath(joystick.node()), ring});
+  const int w = ring.x1 - ring.x0, h = ring.y1 - ring.y0;
+  const int ringAttr = joystick.held() ? ColorFor(Color{0.85f, 0.9f, 1, 1}) : A_DIM;
+  for (int y = ring.y0; y < ring.y1; ++y) FillRow(y, ring.x0, ring.x1, " ", 0, clip);
+  if (h >= 2) {
+    std::string top = "╭", bottom = "╰";
+    for (int x = 1; x < w - 1; ++x) {
+      top += "─";
+      bottom += "─";
+    }
+    Put(ring.y0, ring.x0, top + "╮", w, ringAttr, clip);
+    Put(ring.y1 - 1, ring.x0, bottom + "╯", w, ringAttr, clip);
+    for (int y = ring.y0 + 1; y < ring.y1 - 1; ++y) {
+      Put(y, ring.x0, "│", 1, ringAttr, clip);
+      Put(y, ring.x1 - 1, "│", 1, ringAttr, clip);
+    }
+  }
+  // The knob moves inside the ring; in a ring of three rows it reaches the rim.
+  const int cx = ring.x0 + (w - 1) / 2, cy = ring.y0 + (h - 1) / 2;
+  const int reachX = std::max(1, (w - 1) / 2 - 1);
+  const int reachY = h >= 5 ? (h - 1) / 2 - 1 : (h - 1) / 2;
+  const Vec2 offset = joystick.offset();
+  const int kx = cx + static_cast<int>(std::lround(offset.x * static_cast<float>(reachX)));
+  const int ky = cy + static_cast<int>(std::lround(offset.y * static_cast<float>(reachY)));
+  const Image* knobImage = joystick.knob ? joystick.knob->node().GetComponent<Image>() : nullptr;
+  const int knobAttr = ColorFor(knobImage ? knobImage->color : Color{0.2f, 0.8f, 1, 1}) | A_BOLD;
+  if (kx != cx || ky != cy) Put(cy, cx, "·", 1, A_DIM, clip);
+  Put(ky, kx, "●", 1, knobAttr, clip);
+}
+
 void TerminalView::DrawNode(const Node& node, float scale, CellRect clip, CellRect frame) {
   if (!node.activeSelf() || node.destroying()) return;
   auto* rt = node.GetComponent<RectTransform>();
   const CellRect cells = rt ? ToCells(rt->rect, scale) : clip;
+  if (auto* joystick = node.GetComponent<VirtualJoystick>(); joystick && joystick->isActiveAndEnabled()) {
+    DrawJoystick(*joystick, cells, scale, clip);
+    return;  // its ring and knob pictures are the cells just drawn
+  }
   auto* selectable = node.GetComponent<Selectable>();
   if (selectable && rt) {
     const CellRect shown{std::max(cells.x0, clip.x0), std::max(cells.y0, clip.y0), std::min(cells.x1, clip.x1),

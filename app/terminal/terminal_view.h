@@ -9,6 +9,7 @@
 namespace brawlnova {
 
 class ArenaView;
+class VirtualJoystick;
 
 // One row of a drawn text, in cells (x1 past the last column).
 struct TextSpan {
@@ -74,6 +75,9 @@ class TerminalView {
   const std::vector<PlacedPicture>& placedPictures() const { return pictures_; }
 
  private:
+  // Reads the rest of a mouse report whose start getch gave; false when it is not
+  // one the game uses.
+  bool ReadMouseReport(bool sgr, InputEvent& event);
   void DrawTooSmall();
   void DrawTree();
   void DrawNode(const Node& node, float scale, CellRect clip, CellRect frame);
@@ -86,6 +90,7 @@ class TerminalView {
                 const CellRect& clip, const CellRect& frame);
   void DrawArena(const ArenaView& arena, const CellRect& cells, const CellRect& clip);
   void DrawPicture(const Node& node, const Picture& picture, const CellRect& cells, const CellRect& clip);
+  void DrawJoystick(const VirtualJoystick& joystick, const CellRect& cells, float scale, const CellRect& clip);
   // Marks the texts and controls under an area that was drawn over.
   void Cover(const CellRect& area);
   int ColorFor(const Color& color) const;

@@ -1,17 +1,24 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
+#include <vector>
+
+#include <unistd.h>
 
 #include "framework/fight/fight.h"
 #include "framework/fight_hub.h"
 #include "framework/stock/battle_gui.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/unicode_text.h"
 #include "platform/ui/widgets.h"
 #include "screen_rows.h"
 #include "support/game_harness.h"
+#include "terminal/mouse_reports.h"
 #include "terminal/terminal_session.h"
 #include "terminal/terminal_view.h"
 
@@ -258,6 +265,127 @@ TEST_F(TerminalFightTest, ABlockedHitShowsAsBlockedAndASpecialComboByNameWithABu
   EXPECT_TRUE(Gui().arenaView->hit.special);
   EXPECT_NE(screen.find("★ " + name + " ★"), std::string::npos) << screen;
   EXPECT_NE(screen.find("-*-"), std::string::npos) << screen;
+}
+
+TEST_F(TerminalFightTest, TheJoystickShowsItsKnobWhereTheDragHoldsIt) {
+  // The knob's cell in the ring: its row and the column of "●".
+  const auto knob = [&] {
+    view_.Draw();
+    const auto& pictures = view_.placedPictures();
+    EXPECT_EQ(std::count_if(pictures.begin(), pictures.end(),
+                            [](const auto& p) { return p.path.ends_with("/Joystick"); }),
+              1)
+        << "the joystick is drawn\n" << Screen();
+    for (int y = 0; y < LINES; ++y) {
+      if (size_t at = Row(y).find("●"); at != std::string::npos) return std::pair{y, DisplayWidth(Row(y).substr(0, at))};
+    }
+    ADD_FAILURE() << "no knob\n" << Screen();
+    return std::pair{-1, -1};
+  };
+  const auto centre = knob();
+  ASSERT_GE(centre.first, 0);
+  const std::string ring = Row(centre.first - 1);
+  EXPECT_NE(ring.find("╭"), std::string::npos) << "the ring round the knob\n" << Screen();
+  const auto [x, y] = h.ScreenCentre("BattleGUI/Arena");
+  h.Pointer(InputEvent::Kind::PointerDown, x, y);
+  h.Pointer(InputEvent::Kind::Drag, x + 10, y);  // ten columns: the edge of the ring
+  h.Frame();
+  const auto right = knob();
+  EXPECT_EQ(right.first, centre.first);
+  EXPECT_GT(right.second, centre.second) << Screen();
+  EXPECT_NE(Row(centre.first).find("·"), std::string::npos) << "the centre stays marked";
+  h.Pointer(InputEvent::Kind::Drag, x, y - 6);
+  h.Frame();
+  EXPECT_LT(knob().first, centre.first) << "pushed up\n" << Screen();
+  h.Pointer(InputEvent::Kind::PointerUp, x, y - 6);
+  h.Frame();
+  EXPECT_EQ(knob(), centre) << "back in the middle";
+}
+
+TEST(TerminalMouse, ReportsParseInBothFormsAndOnlyWholeOnes) {
+  using K = MouseReport::Kind;
+  struct Case {
+    const char* params;
+    char final;
+    bool valid;
+    K kind;
+    int button, column, row;
+  };
+  const Case sgr[] = {
+      {"0;10;5", 'M', true, K::Press, 0, 9, 4},    {"0;10;5", 'm', true, K::Release, 0, 9, 4},
+      {"32;12;5", 'M', true, K::Motion, 0, 11, 4}, {"34;1;1", 'M', true, K::Motion, 2, 0, 0},
+      {"4;3;3", 'M', true, K::Press, 0, 2, 2},     {"64;3;3", 'M', true, K::Press, 64, 2, 2},
+      {"0;10", 'M', false, K::Press, 0, 0, 0},     {"0;10;5;1", 'M', false, K::Press, 0, 0, 0},
+      {"0;0;5", 'M', false, K::Press, 0, 0, 0},    {"a;1;1", 'M', false, K::Press, 0, 0, 0},
+      {"0;1;1", 'x', false, K::Press, 0, 0, 0},
+  };
+  for (const Case& c : sgr) {
+    const auto report = ParseSgrMouseReport(c.params, c.final);
+    ASSERT_EQ(report.has_value(), c.valid) << c.params << c.final;
+    if (!report) continue;
+    EXPECT_EQ(report->kind, c.kind) << c.params << c.final;
+    EXPECT_EQ(report->button, c.button) << c.params;
+    EXPECT_EQ(report->column, c.column) << c.params;
+    EXPECT_EQ(report->row, c.row) << c.params;
+  }
+  // The older form: 32 + button, 33 + column, 33 + row; a release names no button.
+  auto x10 = ParseX10MouseReport(' ', '*', '%');
+  ASSERT_TRUE(x10);
+  EXPECT_EQ(x10->kind, K::Press);
+  EXPECT_EQ(x10->column, 9);
+  EXPECT_EQ(x10->row, 4);
+  EXPECT_EQ(ParseX10MouseReport('#', '*', '%')->kind, K::Release);
+  EXPECT_EQ(ParseX10MouseReport('@', '*', '%')->kind, K::Motion);
+  EXPECT_FALSE(ParseX10MouseReport(' ', ' ', '%'));
+}
+
+// What the terminal reads from its input, as the engine's input events.
+std::vector<InputEvent> ReadTerminalInput(const std::string& bytes, const char* terminalType) {
+  int fds[2];
+  EXPECT_EQ(pipe(fds), 0);
+  EXPECT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(fds[1]);
+  FILE* out = std::fopen("/dev/null", "w");
+  FILE* in = fdopen(fds[0], "r");
+  std::vector<InputEvent> got;
+  {
+    TerminalSession session(out, in, terminalType, 80, 24);
+    Engine engine;
+    engine.inputHandler = [&got](const std::vector<InputEvent>& events) {
+      for (const InputEvent& e : events) {
+        if (e.kind != InputEvent::Kind::Resize) got.push_back(e);
+      }
+    };
+    TerminalView view(engine);
+    EXPECT_TRUE(view.PollInput());
+    engine.RunFrame(1.0 / 60);
+  }
+  std::fclose(out);
+  std::fclose(in);
+  return got;
+}
+
+TEST(TerminalMouse, APressItsDragsAndTheReleaseComeInOrderFromOneReadWithKeysBetween) {
+  for (const char* term : {"xterm-256color", "tmux-256color"}) {
+    SCOPED_TRACE(term);
+    // Left press, two drags, a right-button press (ignored), the release; then a click
+    // in the older form, and a key after each.
+    const std::vector<InputEvent> got = ReadTerminalInput(
+        "\033[<0;10;5M\033[<32;12;5Mu\033[<32;14;4M\033[<2;1;1M\033[<0;14;4m\033[M *%\033[M#*%d", term);
+    using K = InputEvent::Kind;
+    const std::vector<std::tuple<K, float, float>> expected = {
+        {K::PointerDown, 9.5f, 9},  {K::Drag, 11.5f, 9},       {K::Action, 0, 0}, {K::Drag, 13.5f, 7},
+        {K::PointerUp, 13.5f, 7},   {K::PointerDown, 9.5f, 9}, {K::PointerUp, 9.5f, 9}, {K::Key, 0, 0}};
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].kind, std::get<0>(expected[i])) << i;
+      if (got[i].kind == K::Key || got[i].kind == K::Action) continue;
+      EXPECT_FLOAT_EQ(got[i].x, std::get<1>(expected[i])) << i;
+      EXPECT_FLOAT_EQ(got[i].y, std::get<2>(expected[i])) << i;
+    }
+    EXPECT_EQ(got[2].action, 1) << "U jabs";
+    EXPECT_EQ(got[7].key, MenuKey::Right);
+  }
 }
 
 TEST(TerminalText, LinesSplitAtBreaksAndWrapAtSpacesWithinTheWidth) {

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Steers a fight in tmux with the mouse alone: a press on the arena and a drag to
+# the right walk player 1 towards the opponent, a drag up guards, and the release
+# puts the joystick's knob back in the middle and stands the fighter still. The
+# drags are the terminal's own reports (button-motion, SGR form).
+set -euo pipefail
+export LC_ALL=C.UTF-8
+bin=$1
+sock="brawlnova-joystick-e2e-$$-$RANDOM"
+wait_tenths=150
+source "$(dirname "$0")/tmux_session.sh"
+sgr() { tmux send-keys -t game -l "$(printf '\033[<%d;%d;%d%s' "$1" "$2" "$3" "$4")"; }
+# The column of player 1's mark over its head (1-based), empty while it is not shown.
+p1_column() { screen | awk '/^[ 12]*1[ 12]*$/ { print index($0, "1"); exit }'; }
+# The knob's row and column in the ring.
+knob() { screen | awk '{ i = index($0, "●"); if (i) { print NR, i; exit } }'; }
+
+start_game 80 24 xterm-256color --seed 3 --ads-fill 0
+pass_first_start
+wait_for "Credits"
+sleep 2.5
+# Story: its tutorial page, the first fighter, the easy computer.
+tmux send-keys -t game Down Right Enter
+wait_for "Tap to continue"
+sleep 0.5
+tmux send-keys -t game Enter
+wait_for "Select Your Character"
+sleep 2.5
+tmux send-keys -t game Enter
+sleep 0.5
+tmux send-keys -t game Enter
+wait_for "Select Difficulty"
+sleep 0.5
+tmux send-keys -t game Left Enter
+wait_for "U jab"
+wait_for "╭─────╮"
+sleep 1.5
+centre=$(knob)
+[[ -n "$centre" ]] || fail "no joystick knob"
+start=$(p1_column)
+[[ -n "$start" ]] || fail "player 1's mark is not on the screen"
+
+# Pressed over the arena, dragged three columns right and held there.
+sgr 0 40 9 M
+sleep 0.2
+sgr 32 41 9 M
+sgr 32 43 9 M
+sleep 0.8
+walked=$(p1_column)
+[[ -n "$walked" && $walked -gt $start ]] || fail "player 1 did not walk right (from column $start to ${walked:-none})"
+read -r row col <<< "$(knob)"
+[[ $row -eq ${centre% *} && $col -gt ${centre#* } ]] || fail "the knob is not right of the middle ($centre, now $row $col)"
+
+# Up: the guard's raised arms.
+sgr 32 41 7 M
+seen=0
+for _ in $(seq 20); do
+  sleep 0.1
+  if screen | grep -qE 'o\]|\[o'; then seen=1; break; fi
+done
+[[ $seen -eq 1 ]] || fail "a drag up did not guard"
+
+# Let go: the knob goes back and the fighter stands.
+sgr 0 41 7 m
+sleep 0.4
+[[ "$(knob)" == "$centre" ]] || fail "the knob did not go back to the middle ($centre, now $(knob))"
+still=0
+for _ in $(seq 8); do
+  a=$(p1_column)
+  sleep 0.4
+  b=$(p1_column)
+  if [[ -n "$a" && "$a" == "$b" ]]; then still=1; break; fi
+done
+[[ $still -eq 1 ]] || fail "player 1 kept moving after the release"
+[[ ! -s "$work/err" ]] || fail "the game wrote errors"
+echo "ok: walked from column $start to $walked, guarded, stopped"
