@@ -203,8 +203,9 @@ int RunWindow(Game& game, const WindowOptions& options) {
             game.engine.PushInput(resize);
           }
           for (InputEvent e : input.Translate(event, width, height, inFight)) {
-            if (e.kind == InputEvent::Kind::PointerDown || e.kind == InputEvent::Kind::PointerUp) {
-              if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+            if (e.kind == InputEvent::Kind::PointerDown || e.kind == InputEvent::Kind::PointerUp ||
+                e.kind == InputEvent::Kind::Drag) {
+              if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_MOUSEMOTION) {
                 e.x *= toPixelsX;
                 e.y *= toPixelsY;
               }

@@ -90,6 +90,13 @@ std::vector<InputEvent> WindowInput::Translate(const SDL_Event& event, int windo
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return {};
       return {Pointer(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
                       static_cast<float>(event.button.x), static_cast<float>(event.button.y))};
+    case SDL_MOUSEMOTION:
+      // Moving with the left button held drags; touches come as finger motion.
+      if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK)) return {};
+      return {Pointer(InputEvent::Kind::Drag, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))};
+    case SDL_FINGERMOTION:
+      return {Pointer(InputEvent::Kind::Drag, event.tfinger.x * static_cast<float>(windowWidth),
+                      event.tfinger.y * static_cast<float>(windowHeight))};
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
       return {Pointer(event.type == SDL_FINGERDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,

@@ -185,6 +185,25 @@ TEST(WindowInput, KeysPadsAndTouchesBecomeTheGamesInput) {
   copy.button.which = SDL_TOUCH_MOUSEID;
   copy.button.button = SDL_BUTTON_LEFT;
   EXPECT_TRUE(input.Translate(copy, 1280, 720, false).empty()) << "a touch is not tapped twice";
+
+  // Moving with the left button held, or a finger, drags; moving without a button does nothing.
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 300;
+  motion.motion.y = 200;
+  EXPECT_TRUE(input.Translate(motion, 1280, 720, true).empty());
+  motion.motion.state = SDL_BUTTON_LMASK;
+  const auto drag = input.Translate(motion, 1280, 720, true);
+  ASSERT_EQ(drag.size(), 1u);
+  EXPECT_EQ(drag[0].kind, InputEvent::Kind::Drag);
+  EXPECT_FLOAT_EQ(drag[0].x, 300);
+  motion.motion.which = SDL_TOUCH_MOUSEID;
+  EXPECT_TRUE(input.Translate(motion, 1280, 720, true).empty()) << "the finger's own motion drags";
+  touch.type = SDL_FINGERMOTION;
+  const auto fingerDrag = input.Translate(touch, 1280, 720, true);
+  ASSERT_EQ(fingerDrag.size(), 1u);
+  EXPECT_EQ(fingerDrag[0].kind, InputEvent::Kind::Drag);
+  EXPECT_FLOAT_EQ(fingerDrag[0].y, 180);
 }
 
 TEST(SynthSound, EffectsAndTunesSoundAndVolumesAreRespected) {
