@@ -309,6 +309,10 @@ void TerminalView::Cover(const CellRect& area) {
     const CellRect& c = control.cells;
     if (c.x0 < area.x1 && area.x0 < c.x1 && c.y0 < area.y1 && area.y0 < c.y1) control.hidden = true;
   }
+  for (PlacedPicture& picture : pictures_) {
+    const CellRect& c = picture.cells;
+    if (c.x0 < area.x1 && area.x0 < c.x1 && c.y0 < area.y1 && area.y0 < c.y1) picture.hidden = true;
+  }
 }
 
 void TerminalView::Dim(const CellRect& area, float alpha) {
@@ -454,11 +458,27 @@ void TerminalView::DrawPicture(const Node& node, const Picture& picture, const C
   pictures_.push_back(PlacedPicture{NodePath(node), area});
 }
 
-void TerminalView::DrawJoystick(const VirtualJoystick& joystick, const CellRect& cells, float scale,
-                                const CellRect& clip) {
+bool TerminalView::CellsFree(int y, int x0, int x1) const {
+  for (const PlacedText& text : texts_) {
+    if (text.hidden) continue;
+    for (const TextSpan& span : text.spans) {
+      if (span.y == y && span.x0 < x1 && x0 < span.x1) return false;
+    }
+  }
+  for (const PlacedControl& control : controls_) {
+    const CellRect& c = control.cells;
+    if (!control.hidden && y >= c.y0 && y < c.y1 && c.x0 < x1 && x0 < c.x1) return false;
+  }
+  return true;
+}
+
+void TerminalView::DrawJoystick(const PendingJoystick& pending) {
+  const VirtualJoystick& joystick = *pending.joystick;
+  const CellRect& cells = pending.cells;
+  const CellRect& clip = pending.clip;
   // The ring, at least 3 rows and 7 columns about its centre, within the joystick's
   // box, and odd both ways so that the knob has a middle cell.
-  CellRect ring = joystick.ring ? ToCells(joystick.ring->rect, scale) : cells;
+  CellRect ring = joystick.ring ? ToCells(joystick.ring->rect, pending.scale) : cells;
   const auto grow = [](int& lo, int& hi, int least, int min, int max) {
     int size = std::max(hi - lo, least);
     if (size % 2 == 0) ++size;
@@ -470,12 +490,29 @@ void TerminalView::DrawJoystick(const VirtualJoystick& joystick, const CellRect&
   };
   grow(ring.x0, ring.x1, 7, std::max(cells.x0, clip.x0), std::min(cells.x1, clip.x1));
   grow(ring.y0, ring.y1, 3, std::max(cells.y0, clip.y0), std::min(cells.y1, clip.y1));
-  if (ring.x1 - ring.x0 < 3 || ring.y1 - ring.y0 < 1) return;
+  // Rows a text or a control already holds (a legend moved up for the banner) stay
+  // theirs: the ring keeps the longest run of free rows.
+  int runStart = ring.y0, bestStart = ring.y0, bestLength = 0;
+  for (int y = ring.y0; y <= ring.y1; ++y) {
+    if (y < ring.y1 && CellsFree(y, ring.x0, ring.x1)) continue;
+    if (y - runStart > bestLength) {
+      bestStart = runStart;
+      bestLength = y - runStart;
+    }
+    runStart = y + 1;
+  }
+  if (bestLength % 2 == 0) --bestLength;
+  if (ring.x1 - ring.x0 < 3 || bestLength < 1) return;
+  ring.y0 = bestStart;
+  ring.y1 = bestStart + bestLength;
   pictures_.push_back(PlacedPicture{NodePath(joystick.node()), ring});
   const int w = ring.x1 - ring.x0, h = ring.y1 - ring.y0;
   const int ringAttr = joystick.held() ? ColorFor(Color{0.85f, 0.9f, 1, 1}) : A_DIM;
   for (int y = ring.y0; y < ring.y1; ++y) FillRow(y, ring.x0, ring.x1, " ", 0, clip);
-  if (h >= 2) {
+  if (h == 1) {
+    Put(ring.y0, ring.x0, "(", 1, ringAttr, clip);
+    Put(ring.y0, ring.x1 - 1, ")", 1, ringAttr, clip);
+  } else {
     std::string top = "╭", bottom = "╰";
     for (int x = 1; x < w - 1; ++x) {
       top += "─";
@@ -498,7 +535,9 @@ void TerminalView::DrawJoystick(const VirtualJoystick& joystick, const CellRect&
   const Image* knobImage = joystick.knob ? joystick.knob->node().GetComponent<Image>() : nullptr;
   const int knobAttr = ColorFor(knobImage ? knobImage->color : Color{0.2f, 0.8f, 1, 1}) | A_BOLD;
   if (kx != cx || ky != cy) Put(cy, cx, "·", 1, A_DIM, clip);
-  Put(ky, kx, "●", 1, knobAttr, clip);
+  // A ring of one row shows the knob pushed up or down by its shape.
+  const char* knobGlyph = h > 1 || std::abs(offset.y) < 0.5f ? "●" : offset.y < 0 ? "▲" : "▼";
+  Put(ky, kx, knobGlyph, 1, knobAttr, clip);
 }
 
 void TerminalView::DrawNode(const Node& node, float scale, CellRect clip, CellRect frame) {
@@ -506,8 +545,8 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip, CellRe
   auto* rt = node.GetComponent<RectTransform>();
   const CellRect cells = rt ? ToCells(rt->rect, scale) : clip;
   if (auto* joystick = node.GetComponent<VirtualJoystick>(); joystick && joystick->isActiveAndEnabled()) {
-    DrawJoystick(*joystick, cells, scale, clip);
-    return;  // its ring and knob pictures are the cells just drawn
+    joysticks_.push_back(PendingJoystick{joystick, cells, clip, scale});
+    return;  // its ring and knob pictures are drawn in cells of their own
   }
   auto* selectable = node.GetComponent<Selectable>();
   if (selectable && rt) {
@@ -632,6 +671,8 @@ void TerminalView::DrawTree() {
   for (Canvas* canvas : canvases) {
     LayoutCanvas(*canvas, engine_.screenWidth, engine_.screenHeight);
     DrawNode(canvas->node(), canvas->scale, screen, screen);
+    for (const PendingJoystick& joystick : joysticks_) DrawJoystick(joystick);
+    joysticks_.clear();
   }
 }
 

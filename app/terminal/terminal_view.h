@@ -71,6 +71,7 @@ class TerminalView {
   struct PlacedPicture {
     std::string path;
     CellRect cells{};
+    bool hidden = false;  // something opaque was drawn over it
   };
   const std::vector<PlacedPicture>& placedPictures() const { return pictures_; }
 
@@ -90,7 +91,14 @@ class TerminalView {
                 const CellRect& clip, const CellRect& frame);
   void DrawArena(const ArenaView& arena, const CellRect& cells, const CellRect& clip);
   void DrawPicture(const Node& node, const Picture& picture, const CellRect& cells, const CellRect& clip);
-  void DrawJoystick(const VirtualJoystick& joystick, const CellRect& cells, float scale, const CellRect& clip);
+  // A joystick is drawn once the rest of its canvas is, in the cells its texts left free.
+  struct PendingJoystick {
+    const VirtualJoystick* joystick;
+    CellRect cells, clip;
+    float scale;
+  };
+  void DrawJoystick(const PendingJoystick& pending);
+  bool CellsFree(int y, int x0, int x1) const;
   // Marks the texts and controls under an area that was drawn over.
   void Cover(const CellRect& area);
   int ColorFor(const Color& color) const;
@@ -101,6 +109,7 @@ class TerminalView {
   std::vector<PlacedText> texts_;
   std::vector<PlacedControl> controls_;
   std::vector<PlacedPicture> pictures_;
+  std::vector<PendingJoystick> joysticks_;
 };
 
 // Cell rows of text in a rectangle: split at line feeds, wrapped at spaces, cut to

@@ -191,6 +191,7 @@ class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
       }
     }
     for (const auto& picture : view_.placedPictures()) {
+      if (picture.hidden) continue;
       if (!Inside(picture.cells, whole)) faults << "  picture off the screen: " << picture.path << "\n";
       for (const auto* t : shown) {
         for (const TextSpan& span : t->spans) {
