@@ -35,6 +35,12 @@ void UIPanelStretch::Start() {
   Stretch();
 }
 
+void UIPanelStretch::Update() {
+  Engine* e = engine();
+  if (!sized_ || !e || (e->screenWidth == sizedForWidth_ && e->screenHeight == sizedForHeight_)) return;
+  Stretch();
+}
+
 Routine UIPanelStretch::StretchWhenFilled() {
   co_await EndOfFrame{};
   Stretch();
@@ -62,6 +68,11 @@ bool UIPanelStretch::Stretch() {
   if (maxCellSizeX > 0 && grid->cellSize.x > static_cast<float>(maxCellSizeX)) grid->cellSize.x = static_cast<float>(maxCellSizeX);
   if (maxCellSizeY > 0 && grid->cellSize.y > static_cast<float>(maxCellSizeY)) grid->cellSize.y = static_cast<float>(maxCellSizeY);
   grid->SetEnabled(true);
+  sized_ = true;
+  if (Engine* e = engine()) {
+    sizedForWidth_ = e->screenWidth;
+    sizedForHeight_ = e->screenHeight;
+  }
   return true;
 }
 

@@ -9,18 +9,22 @@ namespace brawlnova {
 // panel grows along the grid's start axis to hold every child, the cells take
 // the first child's size across and the panel's size along the other axis,
 // capped by maxCellSizeX / maxCellSizeY (0 or less: no cap). The grid is
-// enabled once the sizes are set.
+// enabled once the sizes are set. A screen resized afterwards (a terminal or a
+// window) sizes the panel again for the new room.
 class UIPanelStretch : public Component {
  public:
   int maxCellSizeX = 0;
   int maxCellSizeY = 0;
 
   void Start() override;
+  void Update() override;
   // The sizing itself; false when a rectangle, the grid or the first child is missing.
   bool Stretch();
 
  private:
   Routine StretchWhenFilled();
+  bool sized_ = false;
+  float sizedForWidth_ = 0, sizedForHeight_ = 0;  // the screen the sizes were set for
 };
 
 // An element that makes room for the banner advert: while a banner shows, it

@@ -80,6 +80,23 @@ TEST(UIPanelStretch, MeasuresOnlyTheChildrenThatStay) {
   EXPECT_EQ(panel.grid->cellSize, (Vec2{100, 200}));
 }
 
+// A list as wide as its parent: after the screen is resized its cells take the new width.
+TEST(UIPanelStretch, SizesAgainWhenTheScreenIsResized) {
+  GameHarness h;
+  GridPanel panel = MakeGrid(*h.game().screens.canvas, 3, GridLayoutGroup::Axis::Vertical);
+  panel.rect->anchorMax = Vec2{1, 0};
+  panel.rect->sizeDelta = Vec2{0, 200};
+  panel.node->AddComponent<UIPanelStretch>();
+  h.Frame();
+  const float before = panel.grid->cellSize.x;
+  h.engine().screenWidth *= 0.5f;
+  h.Frame();
+  h.game().screens.events->Layout();
+  EXPECT_FLOAT_EQ(panel.grid->cellSize.x, before * 0.5f);
+  EXPECT_FLOAT_EQ(panel.grid->cellSize.x, panel.rect->rect.width) << "the cells span the panel";
+  EXPECT_FLOAT_EQ(panel.rect->rect.height, 3 * 60 + 2 * 10 + 5 + 5) << "the rows are as high as before";
+}
+
 TEST(UIPanelStretch, WaitsOneFrameForChildrenThenGivesUp) {
   GameHarness h;
   GridPanel panel = MakeGrid(*h.game().screens.canvas, 0, GridLayoutGroup::Axis::Horizontal);
