@@ -80,6 +80,7 @@ void DefaultOptionsScreen::LanguageSelectionButtonallback(int languageIndex) {
   UpdateDifficultySummary();
   UpdateLanguageSummary();
   UpdateEngineName();
+  UpdateDifficultyName();
   for (LocalizedText* label : node().GetComponentsInChildren<LocalizedText>(true)) label->Refresh();
   Show(languageSelectionPanel, false);
   ShowMainOption();

@@ -14,6 +14,7 @@
 #include "framework/game.h"
 #include "framework/screens/game_gui.h"
 #include "framework/stock/battle_gui.h"
+#include "framework/stock/stock_flows.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ui/widgets.h"
 #include "services/gpgs_manager.h"
@@ -314,6 +315,22 @@ TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalN
     FightHub::gameMode() = GameMode::None;
     FightHub::StartMainMenuScreen(0);
     Settle();
+  }
+}
+
+// The options name the computer's level in words: every level's name fits whole.
+TEST_P(TerminalLayoutTest, TheOptionsFitWithEveryComputerLevel) {
+  FightHub::StartScreen(FightHub::config().gameGUI.optionsScreen, "optionsScreen", 0);
+  Settle();
+  auto* options = dynamic_cast<OptionsScreen*>(h.screen());
+  ASSERT_NE(options, nullptr);
+  ASSERT_NE(options->difficultySlider, nullptr);
+  const auto& levels = FightHub::config().aiOptions.difficultySettings;
+  ASSERT_GT(levels.size(), 1u);
+  for (size_t i = 0; i < levels.size(); ++i) {
+    options->difficultySlider->SetValue(static_cast<float>(i));
+    h.Frame();
+    Check(std::string("optionsScreen at level ") + ToString(levels[i].difficultyLevel));
   }
 }
 

@@ -145,7 +145,14 @@ TEST_F(FlowTest, OptionsChangeTheLanguageAtOnceAndTheDifficultyForTheNextFight) 
   ASSERT_NE(hard, records.end());
   ASSERT_NE(options->difficultySlider, nullptr);
   EXPECT_EQ(options->difficultySlider->value, static_cast<float>(hard - records.begin()));
-  EXPECT_EQ(h.Label("OptionsScreen/MainOptionPanel/DifficultyName"), ToString(AIDifficultyLevel::Hard));
+  EXPECT_EQ(h.Label("OptionsScreen/MainOptionPanel/DifficultyName"), config().languages[1].hard);
+  EXPECT_NE(config().languages[1].hard, ToString(AIDifficultyLevel::Hard));
+  // The level's name follows a change of language on the screen.
+  ASSERT_TRUE(h.Click("OptionsScreen/MainOptionPanel/LanguageButton"));
+  ASSERT_TRUE(h.Click("OptionsScreen/LanguageSelectionPanel/EnglishButton"));
+  EXPECT_EQ(h.Label("OptionsScreen/MainOptionPanel/DifficultyName"), "Hard");
+  ASSERT_TRUE(h.Click("OptionsScreen/MainOptionPanel/LanguageButton"));
+  ASSERT_TRUE(h.Click("OptionsScreen/LanguageSelectionPanel/SpanishButton"));
 
   // Cancel on the main page leaves for the menu, which is in Spanish now.
   h.Press(MenuKey::Cancel);

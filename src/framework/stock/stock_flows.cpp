@@ -23,6 +23,20 @@ void SetLabel(Node* node, const std::string& text) {
   if (Text* label = node->GetComponentInChildren<Text>(true)) label->text = text;
 }
 
+// A computer level's name in the selected language (the level's own name without one).
+std::string LevelName(const LanguageOptions* language, AIDifficultyLevel level) {
+  if (!language) return ToString(level);
+  switch (level) {
+    case AIDifficultyLevel::VeryEasy: return language->veryEasy;
+    case AIDifficultyLevel::Easy: return language->easy;
+    case AIDifficultyLevel::Normal: return language->normal;
+    case AIDifficultyLevel::Hard: return language->hard;
+    case AIDifficultyLevel::VeryHard: return language->veryHard;
+    case AIDifficultyLevel::Impossible: return language->impossible;
+  }
+  return ToString(level);
+}
+
 // Music and the load sound after the screen's delay, as every stock page does.
 void PlayScreenAudio(const std::string& music, const std::string& sound, float delay) {
   if (!music.empty()) FightHub::DelayLocalAction([music] { FightHub::PlayMusic(music); }, delay);
@@ -444,7 +458,7 @@ void OptionsScreen::ShowComputerLevel() {
 
 void OptionsScreen::UpdateDifficultyName() {
   const AIDifficultySettings* selected = Config().aiOptions.selectedDifficulty;
-  if (difficultyName && selected) difficultyName->text = ToString(selected->difficultyLevel);
+  if (difficultyName && selected) difficultyName->text = LevelName(Config().selectedLanguage, selected->difficultyLevel);
 }
 
 void OptionsScreen::BackButtonCallback() { FightHub::StartMainMenuScreen(); }
