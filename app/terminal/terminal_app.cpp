@@ -6,14 +6,20 @@
 #include <thread>
 
 #include "framework/game.h"
+#include "framework/languages/language_options.h"
 #include "terminal/terminal_session.h"
 #include "terminal/terminal_view.h"
 
 namespace brawlnova {
 
+std::string TooSmallNotice() {
+  const LanguageOptions* language = FightHub::config().selectedLanguage;
+  return language ? language->terminalTooSmall : std::string();
+}
+
 int RunTerminal(Game& game) {
   TerminalSession session;
-  TerminalView view(game.engine);
+  TerminalView view(game.engine, TooSmallNotice);
   using Clock = std::chrono::steady_clock;
   // Frames at the simulation rate, at most 60 a second: a terminal gains nothing from more.
   const double frameSeconds = 1.0 / std::min(60.0, static_cast<double>(FightHub::config().fps));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "framework/stock/arena_view.h"
 #include "framework/stock/virtual_joystick.h"
@@ -130,7 +131,8 @@ std::vector<std::string> WrapForCells(const std::string& text, int width, int ma
   return lines;
 }
 
-TerminalView::TerminalView(Engine& engine) : engine_(engine) {
+TerminalView::TerminalView(Engine& engine, std::function<std::string()> tooSmallNotice)
+    : engine_(engine), tooSmallNotice_(std::move(tooSmallNotice)) {
   colors_ = has_colors();
   if (colors_) {
     start_color();
@@ -648,13 +650,13 @@ void TerminalView::Draw() {
 }
 
 void TerminalView::DrawTooSmall() {
-  // The game's language lives in the tree, not here: the notice is given in both.
-  const std::vector<std::string> lines = {"make the terminal at least 60 x 20", "agranda la terminal a 60 x 20"};
-  const CellRect screen{0, 0, columns_, rows_};
-  std::vector<std::string> rows;
-  for (const std::string& line : lines) {
-    for (std::string& row : WrapForCells(line, columns_, rows_)) rows.push_back(std::move(row));
+  std::string notice = tooSmallNotice_ ? tooSmallNotice_() : "";
+  if (notice.empty()) notice = "make the terminal at least %columns% x %rows%";
+  for (const auto& [mark, value] : {std::pair<std::string, int>{"%columns%", kMinColumns}, {"%rows%", kMinRows}}) {
+    if (const size_t at = notice.find(mark); at != std::string::npos) notice.replace(at, mark.size(), std::to_string(value));
   }
+  const CellRect screen{0, 0, columns_, rows_};
+  const std::vector<std::string> rows = WrapForCells(notice, columns_, rows_);
   const int top = std::max(0, (rows_ - static_cast<int>(rows.size())) / 2);
   for (size_t i = 0; i < rows.size(); ++i) {
     const int x = std::max(0, (columns_ - DisplayWidth(rows[i])) / 2);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,9 @@ class TerminalView {
   static constexpr int kMinColumns = 60;
   static constexpr int kMinRows = 20;
 
-  explicit TerminalView(Engine& engine);
+  // `tooSmallNotice` gives the notice shown below the smallest size, in the player's
+  // language, with %columns% and %rows% for the size; English without it.
+  explicit TerminalView(Engine& engine, std::function<std::string()> tooSmallNotice = {});
 
   // Reads the terminal's size and tells the engine (at start and on KEY_RESIZE).
   void SyncSize();
@@ -104,6 +107,7 @@ class TerminalView {
   int ColorFor(const Color& color) const;
 
   Engine& engine_;
+  std::function<std::string()> tooSmallNotice_;
   int columns_ = 80, rows_ = 24;
   bool colors_ = false;
   std::vector<PlacedText> texts_;

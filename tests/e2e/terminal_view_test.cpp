@@ -19,6 +19,7 @@
 #include "screen_rows.h"
 #include "support/game_harness.h"
 #include "terminal/mouse_reports.h"
+#include "terminal/terminal_app.h"
 #include "terminal/terminal_session.h"
 #include "terminal/terminal_view.h"
 
@@ -385,6 +386,33 @@ TEST(TerminalMouse, APressItsDragsAndTheReleaseComeInOrderFromOneReadWithKeysBet
     }
     EXPECT_EQ(got[2].action, 1) << "U jabs";
     EXPECT_EQ(got[7].key, MenuKey::Right);
+  }
+}
+
+// Below 60 x 20 the terminal asks to be made larger, in the player's language only.
+TEST(TerminalTooSmall, AsksForALargerTerminalInThePlayersLanguage) {
+  struct Case {
+    int language;
+    const char* notice;
+    const char* other;
+  };
+  for (const Case& c : {Case{0, "make the terminal at least 60 x 20", "agranda"},
+                        Case{1, "agranda la terminal a 60 x 20", "make the terminal"}}) {
+    SCOPED_TRACE(c.notice);
+    testing::GameHarness h;
+    FILE* out = std::fopen("/dev/null", "w");
+    FILE* in = std::fopen("/dev/null", "r");
+    {
+      TerminalSession session(out, in, "xterm-256color", 59, 20);
+      TerminalView view(h.engine(), TooSmallNotice);
+      FightHub::SetLanguage(c.language);
+      view.Draw();
+      const std::string screen = ScreenText();
+      EXPECT_NE(screen.find(c.notice), std::string::npos) << screen;
+      EXPECT_EQ(screen.find(c.other), std::string::npos) << screen;
+    }
+    std::fclose(out);
+    std::fclose(in);
   }
 }
 
