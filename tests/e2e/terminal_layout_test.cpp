@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -160,6 +161,35 @@ class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
     for (const auto& picture : view_.placedPictures()) {
       if (Meets(picture.cells, strip)) faults << "  picture under the banner: " << picture.path << "\n";
     }
+    // The same in screen pixels, as the window draws it, with no rounding to cells.
+    const Canvas& overlay = *banner->parent()->GetComponent<Canvas>();
+    const Rect& b = banner->GetComponent<RectTransform>()->rect;
+    const Rect pixels{b.x * overlay.scale, b.y * overlay.scale, b.width * overlay.scale, b.height * overlay.scale};
+    const Rect screen{0, 0, h.engine().screenWidth, h.engine().screenHeight};
+    for (Node* root : {&h.engine().sceneRoot(), &h.engine().persistentRoot()}) {
+      ControlsOverStrip(*root, banner->parent(), 1, screen, pixels, faults);
+    }
+  }
+
+  // Reports each control below `node` whose rectangle, clipped by the scroll views
+  // above it, reaches into the strip (screen pixels).
+  static void ControlsOverStrip(const Node& node, const Node* skip, float scale, Rect clip, const Rect& strip,
+                                std::ostringstream& faults) {
+    if (&node == skip || !node.activeSelf() || node.destroying()) return;
+    if (auto* canvas = node.GetComponent<Canvas>()) scale = canvas->scale;
+    if (auto* rt = node.GetComponent<RectTransform>()) {
+      const Rect r{rt->rect.x * scale, rt->rect.y * scale, rt->rect.width * scale, rt->rect.height * scale};
+      const float x0 = std::max(r.x, clip.x), x1 = std::min(r.x + r.width, clip.x + clip.width);
+      const float y0 = std::max(r.y, clip.y), y1 = std::min(r.y + r.height, clip.y + clip.height);
+      auto* control = node.GetComponent<Selectable>();
+      constexpr float kSlack = 0.01f;
+      if (control && control->isActiveAndEnabled() && x1 > x0 && y1 > y0 && x0 < strip.x + strip.width &&
+          strip.x < x1 && y0 < strip.y + strip.height && strip.y + kSlack < y1) {
+        faults << "  control under the banner in the window: " << PathOf(node) << "\n";
+      }
+      if (node.GetComponent<ScrollRect>()) clip = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    for (const auto& child : node.children()) ControlsOverStrip(*child, skip, scale, clip, strip, faults);
   }
   ~TerminalLayoutTest() override {
     session_.reset();
