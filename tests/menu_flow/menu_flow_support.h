@@ -16,6 +16,7 @@ class MenuFlowTest : public ::testing::Test {
       opened.push_back(argv.back());
       return true;
     };
+    h.game().screens.links.schemeHandler = [](const std::string&) { return std::optional<std::string>("app.desktop"); };
   }
   GlobalInfo& config() { return FightHub::config(); }
   ExpAndCoinConfigs& variables() { return config().expAndCoinConfigs; }

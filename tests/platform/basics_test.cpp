@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 
 #include "framework/game.h"
 #include "platform/data_folder.h"
+#include "platform/links.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/text_format.h"
@@ -134,6 +136,25 @@ TEST(DataFolderLock, ASecondGameRefusesWithOneLineAndTouchesNothing) {
   ::kill(holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
   EXPECT_TRUE(BootGame(options, error)) << error;
+}
+
+// The desktop is asked through xdg-mime, the scheme in one argument; without
+// xdg-mime the answer is "cannot tell".
+TEST(Links, TheDesktopsSchemeHandlerComesFromXdgMime) {
+  testing::TempFolder folder;
+  const std::filesystem::path script = folder.path() / "xdg-mime";
+  std::ofstream(script) << "#!/bin/sh\n"
+                           "[ \"$#:$1:$2:$3\" = \"3:query:default:x-scheme-handler/https\" ] && echo firefox.desktop\n"
+                           "exit 0\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const char* old = std::getenv("PATH");
+  const std::string saved = old ? old : "";
+  ::setenv("PATH", folder.path().c_str(), 1);
+  EXPECT_EQ(DesktopSchemeHandler("https"), std::optional<std::string>("firefox.desktop"));
+  EXPECT_EQ(DesktopSchemeHandler("market"), std::optional<std::string>(""));
+  std::filesystem::remove(script);
+  EXPECT_EQ(DesktopSchemeHandler("https"), std::nullopt);
+  ::setenv("PATH", saved.c_str(), 1);
 }
 
 TEST(Log, EachLineIsInTheFileAtOnceAndTheFileStaysBounded) {

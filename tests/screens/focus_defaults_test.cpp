@@ -72,7 +72,8 @@ TEST_F(FocusDefaultsTest, ALockedFightersPanelOpensOnCloseAndANotEnoughPanelOnIt
 // A button that cannot do its job says why on screen.
 TEST_F(FocusDefaultsTest, ALinkThatCannotOpenAPaidRetryWithoutCoinsAndAMissingVideoSaySo) {
   const LanguageOptions& texts = *FightHub::config().selectedLanguage;
-  Links().launcher = [](const std::vector<std::string>&) { return false; };
+  // Nothing on this desktop opens a store address or its web page.
+  Links().schemeHandler = [](const std::string&) { return std::optional<std::string>(""); };
   Open(FightHub::config().gameGUI.mainMenuScreen);
   ASSERT_TRUE(h.Click("MainMenuScreen/MainMenuPanel/RateButton"));
   h.Frame();

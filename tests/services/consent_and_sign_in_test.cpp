@@ -33,6 +33,7 @@ TEST(Consent, FirstStartShowsThePanelUntilAcceptWhileTheMainSceneWaitsLoaded) {
     opened.push_back(argv.back());
     return true;
   };
+  h.game().screens.links.schemeHandler = [](const std::string&) { return std::optional<std::string>("browser.desktop"); };
   h.Frames(2);
   EXPECT_TRUE(h.Logged("GDPR: 0"));
   ASSERT_TRUE(h.IsActive("Canvas/ConsentPanel"));

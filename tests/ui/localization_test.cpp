@@ -231,6 +231,10 @@ TEST(SmallComponents, LinksOpenThroughTheOpenerAsOneArgumentAndOthersAreRefused)
     launched.push_back(argv);
     return true;
   };
+  // A desktop with a browser and no store app.
+  h.game().screens.links.schemeHandler = [](const std::string& scheme) {
+    return std::optional<std::string>(scheme == "http" || scheme == "https" ? "browser.desktop" : "");
+  };
   auto* link = h.game().screens.canvas->AddChild("Rate")->AddComponent<OpenLinkAction>();
   struct Case {
     const char* url;
@@ -245,12 +249,60 @@ TEST(SmallComponents, LinksOpenThroughTheOpenerAsOneArgumentAndOthersAreRefused)
     link->OpenLink();
     if (c.opens) {
       ASSERT_EQ(launched.size(), 1u) << c.url;
-      EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", c.url}));
+      const std::string page = LinkOpener::StoreWebPage(c.url);
+      EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", page.empty() ? c.url : page}));
     } else {
       EXPECT_TRUE(launched.empty()) << c.url;
       EXPECT_TRUE(h.Logged(std::string("refused to open link: \"") + c.url + "\" is not a web or store address"));
     }
   }
+}
+
+// A store address goes to its store app, else to its web page in the browser, else
+// nowhere: the opener is never started for a link nothing on the desktop handles.
+TEST(SmallComponents, StoreLinksOpenInTheStoreAppOrTheBrowserOrReportThatNothingOpensThem) {
+  struct Case {
+    const char* handlers;  // schemes the desktop handles, space separated
+    const char* url;
+    const char* opened;  // what the opener is given; nullptr: nothing, and Open fails
+  };
+  const Case cases[] = {
+      {"market https", "market://details?id=com.brawlnova.game", "market://details?id=com.brawlnova.game"},
+      {"https", "market://details?id=com.brawlnova.game",
+       "https://play.google.com/store/apps/details?id=com.brawlnova.game"},
+      {"https", "market://search?q=pub:Brawlnova", "https://play.google.com/store/search?q=pub:Brawlnova"},
+      {"https", "itms-apps://apps.apple.com/app/brawlnova", "https://apps.apple.com/app/brawlnova"},
+      {"", "market://details?id=com.brawlnova.game", nullptr},
+      {"https", "market://unknown", nullptr},
+      {"https", "https://example.com/brawlnova", "https://example.com/brawlnova"},
+      {"market", "https://example.com/brawlnova", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.handlers) + " / " + c.url);
+    LinkOpener links;
+    std::vector<std::string> launched;
+    links.launcher = [&](const std::vector<std::string>& argv) {
+      launched = argv;
+      return true;
+    };
+    const std::string handled = std::string(" ") + c.handlers + " ";
+    links.schemeHandler = [&](const std::string& scheme) {
+      return std::optional<std::string>(handled.find(" " + scheme + " ") != std::string::npos ? scheme + ".desktop" : "");
+    };
+    EXPECT_EQ(links.Open(c.url), c.opened != nullptr);
+    if (c.opened) {
+      EXPECT_EQ(launched, (std::vector<std::string>{"xdg-open", c.opened}));
+    } else {
+      EXPECT_TRUE(launched.empty());
+    }
+  }
+  // A desktop that cannot tell leaves it to the opener, as before.
+  LinkOpener links;
+  links.schemeHandler = [](const std::string&) { return std::optional<std::string>(); };
+  links.launcher = [](const std::vector<std::string>&) { return false; };
+  EXPECT_FALSE(links.Open("market://details?id=x"));
+  links.launcher = [](const std::vector<std::string>&) { return true; };
+  EXPECT_TRUE(links.Open("market://details?id=x"));
 }
 
 TEST(SmallComponents, TimedRemovalSceneLoadingAndTwoClipAnimation) {
