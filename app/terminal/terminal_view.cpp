@@ -583,6 +583,14 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip, CellRe
     } else if (const Mark* mark = MarkOf(*image)) {
       Put(cells.y0 + (cells.y1 - cells.y0 - 1) / 2, cells.x0 + (cells.x1 - cells.x0 - 1) / 2, mark->glyph, 1,
           ColorFor(mark->color) | A_BOLD, clip);
+    } else if (image->sprite.empty() && image->color.a >= kOpaqueAlpha && cells.y1 - cells.y0 < 3 &&
+               cells.x0 <= 0 && cells.x1 >= columns_ && node.parent() && node.parent()->GetComponent<Canvas>()) {
+      // A plain strip laid straight on a canvas across the whole screen (the banner
+      // advert) covers its rows.
+      const CellRect strip{std::max(cells.x0, clip.x0), std::max(cells.y0, clip.y0), std::min(cells.x1, clip.x1),
+                           std::min(cells.y1, clip.y1)};
+      for (int y = strip.y0; y < strip.y1; ++y) FillRow(y, strip.x0, strip.x1, " ", 0, clip);
+      Cover(strip);
     } else if (cells.y1 - cells.y0 >= 3 && cells.x1 - cells.x0 >= 4) {
       // A frame with room inside; thinner images (a bar's back) show nothing.
       DrawBox(cells, ColorFor(image->color), image->color.a >= kOpaqueAlpha, clip);

@@ -13,6 +13,7 @@
 #include "framework/fight/fight.h"
 #include "framework/fight_hub.h"
 #include "framework/stock/battle_gui.h"
+#include "platform/ads/ad_network.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/unicode_text.h"
 #include "platform/ui/widgets.h"
@@ -387,6 +388,31 @@ TEST(TerminalMouse, APressItsDragsAndTheReleaseComeInOrderFromOneReadWithKeysBet
     EXPECT_EQ(got[2].action, 1) << "U jabs";
     EXPECT_EQ(got[7].key, MenuKey::Right);
   }
+}
+
+// The banner advert is a strip of its own across the bottom rows: what the screen
+// drew there (the intro's frame) gives way to it.
+TEST(TerminalBanner, TheStripBlanksItsRowsAndShowsItsLabel) {
+  GameOptions options;
+  options.adsFill = 1;
+  options.steppedAdverts = true;
+  testing::GameHarness h(options);
+  FILE* out = std::fopen("/dev/null", "w");
+  FILE* in = std::fopen("/dev/null", "r");
+  auto session = std::make_unique<TerminalSession>(out, in, "xterm-256color", 80, 24);
+  TerminalView view(h.engine());
+  h.RunFor(1);
+  h.game().adNetwork->RaiseAll();
+  h.Frames(2);
+  view.Draw();
+  // 50 of 720 units on 24 rows: the last two, 22 and 23.
+  EXPECT_EQ(ScreenRow(21).rfind("│", 0), 0u) << "above the strip the frame stays: " << ScreenRow(21);
+  const std::string strip = ScreenRow(22) + ScreenRow(23);
+  EXPECT_NE(strip.find("Test advert · banner"), std::string::npos) << strip;
+  EXPECT_EQ(strip.find_first_of("│└┘─"), std::string::npos) << "the frame shows through: " << strip;
+  session.reset();
+  std::fclose(out);
+  std::fclose(in);
 }
 
 // Below 60 x 20 the terminal asks to be made larger, in the player's language only.
