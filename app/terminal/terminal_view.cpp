@@ -301,6 +301,13 @@ void TerminalView::FillRow(int y, int x0, int x1, const char* cell, int attribut
   attroff(attributes);
 }
 
+bool TerminalView::PlacedFrame::OnVisibleBorder(int x, int y) const {
+  const auto inside = [x, y](const CellRect& r) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; };
+  if (!inside(cells) || !inside(clip)) return false;
+  if (x != cells.x0 && x != cells.x1 - 1 && y != cells.y0 && y != cells.y1 - 1) return false;
+  return std::none_of(coveredBy.begin(), coveredBy.end(), inside);
+}
+
 void TerminalView::Cover(const CellRect& area) {
   for (PlacedText& placed : texts_) {
     for (const TextSpan& span : placed.spans) {
@@ -311,6 +318,7 @@ void TerminalView::Cover(const CellRect& area) {
     const CellRect& c = control.cells;
     if (c.x0 < area.x1 && area.x0 < c.x1 && c.y0 < area.y1 && area.y0 < c.y1) control.hidden = true;
   }
+  for (PlacedFrame& frame : frames_) frame.coveredBy.push_back(area);
   for (PlacedPicture& picture : pictures_) {
     const CellRect& c = picture.cells;
     if (c.x0 < area.x1 && area.x0 < c.x1 && c.y0 < area.y1 && area.y0 < c.y1) picture.hidden = true;
@@ -594,6 +602,7 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip, CellRe
     } else if (cells.y1 - cells.y0 >= 3 && cells.x1 - cells.x0 >= 4) {
       // A frame with room inside; thinner images (a bar's back) show nothing.
       DrawBox(cells, ColorFor(image->color), image->color.a >= kOpaqueAlpha, clip);
+      frames_.push_back(PlacedFrame{NodePath(node), cells, clip, {}});
     }
   }
 
@@ -648,6 +657,7 @@ void TerminalView::Draw() {
   texts_.clear();
   controls_.clear();
   pictures_.clear();
+  frames_.clear();
   if (columns_ < kMinColumns || rows_ < kMinRows) {
     DrawTooSmall();
   } else {

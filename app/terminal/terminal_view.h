@@ -77,6 +77,17 @@ class TerminalView {
     bool hidden = false;  // something opaque was drawn over it
   };
   const std::vector<PlacedPicture>& placedPictures() const { return pictures_; }
+  // A frame of the last frame drawn (an image shown as a box): its cells within
+  // `clip`, and the areas drawn over it since (its border does not show there).
+  struct PlacedFrame {
+    std::string path;
+    CellRect cells{};
+    CellRect clip{};
+    std::vector<CellRect> coveredBy;
+    // Whether the cell is on the border as the player sees it.
+    bool OnVisibleBorder(int x, int y) const;
+  };
+  const std::vector<PlacedFrame>& placedFrames() const { return frames_; }
 
  private:
   // Reads the rest of a mouse report whose start getch gave; false when it is not
@@ -113,6 +124,7 @@ class TerminalView {
   std::vector<PlacedText> texts_;
   std::vector<PlacedControl> controls_;
   std::vector<PlacedPicture> pictures_;
+  std::vector<PlacedFrame> frames_;
   std::vector<PendingJoystick> joysticks_;
 };
 

@@ -243,6 +243,38 @@ class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
     for (const std::string& name : names) {
       if (LooksInternal(name) && screen.find(name) != std::string::npos) faults << "  internal name: " << name << "\n";
     }
+    // No text or control on a frame's border: it would break the line or be cut by it.
+    // An overlay (the banner) drawn over another canvas's frame is not its content.
+    const auto canvasOf = [](const std::string& path) {
+      size_t end = 0;
+      for (int i = 0; i < 3 && end != std::string::npos; ++i) end = path.find('/', end + 1);
+      return path.substr(0, end);
+    };
+    // Screens still to be laid out clear of their frames; each leaves this list once it is.
+    static const std::set<std::string> bordersPending = {
+        "resultScreen", "championshipContinueScreen", "storyModeContinueScreen", "championshipMatchBoardScreen",
+        "stageSelectionScreen", "leaderBoardScreen", "leaderBoardMainScreen", "moreGamesScreen",
+        "leagueModeCongratulationScreen", "characterSelectionScreen"};
+    const bool bordersChecked = !bordersPending.count(what.substr(0, what.find(' ')));
+    for (const auto& frame : view_.placedFrames()) {
+      if (!bordersChecked) break;
+      for (const auto* t : shown) {
+        if (canvasOf(t->path) != canvasOf(frame.path)) continue;
+        bool on = false;
+        for (const TextSpan& span : t->spans) {
+          for (int x = span.x0; x < span.x1 && !on; ++x) on = frame.OnVisibleBorder(x, span.y);
+        }
+        if (on) faults << "  text over a frame border: " << Describe(*t) << " on " << frame.path << "\n";
+      }
+      for (const auto& c : view_.placedControls()) {
+        if (canvasOf(c.path) != canvasOf(frame.path)) continue;
+        bool on = false;
+        for (int y = c.cells.y0; y < c.cells.y1 && !c.hidden && !on; ++y) {
+          for (int x = c.cells.x0; x < c.cells.x1 && !on; ++x) on = frame.OnVisibleBorder(x, y);
+        }
+        if (on) faults << "  control over a frame border: " << c.path << " on " << frame.path << "\n";
+      }
+    }
     // Controls share no cell either: a control moved for the banner may not land on another.
     std::vector<const TerminalView::PlacedControl*> controls;
     for (const auto& c : view_.placedControls()) {
