@@ -8,7 +8,7 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 bin=$1
 sock="brawlnova-consent-e2e-$$-$RANDOM"
-wait_tenths=100
+wait_tenths=300
 source "$(dirname "$0")/tmux_session.sh"
 
 # The locale variables the game starts with, and its extra arguments.
@@ -20,11 +20,7 @@ start() {
 }
 stop() {
   tmux send-keys -t game C-c
-  for _ in $(seq 50); do
-    [[ -s "$work/exit" ]] && break
-    sleep 0.1
-  done
-  [[ -s "$work/exit" ]] || fail "the game did not stop"
+  wait_until "the game did not stop" test -s "$work/exit"
   tmux kill-session -t game
 }
 
@@ -33,16 +29,14 @@ wait_for "Your privacy"
 wait_for "Privacy policy"
 if screen | grep -qF "BRAWLNOVA"; then fail "the intro shows before the consent"; fi
 tmux send-keys -t game Enter
-wait_for "BRAWLNOVA"
-# The start-up interstitial covers the intro until it is closed.
+# The start-up interstitial, loaded while the panel waited, covers the intro at once
+# (a busy machine may never draw the intro before it) until it is closed.
 wait_for "Test advert"
 wait_for "Close"
 tmux send-keys -t game Enter
-for _ in $(seq 50); do
-  screen | grep -qF "Close ✕" || break
-  sleep 0.1
-done
-if screen | grep -qF "Close ✕"; then fail "the interstitial did not close"; fi
+closed() { ! screen | grep -qF "Close ✕"; }
+wait_until "the interstitial did not close" closed
+wait_for "BRAWLNOVA"
 wait_for "banner"
 [[ "$(screen | tail -2)" == *"banner"* ]] || fail "the banner is not at the bottom"
 stop

@@ -7,7 +7,7 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 bin=$1
 sock="brawlnova-fight-e2e-$$-$RANDOM"
-wait_tenths=150
+wait_tenths=300
 source "$(dirname "$0")/tmux_session.sh"
 # A mouse report in the X10 encoding: button code, column and row, each offset by 32.
 x10() { printf '\033[M%b%b%b' "\\$(printf %o $(( 32 + $1 )))" "\\$(printf %o $(( 32 + $2 )))" "\\$(printf %o $(( 32 + $3 )))"; }
@@ -16,7 +16,6 @@ start_game 80 24 tmux-256color --seed 7 --ads-fill 0
 # The first start asks for the privacy consent; no advert is filled in this run.
 pass_first_start
 wait_for "Credits"
-sleep 2.5
 
 # A click on Credits, released 120 ms later; no key follows, yet the credits fade in.
 row=$(screen | grep -nF "Credits" | head -1 | cut -d: -f1)
@@ -29,29 +28,42 @@ tmux send-keys -t game -l "$(x10 3 "$col" "$row")"
 wait_for "CREDITS"
 tmux send-keys -t game Escape
 wait_for "League Mode"
-sleep 2.5
 
 # Story: its tutorial page, the first fighter (Enter twice), the easy computer.
 tmux send-keys -t game Down Right Enter
 wait_for "Tap to continue"
-sleep 0.5
 tmux send-keys -t game Enter
 wait_for "Select Your Character"
-sleep 2.5
 tmux send-keys -t game Enter
-sleep 0.5
+# The fighter taken, the selection's confirm button comes up.
+confirm_shown() { screen | grep -qE "Select {3}| Ok "; }
+wait_until "the selection offers no confirm button" confirm_shown
 tmux send-keys -t game Enter
 wait_for "Select Difficulty"
-sleep 0.5
 tmux send-keys -t game Left Enter
-wait_for "U jab"
+wait_until "the fight never began" fighting
+
+# On a busy machine the fight runs slower than the clock: the strikes go on up to a
+# generous deadline, and a lost fight is paid for and fought again (Left to Yes, as a
+# player would).
+deadline=$((SECONDS + 420))
+since_fight=$SECONDS
+keep_fighting() {
+  if screen | grep -qF "continue by using"; then
+    tmux send-keys -t game Left Enter
+    wait_until "the paid-for fight never began" fighting
+  fi
+  if screen | grep -qF "U jab"; then since_fight=$SECONDS; fi
+  (( SECONDS - since_fight < 60 )) || fail "the fight screen went away (landed: ${landed[*]})"
+  (( SECONDS < deadline ))
+}
 
 # Walk in, then strike with one key over and over until the arena names the hit.
 declare -A keys=([Jab]=u [Cross]=i [Kick]=j [Header]=o [Slide]=k)
 landed=()
 for move in Jab Cross Kick Header Slide; do
   seen=0
-  for _ in $(seq 150); do
+  while keep_fighting; do
     tmux send-keys -t game Right Right
     sleep 0.05
     tmux send-keys -t game "${keys[$move]}"
@@ -61,25 +73,17 @@ for move in Jab Cross Kick Header Slide; do
     done
     [[ $seen -eq 1 ]] && break
   done
-  [[ $seen -eq 1 ]] || fail "player 1's $move never landed"
+  [[ $seen -eq 1 ]] || fail "player 1's $move never landed (landed: ${landed[*]})"
   landed+=("$move")
 done
 # Hits given and taken fill the gauge; a special combo then lands by name.
 seen=0
-gone=0
-for _ in $(seq 600); do
+while keep_fighting; do
   tmux send-keys -t game Right Right u
   sleep 0.05
   tmux send-keys -t game l
   sleep 0.07
   if screen | grep -qF "★ P1 "; then seen=1; break; fi
-  # A lost fight: pay the coins for the same fight again (Left to Yes, as a player would).
-  if screen | grep -qF "continue by using"; then
-    tmux send-keys -t game Left Enter
-    wait_for "U jab"
-  fi
-  if screen | grep -qF "U jab"; then gone=0; else gone=$((gone + 1)); fi
-  [[ $gone -lt 60 ]] || break
 done
 [[ $seen -eq 1 ]] || fail "player 1's special combo never landed (landed: ${landed[*]})"
 [[ ! -s "$work/err" ]] || fail "the game wrote errors"

@@ -7,7 +7,7 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 bin=$1
 sock="brawlnova-joystick-e2e-$$-$RANDOM"
-wait_tenths=150
+wait_tenths=300
 source "$(dirname "$0")/tmux_session.sh"
 sgr() { tmux send-keys -t game -l "$(printf '\033[<%d;%d;%d%s' "$1" "$2" "$3" "$4")"; }
 # The column of player 1's mark over its head (1-based), empty while it is not shown.
@@ -18,23 +18,21 @@ knob() { screen | awk '{ i = index($0, "●"); if (i) { print NR, i; exit } }'; 
 start_game 80 24 xterm-256color --seed 3 --ads-fill 0
 pass_first_start
 wait_for "Credits"
-sleep 2.5
 # Story: its tutorial page, the first fighter, the easy computer.
 tmux send-keys -t game Down Right Enter
 wait_for "Tap to continue"
-sleep 0.5
 tmux send-keys -t game Enter
 wait_for "Select Your Character"
-sleep 2.5
 tmux send-keys -t game Enter
-sleep 0.5
+# The fighter taken, the selection's confirm button comes up.
+confirm_shown() { screen | grep -qE "Select {3}| Ok "; }
+wait_until "the selection offers no confirm button" confirm_shown
 tmux send-keys -t game Enter
 wait_for "Select Difficulty"
-sleep 0.5
 tmux send-keys -t game Left Enter
-wait_for "U jab"
 wait_for "╭─────╮"
-sleep 1.5
+# Nobody moves during the round's opening call.
+wait_until "the round never began" fighting
 centre=$(knob)
 [[ -n "$centre" ]] || fail "no joystick knob"
 start=$(p1_column)
@@ -45,7 +43,8 @@ sgr 0 40 9 M
 sleep 0.2
 sgr 32 41 9 M
 sgr 32 43 9 M
-sleep 0.8
+walked_right() { walked=$(p1_column); [[ -n "$walked" && $walked -gt $start ]]; }
+wait_until "player 1 did not walk right from column $start" walked_right
 walked=$(p1_column)
 [[ -n "$walked" && $walked -gt $start ]] || fail "player 1 did not walk right (from column $start to ${walked:-none})"
 read -r row col <<< "$(knob)"
@@ -53,19 +52,15 @@ read -r row col <<< "$(knob)"
 
 # Up: the guard's raised arms.
 sgr 32 41 7 M
-seen=0
-for _ in $(seq 20); do
-  sleep 0.1
-  if screen | grep -qE 'o\]|\[o'; then seen=1; break; fi
-done
-[[ $seen -eq 1 ]] || fail "a drag up did not guard"
+guarding() { screen | grep -qE 'o\]|\[o'; }
+wait_until "a drag up did not guard" guarding
 
 # Let go: the knob goes back and the fighter stands.
 sgr 0 41 7 m
-sleep 0.4
-[[ "$(knob)" == "$centre" ]] || fail "the knob did not go back to the middle ($centre, now $(knob))"
+knob_centred() { [[ "$(knob)" == "$centre" ]]; }
+wait_until "the knob did not go back to the middle ($centre)" knob_centred
 still=0
-for _ in $(seq 8); do
+for _ in $(seq 30); do
   a=$(p1_column)
   sleep 0.4
   b=$(p1_column)

@@ -6,7 +6,7 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 bin=$1
 sock="brawlnova-shop-e2e-$$-$RANDOM"
-wait_tenths=150
+wait_tenths=300
 source "$(dirname "$0")/tmux_session.sh"
 line_with() { screen | grep -F -- "$1" | head -1; }
 # Waits until the line holding $1 also holds $2.
@@ -52,6 +52,6 @@ tap "Main Menu"
 wait_for "League Mode"
 wait_line "EXP" "900"
 tmux send-keys -t game C-c
-for _ in $(seq 50); do [[ -f "$work/exit" ]] && break; sleep 0.1; done
+wait_until "the game did not end" test -s "$work/exit"
 [[ "$(cat "$work/exit" 2>/dev/null)" == 0 ]] || fail "the game did not end cleanly (exit $(cat "$work/exit" 2>/dev/null))"
 echo "ok"

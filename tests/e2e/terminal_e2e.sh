@@ -7,7 +7,7 @@ export LC_ALL=C.UTF-8  # character counts below are in characters, not bytes
 bin=$1
 assets=$2
 sock="brawlnova-e2e-$$-$RANDOM"
-wait_tenths=100
+wait_tenths=300
 source "$(dirname "$0")/tmux_session.sh"
 # The line of the screen that holds the text.
 line_with() { screen | grep -F -- "$1" | head -1; }
@@ -36,11 +36,8 @@ wait_for "Entrenamiento"
 
 # Arrows move the highlight: down three rows, then right to the credits.
 tmux send-keys -t game Down Down Down Right
-for _ in $(seq 50); do
-  [[ "$(line_with "Créditos")" == *"▶"*"Créditos"* ]] && break
-  sleep 0.1
-done
-[[ "$(line_with "Créditos")" == *"▶"*"Créditos"* ]] || fail "the highlight did not reach the credits button"
+credits_highlighted() { [[ "$(line_with "Créditos")" == *"▶"*"Créditos"* ]]; }
+wait_until "the highlight did not reach the credits button" credits_highlighted
 [[ "$(line_with "Modo liga")" != *"▶"* ]] || fail "the old highlight stayed"
 
 # Enter confirms: the credits fade in (2 s), with their capitalised title.
@@ -54,13 +51,8 @@ wait_for "Modo liga"
 
 # The window can be resized: the layout follows the new size.
 tmux resize-window -t game -x 72 -y 24
-for _ in $(seq 50); do
-  first=$(screen | head -1 | sed 's/[[:space:]]*$//')
-  width=${#first}
-  [[ $width -eq 72 ]] && break
-  sleep 0.1
-done
-[[ $width -eq 72 ]] || fail "the frame is $width columns wide after the resize, not 72"
+frame_width() { local first; first=$(screen | head -1 | sed 's/[[:space:]]*$//'); [[ ${#first} -eq $1 ]]; }
+wait_until "the frame is not 72 columns wide after the resize" frame_width 72
 wait_for "Créditos"
 
 # A mouse click taps: press and release on the credits button.
@@ -84,14 +76,10 @@ wait_for "Modo liga"
 
 # Quitting from the menu ends the program and gives the terminal back.
 tmux send-keys -t game Down Down Down Down Right Enter
-for _ in $(seq 100); do
-  [[ -s "$work/exit" ]] && break
-  sleep 0.1
-done
-[[ -s "$work/exit" ]] || fail "the game did not quit from the exit button"
+wait_until "the game did not quit from the exit button" test -s "$work/exit"
 [[ "$(cat "$work/exit")" == "0" ]] || fail "the game exited with $(cat "$work/exit")"
-sleep 0.3
-if screen | grep -qF "Modo liga"; then fail "the terminal still shows the game after quitting"; fi
+menu_gone() { ! screen | grep -qF "Modo liga"; }
+wait_until "the terminal still shows the game after quitting" menu_gone
 [[ ! -s "$work/err" ]] || fail "the game wrote errors"
 grep -qF "main menu" "$work/data/brawlnova.log" || fail "the log misses the main menu"
 echo "ok"

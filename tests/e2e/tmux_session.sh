@@ -26,6 +26,18 @@ wait_for() {
   done
   fail "the screen never showed \"$1\""
 }
+# Waits until the command succeeds, up to $wait_tenths tenths of a second: wait_until WHAT COMMAND...
+wait_until() {
+  local what=$1
+  shift
+  for _ in $(seq "${wait_tenths:-100}"); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  fail "$what"
+}
+# Whether the fight is on: its screen is up and the round's opening call ("Round 1", "Fight!") has gone.
+fighting() { screen | grep -qF "U jab" && ! screen | grep -qE '^ *(Round [0-9]+|Fight!) *$'; }
 
 # Taps the text $1 with a mouse press and release (SGR encoding), on the line that holds $2
 # (by default the text itself).
