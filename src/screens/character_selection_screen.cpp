@@ -323,9 +323,13 @@ void DefaultCharacterSelectionScreen::SelectButtonCallback(int forPlayer) {
   } else {
     FightHub::p1CharacterIndex() = index;
     Show(p1SelectButton, false);
-    if (FightHub::gameMode() != GameMode::StoryMode) ShowMarker(hudPlayer2, true);
     currentPlayer = 2;
     FillCurrentIndices();
+    if (FightHub::gameMode() != GameMode::StoryMode) {
+      ShowMarker(hudPlayer2, true);
+      // Player 2's turn opens on its cursor: marker, highlight, name and stat bars.
+      SetHoverIndex(2, GetHoverIndex(2));
+    }
   }
   UpdateHud();
 }
@@ -348,9 +352,11 @@ void DefaultCharacterSelectionScreen::UpdateHud() {
   const bool p1Has = Chosen(1), p2Has = Chosen(2);
   const bool p2Choosing = p1Has && !p2Has && !story;
   if (p2Choosing) {
-    ShowMarker(hudPlayer1, onPage(player1Index));
-    ShowMarker(hudPlayer2, onPage(player2Index));
-    ShowMarker(hudBothPlayers, player1Index == player2Index && onPage(player2Index));
+    // Both cursors on one portrait share the one marker that names both players.
+    const bool same = player1Index == player2Index;
+    ShowMarker(hudPlayer1, !same && onPage(player1Index));
+    ShowMarker(hudPlayer2, !same && onPage(player2Index));
+    ShowMarker(hudBothPlayers, same && onPage(player2Index));
   } else if (!p1Has) {
     ShowMarker(hudPlayer1, onPage(player1Index));
   }

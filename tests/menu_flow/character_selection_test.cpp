@@ -141,6 +141,35 @@ TEST_F(SelectionTest, VersusHandsTheChoiceToPlayerTwoThenGoesToTheStagesAfterAFi
   EXPECT_TRUE(RunUntilScreen("StageSelectionScreen", 3));
 }
 
+TEST_F(SelectionTest, PlayerTwosTurnOpensWithItsCursorMarkedAndHighlighted) {
+  // Player 1 chooses with keys; player 2's cursor starts on the first portrait.
+  struct Case {
+    int p1Pick;
+    const char* marker;  // the one marker on the first portrait
+    const char* absent;  // the marker that must not share it
+  };
+  const Case cases[] = {{0, "HudBothPlayers", "HudPlayer1"}, {1, "HudPlayer2", "HudBothPlayers"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.p1Pick);
+    DefaultCharacterSelectionScreen* screen = Open(GameMode::VersusMode);
+    for (int i = 0; i < c.p1Pick; ++i) h.Press(MenuKey::Right);
+    h.Press(MenuKey::Confirm);
+    h.Frame();
+    h.Press(MenuKey::Confirm);
+    h.Frame();
+    ASSERT_EQ(screen->currentPlayer, 2);
+    EXPECT_TRUE(h.IsActive(Portrait(0) + "/" + c.marker));
+    EXPECT_FALSE(h.IsActive(Portrait(0) + "/" + c.absent));
+    if (c.p1Pick != 0) EXPECT_TRUE(h.IsActive(Portrait(c.p1Pick) + "/HudPlayer1"));
+    EXPECT_EQ(h.game().screens.events->selected(), h.Find(Portrait(0))->GetComponent<Selectable>())
+        << "Enter next tries player 2's fighter";
+    EXPECT_GT(Fill("CharacterPanelP1P2/Player2/Stats", "SpeedBar", "bar"), 0) << "player 2's fighter is previewed";
+    h.Press(MenuKey::Confirm);
+    h.Frame();
+    EXPECT_TRUE(h.IsActive(std::string(kAll) + "/P2SelectButton"));
+  }
+}
+
 TEST_F(SelectionTest, StatBarsMeasureTheHumanAndTheComputerFighterDifferently) {
   Open(GameMode::VersusMode);
   CharacterInfo* fighter = FightHub::GetSelectableCharacters()[0];
