@@ -107,12 +107,12 @@ Node* LocalizedLabel(Node& parent, const std::string& name, const std::string& t
 
 Button* PanelButton(Node& panel, const std::string& name, const std::string& textName, Vec2 position) {
   Node* node = panel.AddChild(name);
-  Place(*node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {360, 80});
+  Place(*node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {400, 80});
   node->AddComponent<Image>();
   auto* button = node->AddComponent<Button>();
   Node* label = node->AddChild("Text");
   Place(*label, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  label->AddComponent<Text>()->fontSize = 32;
+  label->AddComponent<Text>()->fontSize = 28;
   label->AddComponent<LocalizedText>()->textName = textName;
   return button;
 }
@@ -132,8 +132,8 @@ void BuildConsentScene(Node& root, const std::string& privacyPolicyUrl) {
   frame->color = Color{0.3f, 0.8f, 1, 1};
   LocalizedLabel(*panel, "Title", "consentTitle", {0, -190}, {800, 70}, 44);
   LocalizedLabel(*panel, "Message", "consentMessage", {0, -40}, {800, 200}, 28);
-  Button* accept = PanelButton(*panel, "Accept", "consentAccept", {-200, 160});
-  Button* link = PanelButton(*panel, "PrivacyPolicy", "consentPrivacyPolicy", {200, 160});
+  Button* accept = PanelButton(*panel, "Accept", "consentAccept", {-215, 160});
+  Button* link = PanelButton(*panel, "PrivacyPolicy", "consentPrivacyPolicy", {215, 160});
   panel->SetActive(false);
 
   auto* gdpr = root.AddChild("GDPR")->AddComponent<GDPR>();
