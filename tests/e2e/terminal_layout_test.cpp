@@ -251,10 +251,8 @@ class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
       return path.substr(0, end);
     };
     // Screens still to be laid out clear of their frames; each leaves this list once it is.
-    static const std::set<std::string> bordersPending = {
-        "resultScreen", "championshipContinueScreen", "storyModeContinueScreen", "championshipMatchBoardScreen",
-        "stageSelectionScreen", "leaderBoardScreen", "leaderBoardMainScreen", "moreGamesScreen",
-        "leagueModeCongratulationScreen", "characterSelectionScreen"};
+    static const std::set<std::string> bordersPending = {"moreGamesScreen", "leagueModeCongratulationScreen",
+                                                        "characterSelectionScreen"};
     const bool bordersChecked = !bordersPending.count(what.substr(0, what.find(' ')));
     for (const auto& frame : view_.placedFrames()) {
       if (!bordersChecked) break;
