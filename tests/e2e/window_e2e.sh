@@ -31,12 +31,13 @@ rc=$?
 grep -qxF "no display: run without --window to play in the terminal" "$work/nodisplay" || fail "no-display message: $(cat "$work/nodisplay")"
 [ ! -e "$work/none" ] || fail "the data folder was touched without a display"
 
-for n in $(seq 91 160); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display itself and names it once it is ready: two tests
+# started at once must not share one.
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xpid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+display=":$(head -1 "$work/display")"
 export DISPLAY=$display
 
 mkdir -p "$work/shots"
@@ -58,28 +59,43 @@ click() {
   sleep "${3:-0.8}"
 }
 shots=0
+# Waits until the game's log holds the line (each line reaches the file as it is written).
+wait_log() {
+  for _ in $(seq 300); do grep -qF -- "$1" "$log" 2>/dev/null && return 0; sleep 0.1; done
+  fail "the log never said \"$1\""
+}
+# A screenshot of the screen once it shows something: one taken while a screen
+# fades in is nearly empty, so a busy machine takes a few.
 screenshot() {
-  shots=$((shots + 1))
-  local file
-  file=$(printf '%s/brawlnova-%03d.png' "$work/shots" "$shots")
-  xdotool key --window "$window" F12
-  # The game names the file once it is written.
-  for _ in $(seq 50); do grep -qF "screenshot $file" "$work/err" && break; sleep 0.1; done
-  [ -s "$file" ] || fail "screenshot $1 was not written"
-  [ "$(stat -c %s "$file")" -gt 20000 ] || fail "screenshot $1 is nearly empty"
+  local file tries=0
+  while :; do
+    shots=$((shots + 1))
+    tries=$((tries + 1))
+    file=$(printf '%s/brawlnova-%03d.png' "$work/shots" "$shots")
+    xdotool key --window "$window" F12
+    # The game names the file once it is written.
+    for _ in $(seq 100); do grep -qF "screenshot $file" "$work/err" && break; sleep 0.1; done
+    [ -s "$file" ] || fail "screenshot $1 was not written"
+    [ "$(stat -c %s "$file")" -gt 20000 ] && break
+    [ $tries -lt 20 ] || fail "screenshot $1 is nearly empty"
+    sleep 0.5
+  done
   cp "$file" "$work/$1.png"
 }
 
-# The log is read once the game has ended (it is written as a whole then); the
-# steps wait out each screen's fade instead.
+# The steps wait out each screen's fade; where a screen announces itself in the log,
+# they wait for that too.
+wait_log "GDPR: 0"
 sleep 1.5
 xdotool key --window "$window" Return  # the first start's privacy consent: Accept
 sleep 1
 click 640 505 2.5      # the intro's tap to continue
 click 470 394 2.5      # English: the first start's language choice
+wait_log "main menu"
 screenshot main_menu
 click 384 276 2.5      # Versus
 click 640 400 2.5      # past the tutorial page
+wait_log "play music: selection_theme"
 screenshot character_selection
 click 155 120          # player 1's fighter
 click 333 626          # select
@@ -87,6 +103,7 @@ click 396 120          # player 2's fighter
 click 947 626 2.5      # select
 click 921 576 2.5      # the stage: Ok
 click 640 390 6        # normal difficulty, then the pre-battle screen's wait
+wait_log "play music: stage_harbour"
 xdotool keydown --window "$window" Right
 sleep 0.6
 xdotool key --window "$window" Return
