@@ -88,6 +88,23 @@ TEST_F(ResultScreenTest, ALostFirstFightShowsTheContinueCaptionNotAWin) {
   EXPECT_TRUE(h.IsActive(std::string(kMain) + "ContinueCaption"));
 }
 
+TEST_F(ResultScreenTest, TheEarnedExpLabelShowsOnlyWithItsNumber) {
+  const std::string label = std::string(kMain) + "EarnedExp/EarnedExpLabel";
+  ShowAfterWonFight(GameMode::VersusMode, 12);
+  EXPECT_TRUE(h.IsActive(label));
+  EXPECT_TRUE(h.IsActive(std::string(kMain) + "EarnedExp"));
+  EXPECT_EQ(h.Label(label), "Earned Exp:");
+
+  FightHub::StartMainMenuScreen(0);
+  ASSERT_TRUE(WaitFor("MainMenuScreen"));
+  FightHub::player1WonLastBattle() = false;
+  FightHub::StartResultScreen();
+  ASSERT_TRUE(WaitFor("ResultScreen"));
+  EXPECT_FALSE(h.IsActive(label)) << "no label left without its number after a loss";
+  EXPECT_FALSE(h.IsActive(std::string(kMain) + "EarnedExp"));
+  EXPECT_TRUE(h.IsActive(std::string(kMain) + "ContinueCaption"));
+}
+
 TEST_F(ResultScreenTest, NothingEarnedLeavesAtOnce) {
   FightHub::StartMainMenuScreen(0);
   ASSERT_TRUE(WaitFor("MainMenuScreen"));
