@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "framework/screens/game_gui.h"
+#include "framework/services.h"
 #include "framework/stock/battle_gui.h"
 #include "framework/stock/stock_flows.h"
 #include "platform/ads/ad_network.h"
@@ -444,6 +446,37 @@ TEST_P(TerminalLayoutTest, TheMainMenuSignedInFitsWithThePicture) {
     }
     signIn->LogOut();
     h.Frame();
+  }
+}
+
+// The experience and coin counters at their largest: each number whole, and a
+// blank cell between every caption and its number.
+TEST_P(TerminalLayoutTest, TheCountersFitTheLargestBalances) {
+  constexpr int kLargest = std::numeric_limits<int>::max();
+  FightHub::config().playerExperience.IncreaseExp(kLargest);
+  Coins().SetCoins(kLargest);
+  GameGUI& gui = FightHub::config().gameGUI;
+  const std::pair<const ScreenTemplate*, GameMode> screens[] = {{gui.mainMenuScreen, GameMode::VersusMode},
+                                                                {gui.characterSelectionScreen, GameMode::VersusMode},
+                                                                {gui.characterSelectionScreen, GameMode::LeagueMode}};
+  for (const auto& [screen, mode] : screens) {
+    SCOPED_TRACE(screen->name);
+    FightHub::gameMode() = mode;
+    FightHub::StartScreen(screen, screen->name, 0);
+    Settle();
+    Check(screen->name + " with the largest balances");
+    for (const auto& [label, value] : {std::pair{"TopBar/ExpLabel", "TopBar/ExpValue"}, {"TopBar/CoinLabel", "TopBar/CoinValue"}}) {
+      const auto captions = TextsUnder(label);
+      const auto numbers = TextsUnder(value);
+      ASSERT_EQ(captions.size(), 1u) << label;
+      ASSERT_EQ(numbers.size(), 1u) << value;
+      EXPECT_EQ(numbers[0]->text, std::to_string(kLargest));
+      EXPECT_FALSE(numbers[0]->cut) << value;
+      ASSERT_EQ(captions[0]->spans.size(), 1u);
+      ASSERT_EQ(numbers[0]->spans.size(), 1u);
+      EXPECT_EQ(captions[0]->spans[0].y, numbers[0]->spans[0].y) << "caption and number on one row";
+      EXPECT_LT(captions[0]->spans[0].x1, numbers[0]->spans[0].x0) << label << " touches its number";
+    }
   }
 }
 
