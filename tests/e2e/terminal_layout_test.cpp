@@ -252,12 +252,7 @@ class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
       for (int i = 0; i < 3 && end != std::string::npos; ++i) end = path.find('/', end + 1);
       return path.substr(0, end);
     };
-    // Screens still to be laid out clear of their frames; each leaves this list once it is.
-    static const std::set<std::string> bordersPending = {"moreGamesScreen", "leagueModeCongratulationScreen",
-                                                        "characterSelectionScreen"};
-    const bool bordersChecked = !bordersPending.count(what.substr(0, what.find(' ')));
     for (const auto& frame : view_.placedFrames()) {
-      if (!bordersChecked) break;
       for (const auto* t : shown) {
         if (canvasOf(t->path) != canvasOf(frame.path)) continue;
         bool on = false;
