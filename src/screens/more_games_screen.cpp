@@ -1,6 +1,7 @@
 #include "screens/more_games_screen.h"
 
 #include "framework/fight_hub.h"
+#include "framework/languages/language_options.h"
 #include "framework/screen_hub.h"
 #include "framework/services.h"
 #include "platform/links.h"
@@ -37,7 +38,10 @@ void MoreGamesScreen::DownloadButtonCallback(Node* sender) {
   MoreGameInfo* info = sender ? sender->GetComponent<MoreGameInfo>() : nullptr;
   if (!info) return;
   WriteLog("download url: " + info->url);
-  Links().Open(info->url);
+  const bool opened = Links().Open(info->url);
+  if (!noticeText) return;
+  noticeText->text.clear();
+  if (!opened && currentLanguage) SetTextLanguage(noticeText, currentLanguage->cannotOpenLink);
 }
 
 void RegisterMoreGamesScreen(TemplateRegistry& registry) {
@@ -56,6 +60,7 @@ void RegisterMoreGamesScreen(TemplateRegistry& registry) {
       });
   registry.AddScreenClass<MoreGamesScreen>("MoreGamesScreen", "GameScreen")
       .NodeListField("moreGames", &MoreGamesScreen::moreGames)
+      .ComponentField("noticeText", "Text", &MoreGamesScreen::noticeText)
       .Setting("selectSound", &MoreGamesScreen::selectSound)
       .Setting("cancelSound", &MoreGamesScreen::cancelSound)
       .Setting("moveCursorSound", &MoreGamesScreen::moveCursorSound)

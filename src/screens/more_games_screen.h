@@ -21,6 +21,7 @@ class MoreGamesScreen : public GameScreen {
  public:
   std::vector<Node*> moreGames;
   std::string selectSound, cancelSound, moveCursorSound;
+  Text* noticeText = nullptr;  // says why a link did not open
 
   void OnShow() override;
   void DoFixedUpdate() override;

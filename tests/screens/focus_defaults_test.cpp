@@ -78,6 +78,10 @@ TEST_F(FocusDefaultsTest, ALinkThatCannotOpenAPaidRetryWithoutCoinsAndAMissingVi
   ASSERT_TRUE(h.Click("MainMenuScreen/MainMenuPanel/RateButton"));
   h.Frame();
   EXPECT_EQ(h.Label("MainMenuScreen/Notice"), texts.cannotOpenLink);
+  Open(FightHub::config().gameGUI.moreGamesScreen);
+  ASSERT_TRUE(h.Click("MoreGamesScreen/Game0Panel/DownloadButton"));
+  h.Frame();
+  EXPECT_EQ(h.Label("MoreGamesScreen/Notice"), texts.cannotOpenLink);
 
   Coins().SetCoins(0);
   Open(FightHub::config().gameGUI.championshipContinueScreen);
