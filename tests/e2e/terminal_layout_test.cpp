@@ -451,18 +451,33 @@ TEST_P(TerminalLayoutTest, TheCountersFitTheLargestBalances) {
   FightHub::config().playerExperience.IncreaseExp(kLargest);
   Coins().SetCoins(kLargest);
   GameGUI& gui = FightHub::config().gameGUI;
-  const std::pair<const ScreenTemplate*, GameMode> screens[] = {{gui.mainMenuScreen, GameMode::VersusMode},
-                                                                {gui.characterSelectionScreen, GameMode::VersusMode},
-                                                                {gui.characterSelectionScreen, GameMode::LeagueMode}};
-  for (const auto& [screen, mode] : screens) {
-    SCOPED_TRACE(screen->name);
-    FightHub::gameMode() = mode;
-    FightHub::StartScreen(screen, screen->name, 0);
+  struct Case {
+    const ScreenTemplate* screen;
+    GameMode mode;
+    const char *expLabel, *exp, *coinLabel, *coins;
+  };
+  const Case cases[] = {
+      {gui.mainMenuScreen, GameMode::VersusMode, "ExpLabel", "ExpValue", "CoinLabel", "CoinValue"},
+      {gui.characterSelectionScreen, GameMode::VersusMode, "ExpLabel", "ExpValue", "CoinLabel", "CoinValue"},
+      {gui.characterSelectionScreen, GameMode::LeagueMode, "ExpLabel", "ExpValue", "CoinLabel", "CoinValue"},
+      {gui.resultScreen, GameMode::VersusMode, "ExpLabel", "Exp", "CoinsLabel", "Coins"},
+  };
+  const auto textOf = [this](const std::string& node) {
+    std::vector<const TerminalView::PlacedText*> found;
+    for (const auto* t : TextsUnder("/TopBar/" + node)) {
+      if (t->path.ends_with("/TopBar/" + node)) found.push_back(t);
+    }
+    return found;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen->name);
+    FightHub::gameMode() = c.mode;
+    FightHub::StartScreen(c.screen, c.screen->name, 0);
     Settle();
-    Check(screen->name + " with the largest balances");
-    for (const auto& [label, value] : {std::pair{"TopBar/ExpLabel", "TopBar/ExpValue"}, {"TopBar/CoinLabel", "TopBar/CoinValue"}}) {
-      const auto captions = TextsUnder(label);
-      const auto numbers = TextsUnder(value);
+    Check(c.screen->name + " with the largest balances");
+    for (const auto& [label, value] : {std::pair{c.expLabel, c.exp}, {c.coinLabel, c.coins}}) {
+      const auto captions = textOf(label);
+      const auto numbers = textOf(value);
       ASSERT_EQ(captions.size(), 1u) << label;
       ASSERT_EQ(numbers.size(), 1u) << value;
       EXPECT_EQ(numbers[0]->text, std::to_string(kLargest));
