@@ -19,6 +19,7 @@ wait_for "League Mode"
 # Options: debug mode on, so the fight offers its Win button.
 tap "Options"
 wait_for "OPTIONS"
+wait_for "Debug"
 debug_line=$(screen | grep -nF "Debug" | head -1 | cut -d: -f1)
 line=$(screen | sed -n "${debug_line}p")
 prefix=${line%%"[ ]"*}

@@ -8,6 +8,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A command that fails outside a test's own checks (a grep that finds nothing in an
+# assignment, say) stops the test with the screen shown, never silently.
+set -E
+trap '(( BASH_SUBSHELL == 0 )) || exit 1; fail "line $LINENO: \"$BASH_COMMAND\" failed"' ERR
 
 fail() {
   echo "FAIL: $*" >&2
@@ -40,10 +44,11 @@ wait_until() {
 fighting() { screen | grep -qF "U jab" && ! screen | grep -qE '^ *(Round [0-9]+|Fight!) *$'; }
 
 # Taps the text $1 with a mouse press and release (SGR encoding), on the line that holds $2
-# (by default the text itself).
+# (by default the text itself), once that line is on the screen.
 tap() {
   local text=$1 where=${2:-$1} row line prefix x
-  row=$(screen | grep -nF -- "$where" | head -1 | cut -d: -f1)
+  wait_for "$where"
+  row=$(screen | grep -nF -- "$where" | head -1 | cut -d: -f1 || true)
   [[ -n "$row" ]] || fail "no line with \"$where\""
   line=$(screen | sed -n "${row}p")
   [[ "$line" == *"$text"* ]] || fail "no \"$text\" on the line with \"$where\""
