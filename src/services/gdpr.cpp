@@ -87,19 +87,10 @@ void GDPR::Update() {
 
 namespace {
 
-RectTransform* Place(Node& node, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
-  auto* rt = node.AddComponent<RectTransform>();
-  rt->anchorMin = anchorMin;
-  rt->anchorMax = anchorMax;
-  rt->anchoredPosition = position;
-  rt->sizeDelta = size;
-  return rt;
-}
-
 Node* LocalizedLabel(Node& parent, const std::string& name, const std::string& textName, Vec2 position, Vec2 size,
                      int fontSize) {
   Node* node = parent.AddChild(name);
-  Place(*node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+  AddRect(*node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
   node->AddComponent<Text>()->fontSize = fontSize;
   node->AddComponent<LocalizedText>()->textName = textName;
   return node;
@@ -107,11 +98,11 @@ Node* LocalizedLabel(Node& parent, const std::string& name, const std::string& t
 
 Button* PanelButton(Node& panel, const std::string& name, const std::string& textName, Vec2 position) {
   Node* node = panel.AddChild(name);
-  Place(*node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {400, 80});
+  AddRect(*node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {400, 80});
   node->AddComponent<Image>();
   auto* button = node->AddComponent<Button>();
   Node* label = node->AddChild("Text");
-  Place(*label, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  AddRect(*label, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   label->AddComponent<Text>()->fontSize = 28;
   label->AddComponent<LocalizedText>()->textName = textName;
   return button;
@@ -126,7 +117,7 @@ void BuildConsentScene(Node& root, const std::string& privacyPolicyUrl) {
   canvasNode->AddComponent<Canvas>();
 
   Node* panel = canvasNode->AddChild("ConsentPanel");
-  Place(*panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {900, 520});
+  AddRect(*panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {900, 520});
   auto* frame = panel->AddComponent<Image>();
   frame->sprite = "panel";
   frame->color = Color{0.3f, 0.8f, 1, 1};

@@ -14,18 +14,9 @@ constexpr Color kBackdrop{0, 0, 0, 1};
 constexpr Color kAdvert{0.95f, 0.75f, 0.2f, 1};
 constexpr Color kBannerColor{0.2f, 0.5f, 0.9f, 1};
 
-RectTransform* Place(Node& node, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
-  auto* rt = node.AddComponent<RectTransform>();
-  rt->anchorMin = anchorMin;
-  rt->anchorMax = anchorMax;
-  rt->anchoredPosition = position;
-  rt->sizeDelta = size;
-  return rt;
-}
-
 Text* Label(Node& parent, const std::string& name, const std::string& text, Vec2 position, Vec2 size, int fontSize) {
   Node* node = parent.AddChild(name);
-  Place(*node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+  AddRect(*node, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
   auto* label = node->AddComponent<Text>();
   label->text = text;
   label->fontSize = fontSize;
@@ -37,20 +28,20 @@ Text* Label(Node& parent, const std::string& name, const std::string& text, Vec2
 // in the top right corner.
 Node* FullScreen(Node& canvas, const std::string& name, const std::string& title, AdNetwork& network) {
   Node* root = canvas.AddChild(name);
-  Place(*root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  AddRect(*root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   root->AddComponent<Image>()->color = kBackdrop;
   Node* box = root->AddChild("Advert");
-  Place(*box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {760, 420});
+  AddRect(*box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {760, 420});
   auto* image = box->AddComponent<Image>();
   image->sprite = "advert";
   image->color = kAdvert;
   Label(*box, "Title", title, {0, -60}, {700, 90}, 48);
   Node* close = root->AddChild("Close");
-  Place(*close, {1, 0}, {1, 0}, {-130, 60}, {220, 90});
+  AddRect(*close, {1, 0}, {1, 0}, {-130, 60}, {220, 90});
   close->AddComponent<Image>();
   close->AddComponent<Button>()->AddListener([&network] { network.CloseShown(); });
   Node* label = close->AddChild("Label");
-  Place(*label, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  AddRect(*label, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   label->AddComponent<Text>()->text = "Close ✕";
   root->SetActive(false);
   return root;
@@ -67,11 +58,11 @@ AdOverlay* AdOverlay::Create(Node& parent, AdNetwork& network) {
   overlay->network = &network;
 
   overlay->banner = canvasNode->AddChild("Banner");
-  Place(*overlay->banner, {0, 1}, {1, 1}, {0, -static_cast<float>(network.settings().bannerHeightUnits) / 2},
-        {0, static_cast<float>(network.settings().bannerHeightUnits)});
+  AddRect(*overlay->banner, {0, 1}, {1, 1}, {0, -static_cast<float>(network.settings().bannerHeightUnits) / 2},
+          {0, static_cast<float>(network.settings().bannerHeightUnits)});
   overlay->banner->AddComponent<Image>()->color = kBannerColor;
   Node* bannerText = overlay->banner->AddChild("Label");
-  Place(*bannerText, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  AddRect(*bannerText, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   bannerText->AddComponent<Text>()->text = "Test advert · banner";
   overlay->banner->SetActive(false);
 

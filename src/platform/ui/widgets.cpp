@@ -8,6 +8,15 @@
 
 namespace brawlnova {
 
+RectTransform* AddRect(Node& node, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size) {
+  auto* rt = node.AddComponent<RectTransform>();
+  rt->anchorMin = anchorMin;
+  rt->anchorMax = anchorMax;
+  rt->anchoredPosition = position;
+  rt->sizeDelta = size;
+  return rt;
+}
+
 void RectTransform::Place(const Rect& parent) {
   const float minX = parent.x + anchorMin.x * parent.width;
   const float maxX = parent.x + anchorMax.x * parent.width;

@@ -46,6 +46,9 @@ class RectTransform : public Component {
   void Place(const Rect& parent);
 };
 
+// Gives a node built in code its rectangle: anchors, anchored position and size delta.
+RectTransform* AddRect(Node& node, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size);
+
 // The root of a UI tree. Its rectangle is the screen in canvas units; with the
 // scaler matching the height, the canvas is referenceHeight units high.
 class Canvas : public Component {
