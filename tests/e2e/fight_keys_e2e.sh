@@ -29,19 +29,7 @@ wait_for "CREDITS"
 tmux send-keys -t game Escape
 wait_for "League Mode"
 
-# Story: its tutorial page, the first fighter (Enter twice), the easy computer.
-tmux send-keys -t game Down Right Enter
-wait_for "Tap to continue"
-tmux send-keys -t game Enter
-wait_for "Select Your Character"
-tmux send-keys -t game Enter
-# The fighter taken, the selection's confirm button comes up.
-confirm_shown() { screen | grep -qE "Select {3}| Ok "; }
-wait_until "the selection offers no confirm button" confirm_shown
-tmux send-keys -t game Enter
-wait_for "Select Difficulty"
-tmux send-keys -t game Left Enter
-wait_until "the fight never began" fighting
+start_story_fight
 
 # On a busy machine the fight runs slower than the clock: the strikes go on up to a
 # generous deadline, and a lost fight is paid for and fought again (Left to Yes, as a

@@ -18,21 +18,8 @@ knob() { screen | awk '{ i = index($0, "●"); if (i) { print NR, i; exit } }'; 
 start_game 80 24 xterm-256color --seed 3 --ads-fill 0
 pass_first_start
 wait_for "Credits"
-# Story: its tutorial page, the first fighter, the easy computer.
-tmux send-keys -t game Down Right Enter
-wait_for "Tap to continue"
-tmux send-keys -t game Enter
-wait_for "Select Your Character"
-tmux send-keys -t game Enter
-# The fighter taken, the selection's confirm button comes up.
-confirm_shown() { screen | grep -qE "Select {3}| Ok "; }
-wait_until "the selection offers no confirm button" confirm_shown
-tmux send-keys -t game Enter
-wait_for "Select Difficulty"
-tmux send-keys -t game Left Enter
+start_story_fight
 wait_for "╭─────╮"
-# Nobody moves during the round's opening call.
-wait_until "the round never began" fighting
 centre=$(knob)
 [[ -n "$centre" ]] || fail "no joystick knob"
 start=$(p1_column)

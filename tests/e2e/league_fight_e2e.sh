@@ -36,8 +36,6 @@ wait_for "Start New League"
 tmux send-keys -t game Enter
 wait_for "Select Your Character"
 tmux send-keys -t game Enter
-# The selection's confirm button.
-confirm_shown() { screen | grep -qE "Select {3}| Ok "; }
 wait_until "the selection offers no confirm button" confirm_shown
 if screen | grep -qF "Select   "; then tap "Select   "; else tap " Ok "; fi
 wait_for "PLAYER"

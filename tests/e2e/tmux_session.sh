@@ -42,6 +42,8 @@ wait_until() {
 }
 # Whether the fight is on: its screen is up and the round's opening call ("Round 1", "Fight!") has gone.
 fighting() { screen | grep -qF "U jab" && ! screen | grep -qE '^ *(Round [0-9]+|Fight!) *$'; }
+# Whether the fighter selection shows its confirm button (a fighter has been taken).
+confirm_shown() { screen | grep -qE "Select {3}| Ok "; }
 
 # Taps the text $1 with a mouse press and release (SGR encoding), on the line that holds $2
 # (by default the text itself), once that line is on the screen.
@@ -73,4 +75,19 @@ pass_first_start() {
   tmux send-keys -t game Enter
   wait_for "Select language"
   tmux send-keys -t game Enter
+}
+
+# From the main menu into a story fight: its tutorial page, the first fighter, the easy
+# computer; returns once the round's opening call has gone and the fighters can move.
+start_story_fight() {
+  tmux send-keys -t game Down Right Enter
+  wait_for "Tap to continue"
+  tmux send-keys -t game Enter
+  wait_for "Select Your Character"
+  tmux send-keys -t game Enter
+  wait_until "the selection offers no confirm button" confirm_shown
+  tmux send-keys -t game Enter
+  wait_for "Select Difficulty"
+  tmux send-keys -t game Left Enter
+  wait_until "the fight never began" fighting
 }
