@@ -29,7 +29,7 @@ struct OffscreenWindow {
   std::unique_ptr<DrawListBuilder> builder;
   DrawList list;
 
-  bool Open(Game& game, benchmark::State& state) {
+  bool Open(benchmark::State& state) {
     TTF_Init();
     fonts = std::make_unique<FontSet>();
     std::string error;
@@ -70,7 +70,7 @@ void WindowDrawMenu(benchmark::State& state) {
   FightHub::StartMainMenuScreen(0);
   for (int i = 0; i < 3; ++i) game->engine.RunFrame(kFrame);
   OffscreenWindow window;
-  if (!window.Open(*game, state)) return;
+  if (!window.Open(state)) return;
   const MenuKey keys[] = {MenuKey::Right, MenuKey::Down, MenuKey::Left, MenuKey::Up};
   size_t i = 0;
   for (auto _ : state) {
@@ -94,7 +94,7 @@ void WindowDrawFight(benchmark::State& state) {
   StartComputerFight();
   for (int i = 0; i < 90; ++i) game->engine.RunFrame(kFrame);
   OffscreenWindow window;
-  if (!window.Open(*game, state)) return;
+  if (!window.Open(state)) return;
   for (auto _ : state) {
     state.PauseTiming();
     game->engine.RunFrame(kFrame);
@@ -119,7 +119,7 @@ void WindowFirstFrame(benchmark::State& state) {
     }
     {
       OffscreenWindow window;
-      if (!window.Open(*game, state)) break;
+      if (!window.Open(state)) break;
       SDL_Window* sdlWindow = SDL_CreateWindow("Brawlnova", 0, 0, 1280, 720, 0);
       SDL_Renderer* renderer = sdlWindow ? SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_SOFTWARE) : nullptr;
       if (!renderer) {

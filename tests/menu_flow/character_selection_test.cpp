@@ -160,7 +160,9 @@ TEST_F(SelectionTest, PlayerTwosTurnOpensWithItsCursorMarkedAndHighlighted) {
     ASSERT_EQ(screen->currentPlayer, 2);
     EXPECT_TRUE(h.IsActive(Portrait(0) + "/" + c.marker));
     EXPECT_FALSE(h.IsActive(Portrait(0) + "/" + c.absent));
-    if (c.p1Pick != 0) EXPECT_TRUE(h.IsActive(Portrait(c.p1Pick) + "/HudPlayer1"));
+    if (c.p1Pick != 0) {
+      EXPECT_TRUE(h.IsActive(Portrait(c.p1Pick) + "/HudPlayer1"));
+    }
     EXPECT_EQ(h.game().screens.events->selected(), h.Find(Portrait(0))->GetComponent<Selectable>())
         << "Enter next tries player 2's fighter";
     EXPECT_GT(Fill("CharacterPanelP1P2/Player2/Stats", "SpeedBar", "bar"), 0) << "player 2's fighter is previewed";

@@ -90,7 +90,8 @@ class JoystickFightTest : public ::testing::Test {
     FightHub::StartGame(0);
     h.RunFor(1.2);  // past the round's intro
   }
-  const FighterState& P1() { return gui().fight()->State().fighters[0]; }
+  // A copy: the fight hands out its state by value.
+  FighterState P1() { return gui().fight()->State().fighters[0]; }
   BattleGUI& gui() { return *CurrentBattleGUI(); }
   GameHarness h;
 };
