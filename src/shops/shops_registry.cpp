@@ -4,7 +4,7 @@
 #include "shops/cloth_shop_page_scroll_view.h"
 #include "shops/combo_page_scroll_view.h"
 #include "shops/model_preview_caption.h"
-#include "shops/special_move_shop_screen.h"
+#include "shops/combo_shop_screen.h"
 
 namespace brawlnova {
 

@@ -6,7 +6,7 @@
 #include "progression/exp_and_coin_configs.h"
 #include "progression/player_experience.h"
 #include "fight_outcome_flow/flow_fixture.h"
-#include "shops/special_move_shop_screen.h"
+#include "shops/combo_shop_screen.h"
 
 namespace brawlnova::testing {
 

@@ -19,7 +19,7 @@
 #include "screens/league_screens.h"
 #include "screens/main_menu_screen.h"
 #include "screens/result_screen.h"
-#include "shops/special_move_shop_screen.h"
+#include "shops/combo_shop_screen.h"
 #include "framework/stock/stock_screens.h"
 
 namespace brawlnova {

@@ -7,7 +7,7 @@
 #include "framework/fight_hub.h"
 #include "framework/services.h"
 #include "progression/player_experience.h"
-#include "shops/special_move_shop_screen.h"
+#include "shops/combo_shop_screen.h"
 
 namespace brawlnova {
 

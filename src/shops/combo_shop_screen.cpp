@@ -1,4 +1,4 @@
-#include "shops/special_move_shop_screen.h"
+#include "shops/combo_shop_screen.h"
 
 #include "progression/character_info.h"
 #include "framework/fight_hub.h"
