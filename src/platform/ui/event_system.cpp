@@ -82,6 +82,21 @@ bool VisibleThroughViewports(const Node& node, float x, float y) {
   return true;
 }
 
+// A screen point in the canvas's units.
+Vec2 CanvasPoint(const Canvas& canvas, float screenX, float screenY) {
+  if (canvas.scale <= 0) return {screenX, screenY};
+  return {screenX / canvas.scale, screenY / canvas.scale};
+}
+
+// The last-drawn (topmost) of the components whose visible rectangle holds the point.
+template <class C>
+C* TopmostUnder(const std::vector<C*>& items, Vec2 p) {
+  for (auto c = items.rbegin(); c != items.rend(); ++c) {
+    if (RectOf(**c).Contains(p.x, p.y) && VisibleThroughViewports((*c)->node(), p.x, p.y)) return *c;
+  }
+  return nullptr;
+}
+
 // Every canvas of the scene and of the kept nodes, the topmost last.
 std::vector<Canvas*> AllCanvases(Engine& engine) {
   std::vector<Canvas*> canvases = CanvasesInDrawOrder(engine.sceneRoot());
@@ -203,18 +218,11 @@ EventSystem::PointerHit EventSystem::HitAt(float screenX, float screenY) const {
   // The topmost canvas with something under the point takes the press; in it a
   // control comes before an area that handles the pointer.
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    Canvas* canvas = *it;
-    const float x = canvas->scale > 0 ? screenX / canvas->scale : screenX;
-    const float y = canvas->scale > 0 ? screenY / canvas->scale : screenY;
-    std::vector<Selectable*> controls = SelectablesUnder(canvas->node());
-    for (auto c = controls.rbegin(); c != controls.rend(); ++c) {
-      if (RectOf(**c).Contains(x, y) && VisibleThroughViewports((*c)->node(), x, y)) return {*c, nullptr};
-    }
+    const Vec2 p = CanvasPoint(**it, screenX, screenY);
+    if (Selectable* control = TopmostUnder(SelectablesUnder((*it)->node()), p)) return {control, nullptr};
     std::vector<Component*> targets;
-    CollectPointerTargets(canvas->node(), targets);
-    for (auto c = targets.rbegin(); c != targets.rend(); ++c) {
-      if (RectOf(**c).Contains(x, y) && VisibleThroughViewports((*c)->node(), x, y)) return {nullptr, *c};
-    }
+    CollectPointerTargets((*it)->node(), targets);
+    if (Component* area = TopmostUnder(targets, p)) return {nullptr, area};
   }
   return {};
 }
@@ -244,13 +252,8 @@ Selectable* EventSystem::HitTest(float screenX, float screenY) const {
   const std::vector<Canvas*> canvases = AllCanvases(engine_);
   // Later canvases and later controls are drawn on top.
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    Canvas* canvas = *it;
-    const float x = canvas->scale > 0 ? screenX / canvas->scale : screenX;
-    const float y = canvas->scale > 0 ? screenY / canvas->scale : screenY;
-    std::vector<Selectable*> controls = SelectablesUnder(canvas->node());
-    for (auto c = controls.rbegin(); c != controls.rend(); ++c) {
-      if (RectOf(**c).Contains(x, y) && VisibleThroughViewports((*c)->node(), x, y)) return *c;
-    }
+    const Vec2 p = CanvasPoint(**it, screenX, screenY);
+    if (Selectable* control = TopmostUnder(SelectablesUnder((*it)->node()), p)) return control;
   }
   return nullptr;
 }
