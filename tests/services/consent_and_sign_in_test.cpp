@@ -181,6 +181,16 @@ class SignInTest : public ::testing::Test {
   void WaitForPicture() {
     for (int i = 0; i < 600 && pictures == 0; ++i) h.Frame();
   }
+  // The main menu, shown and faded in, as after the first start.
+  void OpenMainMenu() {
+    GlobalInfo& config = FightHub::config();
+    config.expAndCoinConfigs.DisableKey(config.expAndCoinConfigs.selectLanguageForTheFirstTimeKey);
+    config.InitData();
+    const ScreenTemplate* menu = config.gameGUI.mainMenuScreen;
+    ASSERT_NE(menu, nullptr);
+    FightHub::StartScreen(menu, menu->name, 0);
+    h.RunFor(2.5);
+  }
 };
 
 TEST_F(SignInTest, SignInAnswersOnALaterFrameThenSignOut) {
@@ -217,12 +227,7 @@ TEST_F(SignInTest, SignInAnswersOnALaterFrameThenSignOut) {
 // The main menu's button signs in, shows the name once the answer comes, and signs out.
 TEST_F(SignInTest, TheMainMenuButtonTogglesSignInAndShowsTheName) {
   GlobalInfo& config = FightHub::config();
-  config.expAndCoinConfigs.DisableKey(config.expAndCoinConfigs.selectLanguageForTheFirstTimeKey);
-  config.InitData();
-  const ScreenTemplate* menu = config.gameGUI.mainMenuScreen;
-  ASSERT_NE(menu, nullptr);
-  FightHub::StartScreen(menu, menu->name, 0);
-  h.RunFor(2.5);
+  ASSERT_NO_FATAL_FAILURE(OpenMainMenu());
   const std::string button = "MainMenuScreen/MainMenuPanel/SignInButton";
   ASSERT_TRUE(h.IsActive(button));
   EXPECT_EQ(h.Label(button), "Sign in");
@@ -253,13 +258,7 @@ TEST_F(SignInTest, TheMainMenuButtonTogglesSignInAndShowsTheName) {
 // The picture the download brought sits beside the name on the main menu; a failed
 // one, or signing out, leaves the name alone. Long names are cut, not spilled.
 TEST_F(SignInTest, TheMainMenuShowsThePictureBesideTheNameAndCutsLongNames) {
-  GlobalInfo& config = FightHub::config();
-  config.expAndCoinConfigs.DisableKey(config.expAndCoinConfigs.selectLanguageForTheFirstTimeKey);
-  config.InitData();
-  const ScreenTemplate* menu = config.gameGUI.mainMenuScreen;
-  ASSERT_NE(menu, nullptr);
-  FightHub::StartScreen(menu, menu->name, 0);
-  h.RunFor(2.5);
+  ASSERT_NO_FATAL_FAILURE(OpenMainMenu());
   const std::string button = "MainMenuScreen/MainMenuPanel/SignInButton";
   const std::string picture = "MainMenuScreen/MainMenuPanel/SignInPicture";
   const auto shown = [&]() -> const Picture* {
