@@ -71,7 +71,7 @@ void ClothShopPageScrollView::RebuildRows() {
       ClothShopPageScrollViewItem* row = BuildRow<ClothShopPageScrollViewItem>(itemParentObjectList[p], n);
       if (!row) continue;
       const ClothItem& cloth = (*group)[static_cast<size_t>(n)];
-      SetLabel(row->clothNameText, cloth.clothName);
+      SetLabel(row->clothNameText, SelectedItemName(cloth.clothName));
       SetLabel(row->clothPriceText, std::to_string(cloth.price));
       if (row->equipButton) row->equipButton->AddListener([this, key, row] { Equip(key, row->index); });
       rows_.push_back(&row->node());

@@ -2,6 +2,7 @@
 
 #include "bridge/global_info.h"
 #include "framework/fight_hub.h"
+#include "framework/languages/language_options.h"
 #include "progression/character_info.h"
 #include "progression/combo_shop_manager.h"
 #include "platform/ui/component_binder.h"
@@ -17,7 +18,7 @@ std::string ClothName(const CharacterInfo* fighter, const std::string& material)
     const ClothCollection& c = fighter->clothCollection;
     for (const auto* group : {&c.headItems, &c.bodyItems, &c.footItems}) {
       for (const ClothItem& cloth : *group) {
-        if (cloth.material == material) return cloth.clothName;
+        if (cloth.material == material) return SelectedItemName(cloth.clothName);
       }
     }
   }

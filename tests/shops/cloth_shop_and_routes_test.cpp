@@ -1,4 +1,6 @@
 // The cloth shop's list and equipping, and the ways into and out of every shop.
+#include <algorithm>
+
 #include "framework/services.h"
 #include "shops/character_selection_control.h"
 #include "shop_fixture.h"
@@ -43,6 +45,25 @@ TEST_F(ClothShopTest, ThreeTabsHeadBodyFootWithTheFightersClothesAndHeadShownFir
   ASSERT_TRUE(h.Click(std::string(kCloth) + "Tabs/2"));
   EXPECT_TRUE(h.IsActive(std::string(kCloth) + "Viewport/Items2"));
   EXPECT_FALSE(h.IsActive(std::string(kCloth) + "Viewport/Items0"));
+}
+
+// The asset names clothes in English; a language's own names replace them on the rows,
+// and a cloth the language does not name keeps the asset's name.
+TEST_F(ClothShopTest, ClothNamesShowInThePlayersLanguage) {
+  GlobalInfo& config = FightHub::config();
+  const auto spanish = std::find_if(config.languages.begin(), config.languages.end(),
+                                    [](const LanguageOptions& l) { return l.languageName == "Español"; });
+  ASSERT_NE(spanish, config.languages.end());
+  config.selectedLanguage = &*spanish;
+  ClothCollection& clothes = Fighter(0).clothCollection;
+  ASSERT_EQ(clothes.bodyItems.size(), 2u);
+  ASSERT_EQ(clothes.bodyItems[0].clothName, "Home Shirt");
+  ASSERT_EQ(clothes.bodyItems[1].clothName, "Away Shirt");
+  clothes.headItems[0].clothName = "Cap";
+  Open();
+  EXPECT_EQ(h.Label(ClothRow(1, 0) + "Name"), "Camiseta local");
+  EXPECT_EQ(h.Label(ClothRow(1, 1) + "Name"), "Camiseta visitante");
+  EXPECT_EQ(h.Label(ClothRow(0, 0) + "Name"), "Cap");
 }
 
 TEST_F(ClothShopTest, EquippingChangesOnlyItsSlotOfTheModelAndNothingIsPaidOrKept) {

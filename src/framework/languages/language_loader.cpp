@@ -45,6 +45,11 @@ std::vector<LanguageOptions> ReadLanguages(const AssetFiles& files, const GameGU
       if (!field || name == "languageName") texts[name].Fail("no text named \"" + name + "\"");
       *field = texts[name].AsString();
     }
+    if (file.Has("itemNames")) {
+      const ConfigNode items = file["itemNames"];
+      if (!items.json().is_object()) items.Fail("expected an object of item names and their names here");
+      for (const auto& [name, value] : items.json().items()) language.itemNames[name] = items[name].AsString();
+    }
     language.defaultSelection = entry.Bool("defaultSelection", false);
     if (entry.Has("locales")) {
       for (const std::string& locale : entry["locales"].AsStrings()) {

@@ -9,6 +9,16 @@
 
 namespace brawlnova {
 
+const std::string& LanguageOptions::ItemName(const std::string& assetName) const {
+  const auto it = itemNames.find(assetName);
+  return it == itemNames.end() ? assetName : it->second;
+}
+
+std::string SelectedItemName(const std::string& assetName) {
+  const LanguageOptions* language = Game::HasCurrent() ? Config().selectedLanguage : nullptr;
+  return language ? language->ItemName(assetName) : assetName;
+}
+
 namespace {
 
 using Member = std::string LanguageOptions::*;

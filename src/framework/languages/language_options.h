@@ -22,6 +22,11 @@ class LanguageOptions {
   bool defaultSelection = false;
   // The languages of system locales this table answers ("es" for "es_ES.UTF-8").
   std::vector<std::string> locales;
+  // This language's names for items the asset names in English (clothes).
+  std::map<std::string, std::string> itemNames;
+
+  // The language's name for an item, else the asset's own name.
+  const std::string& ItemName(const std::string& assetName) const;
 
   // The current value of the text field named `textName` (exact, case-sensitive);
   // nullptr when the table has no such field.
@@ -38,6 +43,9 @@ class LanguageOptions {
   // The text field names in declaration order.
   static const std::vector<std::string>& TextNames();
 };
+
+// The selected language's name for an item the asset names, else the asset's name.
+std::string SelectedItemName(const std::string& assetName);
 
 // Shows one entry of the selected language's table on the label of its node.
 class LocalizedText : public Component {
