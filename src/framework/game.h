@@ -37,6 +37,9 @@ struct GameOptions {
   std::optional<int> displayCutout;                   // --display-cutout: pixels the screen lacks
   bool consentScene = false;                          // start at the privacy consent, as the program does
   bool steppedAdverts = false;                        // the advert network raises events only when a test says
+  // The advert network raises its due events inside the frame instead of on its
+  // own thread (the same events in the same order); builds without threads always do.
+  bool inlineAdverts = !BRAWLNOVA_ADVERT_THREAD;
   // The system's locale for messages ("es_ES.UTF-8"): the language until the player
   // has chosen one. Empty: the asset's default language.
   std::string systemLocale;

@@ -85,7 +85,7 @@ void MacroAdsManager::SubscribeRewarded() {
 
 void MacroAdsManager::Update() {
   if (!network || Instance != this) return;
-  if (Engine* e = engine()) network->Tick(e->unscaledDeltaTime());
+  // The network's clock is the overlay's to advance, once a frame.
   if (interstitialToRequest_.exchange(false)) RequestInterstitial();
   if (bannerToShow_.exchange(false) && banner) {
     // The banner shows itself once loaded; the adapters make room for it.

@@ -15,8 +15,10 @@ void StartServices(Game& game, const GameOptions& options) {
   if (options.displayCutout) settings.display.cutoutPixels = *options.displayCutout;
   settings.adNetwork.seed = game.random.Range(1 << 30);
   game.display = settings.display;
-  game.adNetwork = std::make_unique<AdNetwork>(
-      settings.adNetwork, options.steppedAdverts ? AdNetwork::Mode::Stepped : AdNetwork::Mode::Threaded);
+  const AdNetwork::Mode mode = options.steppedAdverts  ? AdNetwork::Mode::Stepped
+                               : options.inlineAdverts ? AdNetwork::Mode::Inline
+                                                       : AdNetwork::Mode::Threaded;
+  game.adNetwork = std::make_unique<AdNetwork>(settings.adNetwork, mode);
   // The local profile's picture may be a file beside the program (the one the build draws).
   settings.gameService.imageUrl = PictureAddress(settings.gameService.imageUrl, ProgramFolder());
   game.gameService = std::make_unique<GameServiceClient>(settings.gameService);

@@ -190,5 +190,79 @@ TEST(AdNetworkStepped, BannerShowsAtTheStandardHeightAndATapLeavesAndClosesIt) {
   EXPECT_EQ(journal, (Lines{"loaded", "opening", "leaving", "closed"}));
 }
 
+// A scripted run of the network at 60 frames a second with handlers that answer
+// events with loads and shows, as the advert manager does: the journal, frame by
+// frame, that each mode raises.
+Lines ScriptedRun(AdNetwork::Mode mode) {
+  AdNetworkSettings settings = Settings(0.5);
+  settings.seed = 77;
+  AdNetwork network(settings, mode);
+  Lines journal;
+  int frame = 0;
+  auto interstitial = network.CreateInterstitial("unit-i");
+  RewardedVideoAd& video = network.Rewarded();
+  const auto log = [&](const char* what, AdEventKind kind) {
+    journal.push_back(std::to_string(frame) + " " + what + " " + AdEventName(kind));
+  };
+  for (AdEventKind kind : {AdEventKind::Loaded, AdEventKind::FailedToLoad, AdEventKind::Opening, AdEventKind::Closed}) {
+    interstitial->On(kind, [&, kind](const std::string&) {
+      log("interstitial", kind);
+      if (kind == AdEventKind::Loaded) interstitial->Show();
+      if (kind == AdEventKind::FailedToLoad || kind == AdEventKind::Closed) interstitial->Load();
+    });
+  }
+  for (AdEventKind kind : {AdEventKind::Loaded, AdEventKind::FailedToLoad, AdEventKind::Started, AdEventKind::Rewarded,
+                           AdEventKind::Closed}) {
+    video.On(kind, [&, kind](const std::string&) {
+      log("rewarded", kind);
+      if (kind == AdEventKind::FailedToLoad || kind == AdEventKind::Closed) video.Load("unit-r");
+    });
+  }
+  interstitial->Load();
+  video.Load("unit-r");
+  for (frame = 0; frame < 2400; ++frame) {
+    network.Tick(1.0 / 60);
+    if (mode == AdNetwork::Mode::Stepped) network.RaiseAll();
+    const AdScreenState screen = network.Screen();
+    // The player closes an interstitial at once and a video once it has rewarded.
+    if (screen.showing && (screen.format == AdFormat::Interstitial || screen.rewarded)) network.CloseShown();
+    if (!screen.showing && frame % 90 == 0) video.Show();
+  }
+  return journal;
+}
+
+TEST(AdNetworkModes, ThreadedInlineAndSteppedRaiseTheSameEventsOnTheSameFrames) {
+  const Lines stepped = ScriptedRun(AdNetwork::Mode::Stepped);
+  ASSERT_GT(stepped.size(), 30u);
+  const auto has = [&stepped](const std::string& what) {
+    return std::any_of(stepped.begin(), stepped.end(), [&](const std::string& l) { return l.ends_with(what); });
+  };
+  ASSERT_TRUE(has("interstitial failed") && has("interstitial closed") && has("rewarded rewarded"))
+      << "the run fails some loads, closes interstitials and pays videos";
+  for (AdNetwork::Mode mode : {AdNetwork::Mode::Threaded, AdNetwork::Mode::Inline}) {
+    EXPECT_EQ(ScriptedRun(mode), stepped) << "mode " << static_cast<int>(mode);
+  }
+}
+
+// A frame hands work to the network's thread only when an event is due.
+TEST(AdNetworkModes, AFrameWithNothingDueNeverWaitsOnTheThread) {
+  AdNetwork network(Settings(), AdNetwork::Mode::Threaded);
+  auto ad = network.CreateInterstitial("unit-i");
+  Lines journal;
+  Record(*ad, journal);
+  for (int frame = 0; frame < 120; ++frame) network.Tick(1.0 / 60);
+  EXPECT_EQ(network.handOvers(), 0u);
+  ad->Load();
+  for (int frame = 0; frame < 120; ++frame) network.Tick(1.0 / 60);  // answered after 0.5 s
+  EXPECT_EQ(network.handOvers(), 1u);
+  EXPECT_EQ(journal, Lines{"loaded"}) << "raised before the frame's Tick returned";
+  ad->Show();
+  network.Tick(1.0 / 60);
+  network.CloseShown();
+  for (int frame = 0; frame < 60; ++frame) network.Tick(1.0 / 60);
+  EXPECT_EQ(network.handOvers(), 3u) << "the opening, then the close";
+  EXPECT_EQ(journal, (Lines{"loaded", "opening", "closed"}));
+}
+
 }  // namespace
 }  // namespace brawlnova

@@ -24,7 +24,7 @@ class AdsManagerTest : public ::testing::Test {
   AdNetwork& network() { return *h.game().adNetwork; }
   // The start-up loads (interstitial, rewarded video, banner) answered.
   void LoadEverything() {
-    h.RunFor(0.5);
+    h.RunFor(0.6);  // past the load latency
     network().RaiseAll();
     h.Frame();
   }
@@ -77,7 +77,7 @@ TEST_F(AdsManagerTest, AVideoWatchedToItsRewardCompletesAndAVideoClosedEarlyDoes
     h.Frame();
     EXPECT_EQ(answers, c.expected);
     EXPECT_FALSE(ads().loadingRewarded);
-    h.RunFor(0.5);
+    h.RunFor(0.6);  // past the load latency
     network().RaiseAll();  // the next video preloaded
   }
 }
@@ -98,7 +98,7 @@ TEST_F(AdsManagerTest, ALoadFailureEndsTheRequestIncompleteAndALateRewardIsNotCo
   network().SetFillRate(0);
   LoadEverything();  // every start-up load failed
   AskVideo("v");
-  h.RunFor(0.5);
+  h.RunFor(0.6);  // past the load latency
   network().RaiseAll();
   h.Frames(4);
   EXPECT_EQ(answers, "v incomplete;");
@@ -106,7 +106,7 @@ TEST_F(AdsManagerTest, ALoadFailureEndsTheRequestIncompleteAndALateRewardIsNotCo
   // A reward raised after the three-frame delay belongs to no request.
   network().SetFillRate(1);
   answers.clear();
-  h.RunFor(0.5);
+  h.RunFor(0.6);  // past the load latency
   network().RaiseAll();
   AskVideo("late");
   h.RunFor(5);
@@ -136,7 +136,7 @@ TEST_F(AdsManagerTest, TheCallbackFollowsAFailedInterstitialThoughNothingShowed)
   ads().interstitialOnStart = false;
   bool called = false;
   ads().ShowInterstitialWithCallback([&called] { called = true; });
-  h.RunFor(0.5);
+  h.RunFor(0.6);  // past the load latency
   network().RaiseAll();
   EXPECT_FALSE(called);
   h.Frame();
@@ -159,7 +159,7 @@ TEST_F(AdsManagerTest, TheStartUpInterstitialWaitsForConsentShowsOnceAndPreloads
   EXPECT_TRUE(ads().requestingInterstitial) << "a close loads the next interstitial";
   EXPECT_FALSE(ads()._interstitialLoaded);
   ads().ShowInterstitialOnStart();
-  h.RunFor(0.5);
+  h.RunFor(0.6);  // past the load latency
   network().RaiseAll();
   h.Frames(2);
   EXPECT_FALSE(network().Screen().showing) << "the start-up interstitial shows once";
@@ -182,7 +182,7 @@ TEST(AdsManagerBanner, ShownOnlyWhenTheScreenIsAsTallAsTheDisplay) {
     int shown = 0;
     const int owner = 0;
     AdvertService::onBannerShowed.Add(&owner, [&shown] { ++shown; });
-    h.RunFor(0.5);
+    h.RunFor(0.6);  // past the load latency
     h.game().adNetwork->RaiseAll();
     h.Frames(2);  // the manager shows it, the overlay draws it
     EXPECT_EQ(MacroAdsManager::Instance->banner != nullptr, cutout == 0) << "cutout " << cutout;
@@ -190,6 +190,35 @@ TEST(AdsManagerBanner, ShownOnlyWhenTheScreenIsAsTallAsTheDisplay) {
     EXPECT_EQ(shown, cutout == 0 ? 1 : 0);
     EXPECT_EQ(h.IsActive("Adverts/Banner"), cutout == 0);
     AdvertService::onBannerShowed.Remove(&owner);
+  }
+}
+
+// The network's clock moves once a frame: a 5 s video closed after 3 s (or just
+// short of 5 s) does not pay, one closed after 5 s does, with the network raising
+// its events on its own thread or inline in the frame.
+TEST(AdsManagerClock, AFiveSecondVideoPaysOnlyOnceWatchedForFiveSeconds) {
+  struct Case {
+    bool inlineAdverts;
+    int framesWatched;  // at 60 frames a second
+    const char* expected;
+  };
+  for (const Case& c : {Case{false, 180, "incomplete"}, Case{false, 294, "incomplete"}, Case{false, 301, "complete"},
+                        Case{true, 180, "incomplete"}, Case{true, 301, "complete"}}) {
+    GameOptions options;
+    options.adsFill = 1;
+    options.inlineAdverts = c.inlineAdverts;
+    GameHarness h{options};
+    ASSERT_EQ(h.game().adNetwork->settings().rewardedLength, 5);
+    h.RunFor(1);  // the start-up loads answered
+    ASSERT_TRUE(MacroAdsManager::Instance->rewarded->IsLoaded());
+    std::string answer;
+    MacroAdsManager::Instance->ShowRewarded([&answer] { answer = "complete"; }, [&answer] { answer = "incomplete"; });
+    h.Frames(c.framesWatched, 1.0 / 60);
+    ASSERT_TRUE(h.IsActive("Adverts/Rewarded"));
+    ASSERT_TRUE(h.Click("Adverts/Rewarded/Close"));
+    h.Frames(5);
+    EXPECT_EQ(answer, c.expected) << (c.inlineAdverts ? "inline" : "threaded") << ", closed after " << c.framesWatched
+                                  << " frames";
   }
 }
 

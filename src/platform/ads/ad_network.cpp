@@ -88,14 +88,24 @@ AdNetwork::AdNetwork(AdNetworkSettings settings, Mode mode)
   if (!(settings_.loadLatency >= 0)) settings_.loadLatency = 0;
   rewarded_ = std::make_shared<RewardedVideoAd>(*this, AdFormat::Rewarded, "");
   entries_.push_back(Entry{rewarded_, rewarded_.get(), ""});
-  if (mode_ == Mode::Threaded) thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+#if BRAWLNOVA_ADVERT_THREAD
+  if (mode_ == Mode::Threaded) thread_ = std::thread([this] { Run(); });
+#else
+  if (mode_ == Mode::Threaded) mode_ = Mode::Inline;
+#endif
 }
 
 AdNetwork::~AdNetwork() {
+#if BRAWLNOVA_ADVERT_THREAD
   if (thread_.joinable()) {
-    thread_.request_stop();
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
     thread_.join();
   }
+#endif
 }
 
 void AdNetwork::Initialize(const std::string& applicationId) {
@@ -242,33 +252,44 @@ void AdNetwork::AdvanceLocked(double seconds) {
 
 void AdNetwork::RaiseEvent(const Event& event) { event.object->Raise(event.kind, event.message); }
 
-void AdNetwork::Tick(double seconds) {
-  std::unique_lock lock(mutex_);
-  if (mode_ == Mode::Stepped) {
-    AdvanceLocked(seconds);
-    return;
+void AdNetwork::RaiseRounds(std::unique_lock<std::mutex>& lock) {
+  for (int round = 0; round < kMaxRoundsPerTick && !events_.empty(); ++round) {
+    std::deque<Event> due;
+    due.swap(events_);
+    lock.unlock();
+    for (const Event& event : due) RaiseEvent(event);
+    lock.lock();
   }
-  ticks_.push_back(seconds);
-  const std::uint64_t target = ++ticksAsked_;
-  wake_.notify_one();
-  done_.wait(lock, [&] { return ticksDone_ >= target || !thread_.joinable(); });
 }
 
-void AdNetwork::Run(std::stop_token stop) {
+void AdNetwork::Tick(double seconds) {
+  std::unique_lock lock(mutex_);
+  AdvanceLocked(seconds);
+  if (mode_ == Mode::Stepped || events_.empty()) return;
+  if (mode_ == Mode::Inline) {
+    RaiseRounds(lock);
+    return;
+  }
+  // Something is due: the network's thread raises it while the frame waits, so
+  // the frame sees the same handlers' work whatever the threads' timing.
+  const std::uint64_t target = ++handOversAsked_;
+  wake_.notify_one();
+  done_.wait(lock, [&] { return handOversDone_ >= target || stopping_; });
+}
+
+std::uint64_t AdNetwork::handOvers() const {
+  std::lock_guard lock(mutex_);
+  return handOversAsked_;
+}
+
+void AdNetwork::Run() {
   std::unique_lock lock(mutex_);
   while (true) {
-    if (!wake_.wait(lock, stop, [&] { return !ticks_.empty(); })) return;
-    const double seconds = ticks_.front();
-    ticks_.pop_front();
-    AdvanceLocked(seconds);
-    for (int round = 0; round < kMaxRoundsPerTick && !events_.empty(); ++round) {
-      std::deque<Event> due;
-      due.swap(events_);
-      lock.unlock();
-      for (const Event& event : due) RaiseEvent(event);
-      lock.lock();
-    }
-    ++ticksDone_;
+    wake_.wait(lock, [&] { return stopping_ || handOversDone_ < handOversAsked_; });
+    if (stopping_) return;
+    const std::uint64_t asked = handOversAsked_;
+    RaiseRounds(lock);
+    handOversDone_ = asked;
     done_.notify_all();
   }
 }

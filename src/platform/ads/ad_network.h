@@ -6,10 +6,17 @@
 #include <memory>
 #include <mutex>
 #include <random>
-#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
+
+// Builds without threads (the browser's) leave the network's own thread out; the
+// network then raises its events inline in the frame.
+#ifndef BRAWLNOVA_ADVERT_THREAD
+#define BRAWLNOVA_ADVERT_THREAD 1
+#endif
+#if BRAWLNOVA_ADVERT_THREAD
+#include <thread>
+#endif
 
 namespace brawlnova {
 
@@ -32,7 +39,7 @@ enum class AdFormat { Interstitial, Rewarded, Banner };
 class AdNetwork;
 
 // The handlers of one advert object. They are called on the network's thread (or,
-// in the stepped mode, on the thread that raises the event).
+// in the inline and stepped modes, on the thread that raises the event).
 class AdObject {
  public:
   using Handler = std::function<void(const std::string& message)>;
@@ -98,14 +105,18 @@ struct AdScreenState {
 // latency, filled at the configured rate; full-screen adverts stay on screen until
 // the player closes them, and a rewarded video rewards once it has played through.
 //
-// The network's clock is fed by the game's main loop (Tick). In the threaded mode
-// the events are raised on the network's own thread, and Tick returns once that
-// thread has raised everything that was due, so a run is reproducible from its
-// seed. In the stepped mode no thread exists: due events wait in a queue until
-// the caller raises them one by one (tests).
+// The network's clock is fed once a frame by the game's main loop (Tick), which
+// also decides what has become due. In the threaded mode the due events are
+// raised on the network's own thread: Tick hands them over only when something is
+// due and then returns once that thread has raised them all, so a run is
+// reproducible from its seed; a frame with nothing due never touches the thread.
+// The inline mode raises the same rounds of events on the caller's thread inside
+// Tick (builds without threads). In the stepped mode due events wait in a queue
+// until the caller raises them one by one (tests).
 class AdNetwork {
  public:
-  enum class Mode { Threaded, Stepped };
+  // A build without the network's thread runs a Threaded network Inline.
+  enum class Mode { Threaded, Inline, Stepped };
   AdNetwork(AdNetworkSettings settings, Mode mode);
   ~AdNetwork();
   AdNetwork(const AdNetwork&) = delete;
@@ -126,9 +137,12 @@ class AdNetwork {
   // Pixels per density-independent unit, from the screen the front end reports.
   void SetDensity(double pixelsPerUnit);
 
-  // Advances the network's clock. Threaded: waits until the network's thread has
-  // raised the events now due. Stepped: queues them for RaiseNext.
+  // Advances the network's clock; once a frame. Threaded: when events are due,
+  // waits until the network's thread has raised them. Inline: raises them here.
+  // Stepped: queues them for RaiseNext.
   void Tick(double seconds);
+  // How many times Tick has handed events to the network's thread (threaded mode).
+  std::uint64_t handOvers() const;
 
   // The player's answers to what is on screen.
   void CloseShown();   // the close control of a full-screen advert
@@ -173,13 +187,15 @@ class AdNetwork {
   // Moves the clock and collects what became due. Needs mutex_.
   void AdvanceLocked(double seconds);
   void RaiseEvent(const Event& event);
-  void Run(std::stop_token stop);
+  // Raises the queued events, round after round while handlers queue more; takes
+  // and gives back the held lock around the handlers.
+  void RaiseRounds(std::unique_lock<std::mutex>& lock);
+  void Run();
 
   AdNetworkSettings settings_;
   Mode mode_;
   mutable std::mutex mutex_;
-  std::condition_variable_any wake_;
-  std::condition_variable done_;
+  std::condition_variable wake_, done_;
   std::mt19937_64 random_;
   std::uniform_real_distribution<double> fill_{0.0, 1.0};
   double now_ = 0;
@@ -187,9 +203,9 @@ class AdNetwork {
   bool initialized_ = false;
   std::vector<Entry> entries_;
   std::deque<Event> events_;
-  // Threaded: ticks handed to the thread and those it has finished.
-  std::deque<double> ticks_;
-  std::uint64_t ticksAsked_ = 0, ticksDone_ = 0;
+  // Threaded: hand-overs asked of the thread and those it has finished.
+  std::uint64_t handOversAsked_ = 0, handOversDone_ = 0;
+  bool stopping_ = false;
   // The full-screen advert on screen, and the banner.
   AdObject* shown_ = nullptr;
   double shownRemaining_ = 0;
@@ -197,7 +213,9 @@ class AdNetwork {
   AdObject* bannerShown_ = nullptr;
 
   std::shared_ptr<RewardedVideoAd> rewarded_;
-  std::jthread thread_;
+#if BRAWLNOVA_ADVERT_THREAD
+  std::thread thread_;
+#endif
 };
 
 }  // namespace brawlnova
