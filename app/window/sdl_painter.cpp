@@ -129,6 +129,7 @@ SdlPainter::~SdlPainter() {
   for (auto& [key, c] : pictures_) SDL_DestroyTexture(c.texture);
   for (auto& [key, c] : texts_) SDL_DestroyTexture(c.texture);
   for (auto& [key, c] : pixels_) SDL_DestroyTexture(c.texture);
+  if (figureTexture_) SDL_DestroyTexture(figureTexture_);
 }
 
 SDL_Texture* SdlPainter::Upload(Raster& raster) {
@@ -187,38 +188,67 @@ void SdlPainter::PaintBox(const DrawItem& item) {
 
 void SdlPainter::PaintText(const DrawItem& item) {
   const int size = std::max(4, static_cast<int>(item.textSize));
-  auto key = std::make_tuple(item.text, size, item.bold);
+  // A soft shadow under light text keeps it readable over pictures.
+  const bool shadow = item.color.r + item.color.g + item.color.b > 380;
+  const int offset = shadow ? std::max(1, size / 16) : 0;
+  const std::uint32_t rgb = (item.color.r << 16) | (item.color.g << 8) | item.color.b;
+  TextKey key{item.text, size, item.bold, rgb};
   Cached& cached = texts_[key];
   if (!cached.texture) {
     TTF_Font* font = fonts_.Get(size, item.bold);
-    SDL_Surface* surface = font ? TTF_RenderUTF8_Blended(font, item.text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
-    if (!surface) return;
-    cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
+    cached.texture = font ? TextTexture(font, item, offset) : nullptr;
     if (!cached.texture) return;
-    SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
   }
   cached.lastUsed = frame_;
   int w = 0, h = 0;
   SDL_QueryTexture(cached.texture, nullptr, nullptr, &w, &h);
+  const int glyphsH = h - offset;
   // The line's glyphs centred on its row, never wider than the row.
   SDL_Rect dst{static_cast<int>(std::lround(item.rect.x)),
-               static_cast<int>(std::lround(item.rect.y + (item.rect.h - static_cast<float>(h)) / 2)), w, h};
+               static_cast<int>(std::lround(item.rect.y + (item.rect.h - static_cast<float>(glyphsH)) / 2)), w, h};
   SDL_Rect src{0, 0, w, h};
-  const int room = static_cast<int>(std::ceil(item.rect.w)) + 1;
+  const int room = static_cast<int>(std::ceil(item.rect.w)) + 1 + offset;
   if (dst.w > room) dst.w = src.w = room;
-  // A soft shadow under light text keeps it readable over pictures.
-  if (item.color.r + item.color.g + item.color.b > 380) {
-    SDL_SetTextureColorMod(cached.texture, 0, 0, 0);
-    SDL_SetTextureAlphaMod(cached.texture, static_cast<std::uint8_t>(item.color.a / 2));
-    SDL_Rect shadow = dst;
-    shadow.x += std::max(1, size / 16);
-    shadow.y += std::max(1, size / 16);
-    SDL_RenderCopy(renderer_, cached.texture, &src, &shadow);
-  }
-  SDL_SetTextureColorMod(cached.texture, item.color.r, item.color.g, item.color.b);
   SDL_SetTextureAlphaMod(cached.texture, item.color.a);
   SDL_RenderCopy(renderer_, cached.texture, &src, &dst);
+}
+
+SDL_Texture* SdlPainter::TextTexture(TTF_Font* font, const DrawItem& item, int shadowOffset) {
+  // The glyphs in their colour over their shadow, composed once, so a frame copies
+  // each text once without colour modulation.
+  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, item.text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!glyphs) return nullptr;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(glyphs);
+  if (!argb) return nullptr;
+  const int w = argb->w + shadowOffset, h = argb->h + shadowOffset;
+  std::vector<std::uint8_t> out(static_cast<size_t>(w) * h * 4, 0);
+  SDL_LockSurface(argb);
+  const auto coverage = [&](int x, int y) -> int {
+    if (x < 0 || y < 0 || x >= argb->w || y >= argb->h) return 0;
+    return static_cast<const std::uint8_t*>(argb->pixels)[y * argb->pitch + x * 4 + 3];
+  };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int text = coverage(x, y);
+      const int below = shadowOffset ? coverage(x - shadowOffset, y - shadowOffset) / 2 : 0;
+      // Text over shadow: the shadow is black, so only alpha mixes the colour.
+      const int a = text + below * (255 - text) / 255;
+      if (a == 0) continue;
+      std::uint8_t* d = &out[(static_cast<size_t>(y) * w + x) * 4];
+      d[0] = static_cast<std::uint8_t>(item.color.r * text / a);
+      d[1] = static_cast<std::uint8_t>(item.color.g * text / a);
+      d[2] = static_cast<std::uint8_t>(item.color.b * text / a);
+      d[3] = static_cast<std::uint8_t>(a);
+    }
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!texture) return nullptr;
+  SDL_UpdateTexture(texture, nullptr, out.data(), w * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
 }
 
 void SdlPainter::PaintPicture(const DrawItem& item) {
@@ -237,46 +267,35 @@ void SdlPainter::PaintPicture(const DrawItem& item) {
 }
 
 void SdlPainter::PaintFigure(const DrawItem& item) {
-  // The shapes' own extent, so nothing of a stretched limb is cut.
-  float x0 = item.rect.x, y0 = item.rect.y, x1 = item.rect.right(), y1 = item.rect.bottom();
-  for (const Shape& s : item.figure) {
-    const float pad = std::max(s.width, s.radius) + 2;
-    const auto grow = [&](float x, float y) {
-      x0 = std::min(x0, x - pad);
-      y0 = std::min(y0, y - pad);
-      x1 = std::max(x1, x + pad);
-      y1 = std::max(y1, y + pad);
-    };
-    if (s.kind == Shape::Kind::Circle) grow(s.center.x, s.center.y);
-    for (const DrawPoint& p : s.points) grow(p.x, p.y);
+  // Figures change every frame: drawn by the vector library, run by run of
+  // neighbouring shapes, through one streaming texture reused while large enough.
+  FigureCanvas::Runs(item.figure, runs_);
+  size_t first = 0;
+  for (size_t last : runs_) {
+    if (figures_.Draw(item.figure, first, last)) PaintFigureCanvas();
+    first = last;
   }
-  int ox = static_cast<int>(std::floor(x0)), oy = static_cast<int>(std::floor(y0));
-  int w = static_cast<int>(std::ceil(x1)) - ox, h = static_cast<int>(std::ceil(y1)) - oy;
-  if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
-  Raster raster(w, h);
-  const auto at = [&](DrawPoint p) { return DrawPoint{p.x - static_cast<float>(ox), p.y - static_cast<float>(oy)}; };
-  for (const Shape& s : item.figure) {
-    switch (s.kind) {
-      case Shape::Kind::Line: raster.Capsule(at(s.points[0]), at(s.points[1]), s.width, s.color); break;
-      case Shape::Kind::Circle: raster.Circle(at(s.center).x, at(s.center).y, s.radius, s.color); break;
-      case Shape::Kind::Polygon: {
-        std::vector<DrawPoint> points;
-        for (const DrawPoint& p : s.points) points.push_back(at(p));
-        raster.Polygon(points, s.color);
-        break;
-      }
-      case Shape::Kind::Rect:
-        raster.RoundRect(s.rect.x - static_cast<float>(ox), s.rect.y - static_cast<float>(oy), s.rect.w, s.rect.h, s.radius, s.color);
-        break;
-      case Shape::Kind::Text: break;
-    }
+}
+
+void SdlPainter::PaintFigureCanvas() {
+  const int w = figures_.width(), h = figures_.height();
+  if (!figureTexture_ || figureTextureW_ < w || figureTextureH_ < h) {
+    if (figureTexture_) SDL_DestroyTexture(figureTexture_);
+    figureTextureW_ = std::max(w, figureTextureW_);
+    figureTextureH_ = std::max(h, figureTextureH_);
+    figureTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, figureTextureW_,
+                                       figureTextureH_);
+    if (!figureTexture_) return;
+    SDL_SetTextureBlendMode(figureTexture_, SDL_BLENDMODE_BLEND);
   }
-  SDL_Texture* texture = Upload(raster);
-  if (!texture) return;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  const SDL_Rect dst{ox, oy, w, h};
-  SDL_RenderCopy(renderer_, texture, nullptr, &dst);
-  SDL_DestroyTexture(texture);
+  const SDL_Rect area{0, 0, w, h};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(figureTexture_, &area, &pixels, &pitch) != 0) return;
+  figures_.CopyRgba(static_cast<std::uint8_t*>(pixels), pitch);
+  SDL_UnlockTexture(figureTexture_);
+  const SDL_Rect dst{figures_.x(), figures_.y(), w, h};
+  SDL_RenderCopy(renderer_, figureTexture_, &area, &dst);
 }
 
 void SdlPainter::PaintPixels(const DrawItem& item) {

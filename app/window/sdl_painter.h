@@ -9,6 +9,7 @@
 
 #include "draw_list/draw_list.h"
 #include "draw_list/draw_list_builder.h"
+#include "window/figure_canvas.h"
 
 namespace brawlnova {
 
@@ -31,7 +32,7 @@ class FontSet {
 
 // Paints a draw list with an SDL renderer. Pictures are rasterized by our own code
 // once per size and tint and kept as textures; texts are kept as textures per
-// string and size; figures are rasterized each frame.
+// string and size; figures are drawn each frame by a vector library.
 class SdlPainter {
  public:
   SdlPainter(SDL_Renderer* renderer, FontSet& fonts);
@@ -48,8 +49,10 @@ class SdlPainter {
   };
   void PaintBox(const DrawItem& item);
   void PaintText(const DrawItem& item);
+  SDL_Texture* TextTexture(TTF_Font* font, const DrawItem& item, int shadowOffset);
   void PaintPicture(const DrawItem& item);
   void PaintFigure(const DrawItem& item);
+  void PaintFigureCanvas();
   void PaintPixels(const DrawItem& item);
   SDL_Texture* Upload(class Raster& raster);
   void Evict();
@@ -58,12 +61,18 @@ class SdlPainter {
   FontSet& fonts_;
   long long frame_ = 0;
   std::map<std::string, Cached> pictures_;
-  std::map<std::tuple<std::string, int, bool>, Cached> texts_;
+  // A text's texture: its string, size, weight and colour (alpha applies at copy).
+  using TextKey = std::tuple<std::string, int, bool, std::uint32_t>;
+  std::map<TextKey, Cached> texts_;
   // Run-time pictures by identity; the entry keeps its picture alive so the key stays its own.
   struct CachedPixels : Cached {
     std::shared_ptr<const Picture> picture;
   };
   std::map<const Picture*, CachedPixels> pixels_;
+  FigureCanvas figures_;
+  std::vector<size_t> runs_;
+  SDL_Texture* figureTexture_ = nullptr;
+  int figureTextureW_ = 0, figureTextureH_ = 0;
 };
 
 }  // namespace brawlnova

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "../draw_list/window_screens.h"
+#include "window/figure_canvas.h"
 #include "window/raster.h"
 #include "window/sdl_painter.h"
 #include "window/synth.h"
@@ -130,6 +131,47 @@ TEST(Raster, ShapesCoverTheirAreaWithSoftEdges) {
   raster.CutRightOf(10);
   EXPECT_EQ(at(15, 10), 0u);
   EXPECT_NE(at(5, 10), 0u);
+}
+
+Shape Limb(DrawPoint a, DrawPoint b, float width) {
+  Shape s;
+  s.kind = Shape::Kind::Line;
+  s.points = {a, b};
+  s.width = width;
+  s.color = {200, 30, 30, 255};
+  return s;
+}
+
+TEST(FigureCanvas, NeighbouringShapesShareARunAndFarOnesDoNot) {
+  std::vector<size_t> ends;
+  // A figure's limbs overlap: one buffer around all of them.
+  const std::vector<Shape> body = {Limb({100, 100}, {100, 200}, 20), Limb({100, 120}, {140, 160}, 12),
+                                   Limb({100, 200}, {80, 280}, 14), Limb({100, 200}, {120, 280}, 14)};
+  FigureCanvas::Runs(body, ends);
+  EXPECT_EQ(ends, (std::vector<size_t>{4}));
+  // Marks spread across the arena: each drawn on its own, not one arena-wide buffer.
+  std::vector<Shape> marks;
+  for (int i = 0; i < 6; ++i) marks.push_back(Limb({300.0f * i, 600}, {300.0f * i - 10, 640}, 3));
+  FigureCanvas::Runs(marks, ends);
+  EXPECT_EQ(ends, (std::vector<size_t>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST(FigureCanvas, DrawsSmoothOpaqueLimbsInStraightAlpha) {
+  FigureCanvas canvas;
+  const std::vector<Shape> limb = {Limb({10.5f, 20.3f}, {60, 20.3f}, 10)};
+  ASSERT_TRUE(canvas.Draw(limb, 0, 1));
+  EXPECT_LE(canvas.x(), 0);
+  EXPECT_GE(canvas.x() + canvas.width(), 70) << "the round caps fit";
+  std::vector<std::uint8_t> rgba(static_cast<size_t>(canvas.width()) * canvas.height() * 4);
+  canvas.CopyRgba(rgba.data(), canvas.width() * 4);
+  const auto at = [&](int x, int y) { return &rgba[(static_cast<size_t>(y - canvas.y()) * canvas.width() + (x - canvas.x())) * 4]; };
+  EXPECT_EQ(at(35, 20)[0], 200);
+  EXPECT_EQ(at(35, 20)[3], 255) << "inside the limb";
+  EXPECT_EQ(at(35, 28)[3], 0) << "clear beyond its width";
+  const std::uint8_t* edge = at(35, 25);
+  EXPECT_GT(edge[3], 0);
+  EXPECT_LT(edge[3], 255) << "a soft edge";
+  EXPECT_NEAR(edge[0], 200, 2) << "edge pixels keep the colour, not darkened by premultiplication";
 }
 
 TEST(WindowInput, KeysPadsAndTouchesBecomeTheGamesInput) {
