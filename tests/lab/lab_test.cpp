@@ -1,0 +1,214 @@
+// The balance lab's own logic: its statistics, the limits its human-like bot
+// keeps, and fights that do not depend on how many threads play them.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <set>
+
+#include "lab/bots.h"
+#include "lab/checks.h"
+#include "lab/lab.h"
+#include "lab/stats.h"
+
+namespace brawlnova::lab {
+namespace {
+
+TEST(LabStats, WilsonIntervalOnKnownValues) {
+  constexpr double z2 = 1.959963984540054 * 1.959963984540054;
+  struct Case {
+    int successes, trials;
+    double low, high;
+  };
+  // None and all of n have the closed forms z²/(n+z²) and n/(n+z²); the others are textbook values.
+  const Case cases[] = {
+      {0, 10, 0.0, z2 / (10 + z2)},
+      {10, 10, 10 / (10 + z2), 1.0},
+      {5, 10, 0.2365931, 0.7634069},
+      {81, 263, 0.2552885, 0.3662096},
+      {1, 40, 0.0044268, 0.1288137},
+  };
+  for (const Case& c : cases) {
+    const Band band = WilsonInterval(c.successes, c.trials);
+    EXPECT_NEAR(band.low, c.low, 1e-6) << c.successes << " of " << c.trials;
+    EXPECT_NEAR(band.high, c.high, 1e-6) << c.successes << " of " << c.trials;
+  }
+  const Band none = WilsonInterval(0, 0);
+  EXPECT_EQ(none.low, 0);
+  EXPECT_EQ(none.high, 1);
+}
+
+TEST(LabStats, MedianAndItsBand) {
+  EXPECT_EQ(Median({}), 0);
+  EXPECT_EQ(Median({7}), 7);
+  EXPECT_EQ(Median({9, 1, 5}), 5);
+  EXPECT_EQ(Median({4, 1, 3, 2}), 2.5);
+  // 100 values 1..100: ranks 50 ± 9.8 give the 41st and the 60th value.
+  std::vector<double> values;
+  for (int i = 100; i >= 1; --i) values.push_back(i);
+  const Band band = MedianBand(values);
+  EXPECT_EQ(band.low, 41);
+  EXPECT_EQ(band.high, 60);
+}
+
+// A fighter with a jab, a cross, a long kick and a special, as the bots see it.
+struct BotFixture : ::testing::Test {
+  std::deque<MoveInfo> infos;
+  PreparedFighter self;
+  MoveInfo opponentAttack;
+
+  void SetUp() override {
+    auto add = [&](const char* name, ButtonPress button, int startUp, float range, int gauge) {
+      MoveInfo& info = infos.emplace_back();
+      info.moveName = name;
+      info.startUpFrames = startUp;
+      info.activeFrames = 3;
+      info.recoveryFrames = 8;
+      info.range = range;
+      info.gaugeUsage = gauge;
+      self.moves.push_back({name, button, &info, gauge > 0});
+    };
+    add("Jab", ButtonPress::Button1, 4, 1.1f, 0);
+    add("Cross", ButtonPress::Button2, 7, 1.2f, 0);
+    add("Kick", ButtonPress::Button3, 9, 1.8f, 0);
+    add("Special", ButtonPress::Button6, 9, 1.5f, 50);
+    opponentAttack.moveName = "Hook";
+    opponentAttack.startUpFrames = 30;
+    opponentAttack.activeFrames = 4;
+    opponentAttack.recoveryFrames = 10;
+    opponentAttack.range = 1.2f;
+  }
+
+  static FightState Fighting(std::int64_t step, float distance) {
+    FightState state;
+    state.phase = FightPhase::Fighting;
+    state.step = step;
+    state.fighters[0].x = 5;
+    state.fighters[1].x = 5 + distance;
+    return state;
+  }
+  static bool IsPress(const FightInput& input) {
+    return input.kind == FightInput::Kind::Press || input.direction != FightDirection::Neutral;
+  }
+};
+
+TEST_F(BotFixture, MixedBotGuardsTwelveStepsAfterAnAttackStarts) {
+  for (int attackAt : {20, 37}) {
+    MixedBot bot;
+    bot.Begin(self, 0, 7, 60);
+    ASSERT_EQ(bot.ReactionSteps(), 12);
+    std::optional<int> guardAt;
+    for (int step = 0; step < 80 && !guardAt; ++step) {
+      // Out of reach of its own moves, so walking in is all it does until the attack.
+      FightState state = Fighting(step, 2.0f);
+      if (step >= attackAt) {
+        state.fighters[1].action = FighterAction::Attacking;
+        state.fighters[1].move = &opponentAttack;
+        state.fighters[1].movePhase = MovePhase::StartUp;
+        state.fighters[1].moveFrame = step - attackAt + 1;
+        state.fighters[1].x = 5 + 1.2f;
+      }
+      BotInputs inputs;
+      bot.Act(state, inputs);
+      for (int i = 0; i < inputs.count; ++i) {
+        const FightInput& input = inputs.items[static_cast<size_t>(i)];
+        if (input.kind == FightInput::Kind::Direction && input.direction == FightDirection::Guard) guardAt = step;
+      }
+    }
+    ASSERT_TRUE(guardAt) << "attack at " << attackAt;
+    EXPECT_EQ(*guardAt, attackAt + 12) << "attack at " << attackAt;
+  }
+}
+
+TEST_F(BotFixture, MixedBotPressesAtMostSixButtonsASecond) {
+  MixedBot bot;
+  bot.Begin(self, 0, 11, 60);
+  std::vector<int> pressSteps;
+  for (int step = 0; step < 900; ++step) {
+    // Up close, the opponent starting an attack every eight steps: a guard to press
+    // each time and a jab to throw in between, more than six a second.
+    FightState state = Fighting(step, 1.0f);
+    state.fighters[0].gauge = 100;
+    if (step % 8 < 4) {
+      state.fighters[1].action = FighterAction::Attacking;
+      state.fighters[1].move = &opponentAttack;
+      state.fighters[1].movePhase = MovePhase::StartUp;
+      state.fighters[1].moveFrame = 1 + step % 8;
+    }
+    BotInputs inputs;
+    bot.Act(state, inputs);
+    for (int i = 0; i < inputs.count; ++i) {
+      if (IsPress(inputs.items[static_cast<size_t>(i)])) pressSteps.push_back(step);
+    }
+  }
+  ASSERT_GT(pressSteps.size(), 60u) << "the bot should keep pressing up close";
+  for (size_t i = 6; i < pressSteps.size(); ++i) {
+    EXPECT_GE(pressSteps[i] - pressSteps[i - 6], 60) << "seven presses within a second, the last at step "
+                                                     << pressSteps[i];
+  }
+}
+
+TEST_F(BotFixture, SingleMoveBotWalksInAndPlaysOnlyItsMove) {
+  SingleMoveBot bot(2);
+  bot.Begin(self, 1, 3, 60);
+  int presses = 0;
+  for (int step = 0; step < 200; ++step) {
+    // It is player 2 here; the distance closes from 3 to 1.
+    FightState state = Fighting(step, 3.0f - step * 0.01f);
+    BotInputs inputs;
+    bot.Act(state, inputs);
+    for (int i = 0; i < inputs.count; ++i) {
+      const FightInput& input = inputs.items[static_cast<size_t>(i)];
+      if (input.kind == FightInput::Kind::Press) {
+        EXPECT_EQ(input.button, ButtonPress::Button3);
+        EXPECT_LE(3.0f - step * 0.01f, 1.8f + 1e-4f) << "pressed out of reach";
+        ++presses;
+      } else {
+        EXPECT_EQ(input.direction, FightDirection::Forward);
+      }
+    }
+  }
+  EXPECT_GT(presses, 0);
+}
+
+TEST(LabRun, ResultsDoNotDependOnTheThreadCount) {
+  std::string error;
+  auto lab = Lab::Create({}, error);
+  ASSERT_TRUE(lab) << error;
+  const std::vector<Matchup> matchups = {
+      {"mixed", {SideSpec{0, Player::Mixed}, SideSpec{1, Player::Computer, GameDifficulty::Easy}}, 5, 42, {}},
+      {"single", {SideSpec{1, Player::SingleMove, GameDifficulty::Normal, 0, 1}, SideSpec{0, Player::Computer}},
+       4, 43, {}},
+      {"computers", {SideSpec{2, Player::Computer, GameDifficulty::Hard}, SideSpec{3, Player::Computer}}, 3, 44, {}},
+  };
+  const auto one = lab->Run(matchups, 1);
+  const auto four = lab->Run(matchups, 4);
+  ASSERT_EQ(one.size(), four.size());
+  std::set<std::int64_t> lengths;
+  for (size_t m = 0; m < one.size(); ++m) {
+    ASSERT_EQ(one[m].fights.size(), four[m].fights.size());
+    for (size_t i = 0; i < one[m].fights.size(); ++i) {
+      const FightRecord& a = one[m].fights[i];
+      const FightRecord& b = four[m].fights[i];
+      EXPECT_TRUE(a.finished) << matchups[m].name << " fight " << i;
+      EXPECT_EQ(a.winner, b.winner) << matchups[m].name << " fight " << i;
+      EXPECT_EQ(a.steps, b.steps) << matchups[m].name << " fight " << i;
+      EXPECT_EQ(a.damage, b.damage) << matchups[m].name << " fight " << i;
+      for (size_t s = 0; s < 2; ++s) {
+        for (size_t k = 0; k < kMaxMoves; ++k) {
+          EXPECT_EQ(a.moves[s][k].starts, b.moves[s][k].starts);
+          EXPECT_EQ(a.moves[s][k].hits, b.moves[s][k].hits);
+        }
+      }
+      lengths.insert(a.steps);
+    }
+  }
+  // Different seeds give different fights, so the comparison above means something.
+  EXPECT_GT(lengths.size(), 3u);
+  // One fight played alone is the same fight again.
+  const FightRecord again = lab->Play(matchups[0], 2);
+  EXPECT_EQ(again.steps, one[0].fights[2].steps);
+  EXPECT_EQ(again.damage, one[0].fights[2].damage);
+}
+
+}  // namespace
+}  // namespace brawlnova::lab
