@@ -170,6 +170,19 @@ void WritePlayer(nrbf::Writer& w, int id, int nameId, const char* name, int stat
   w.Int32(status);
 }
 
+TEST(LeagueFileReader, ReadsEveryMarker) {
+  for (int marker : {0, 1, 2}) {
+    LeagueModeProgress progress;
+    std::string error;
+    ASSERT_TRUE(league_file::Decode(RootWithPlayers(1, 1, [marker](nrbf::Writer& w) {
+                                      WritePlayer(w, 10, 11, "A", marker);
+                                    }),
+                                    progress, error))
+        << marker << ": " << error;
+    EXPECT_EQ(static_cast<int>(progress.players[0]->matchStatus), marker);
+  }
+}
+
 TEST(LeagueFileReader, MatchesClassesByNameWhateverLibraryAndIgnoresSpareEntries) {
   const std::string bytes = RootWithPlayers(1, 40, [](nrbf::Writer& w) {
     WritePlayer(w, 10, 11, "Niall Carraway", 2);
@@ -203,7 +216,13 @@ std::vector<BadStream> BadStreams() {
   cases.push_back({"size beyond the array", RootWithPlayers(2, 1, [](nrbf::Writer& w) {
                      WritePlayer(w, 10, 11, "A", 2);
                    })});
-  cases.push_back({"unknown marker", RootWithPlayers(1, 1, [](nrbf::Writer& w) { WritePlayer(w, 10, 11, "A", 7); })});
+  // The markers are UP 0, DOWN 1 and SAME 2: both neighbours of that range are refused.
+  for (auto [what, marker] : {std::pair{"marker below UP", -1}, std::pair{"marker one past SAME", 3},
+                              std::pair{"unknown marker", 7}}) {
+    cases.push_back({what, RootWithPlayers(1, 1, [marker](nrbf::Writer& w) {
+                       WritePlayer(w, 10, 11, "A", marker);
+                     })});
+  }
   cases.push_back({"null inside the list's size", RootWithPlayers(1, 1, [](nrbf::Writer& w) { w.Null(); })});
   cases.push_back({"null run past the array", RootWithPlayers(1, 2, [](nrbf::Writer& w) {
                      WritePlayer(w, 10, 11, "A", 2);
