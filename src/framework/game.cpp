@@ -52,7 +52,7 @@ std::unique_ptr<Game> Game::Boot(const GameOptions& options, const GameSetup& se
   game->folderLock = DataFolderLock::Acquire(game->dataFolder, error);
   if (!game->folderLock) return nullptr;
   game->log.OpenFile(game->dataFolder / kLogFileName);
-  game->storage = Storage::Open(game->dataFolder, game->log, game->config->startingCoins);
+  game->storage = Storage::Open(game->dataFolder, game->log, game->config->startingCoins, setup.storedFiles);
   if (!game->storage) {
     error = "cannot open the stored state in " + game->dataFolder.string();
     return nullptr;

@@ -60,6 +60,8 @@ struct GameSetup {
   // The platform services, after the start: advert and sign-in managers, and the
   // first scene when it is not the main one.
   std::function<void(Game& game, const GameOptions& options)> startServices;
+  // The files the game keeps in the data folder through the stored state.
+  std::vector<StoredFileKind> storedFiles;
 };
 
 // Everything that lives for one run: platform services, the configuration and

@@ -5,6 +5,8 @@
 #include "framework/config_loader.h"
 #include "framework/screens/screen_registry.h"
 #include "game/config_loader.h"
+#include "modes/league_file.h"
+#include "modes/league_mode.h"
 #include "screens/screens_registry.h"
 #include "shops/upgrade_shop_screen.h"
 #include "services/services_start.h"
@@ -37,6 +39,13 @@ GameSetup BrawlnovaSetup() {
   };
   setup.start = StartBridge;
   setup.startServices = StartServices;
+  // The league file is the one file kept in the data folder with the stored state.
+  setup.storedFiles.push_back({std::filesystem::path(LeagueMode().progressFileName).filename().string(),
+                               [](std::string_view bytes) {
+                                 LeagueMode::LeagueModeProgress progress;
+                                 std::string error;
+                                 return league_file::Decode(bytes, progress, error);
+                               }});
   return setup;
 }
 

@@ -4,14 +4,16 @@
 
 namespace brawlnova {
 
-std::unique_ptr<Storage> Storage::Open(const std::filesystem::path& folder, Log& log, int startingCoins) {
+std::unique_ptr<Storage> Storage::Open(const std::filesystem::path& folder, Log& log, int startingCoins,
+                                       std::vector<StoredFileKind> keptFiles) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   auto db = SaveDatabase::Open(folder / kFileName, log);
   if (!db) return nullptr;
-  std::unique_ptr<Storage> storage(new Storage(std::move(db), startingCoins, log, folder));
-  storage->files_.Load(*storage->db_);
-  // A previous run may have been stopped after its commit, before its files.
+  std::unique_ptr<Storage> storage(new Storage(std::move(db), startingCoins, log, folder, std::move(keptFiles)));
+  storage->files_.Load(*storage->db_, log);
+  // A previous run may have been stopped after its commit, before its files,
+  // or a file may have been damaged or replaced since.
   if (storage->files_.HasUnwrittenFiles()) storage->WriteFiles();
   if (!storage->writable()) {
     storage->failing_ = true;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/coin_store.h"
 #include "platform/preferences_store.h"
@@ -23,9 +24,10 @@ class Storage {
   static constexpr const char* kFileName = "prefs.db";
 
   // Opens (or creates) prefs.db in the folder (see SaveDatabase for what a
-  // damaged or blocked file gives), then writes out any file a previous run
-  // committed but did not write.
-  static std::unique_ptr<Storage> Open(const std::filesystem::path& folder, Log& log, int startingCoins);
+  // damaged or blocked file gives), then brings the kept files into agreement
+  // with what the database committed (see StoredFiles::Load).
+  static std::unique_ptr<Storage> Open(const std::filesystem::path& folder, Log& log, int startingCoins,
+                                       std::vector<StoredFileKind> keptFiles = {});
 
   PreferencesStore& prefs() { return prefs_; }
   CoinStore& coins() { return coins_; }
@@ -50,8 +52,9 @@ class Storage {
   std::function<void()> beforeFileWrite;
 
  private:
-  Storage(std::unique_ptr<SaveDatabase> db, int startingCoins, Log& log, const std::filesystem::path& folder)
-      : db_(std::move(db)), prefs_(*db_), coins_(*db_, startingCoins), files_(folder), log_(log) {}
+  Storage(std::unique_ptr<SaveDatabase> db, int startingCoins, Log& log, const std::filesystem::path& folder,
+          std::vector<StoredFileKind> keptFiles)
+      : db_(std::move(db)), prefs_(*db_), coins_(*db_, startingCoins), files_(folder, std::move(keptFiles)), log_(log) {}
   bool CommitDatabase();
   bool WriteFiles();
   void Failed(const std::string& kind, const std::string& reason);

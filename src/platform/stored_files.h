@@ -1,13 +1,25 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brawlnova {
 
+class Log;
 class SaveDatabase;
+
+// A file the game keeps in the data folder through the stored-files table.
+struct StoredFileKind {
+  // A file name in the data folder, or a folder name ending in "/" for the
+  // plain-named files directly inside that folder ("replays/").
+  std::string name;
+  // Whether bytes are a sound copy of such a file; unset: any bytes are.
+  std::function<bool(std::string_view bytes)> sound;
+};
 
 // Files of the data folder whose contents are committed with the frame's other
 // stored changes. A write is kept in memory, its bytes go into the database in
@@ -15,6 +27,7 @@ class SaveDatabase;
 // bytes afterwards; until it is, the database row stays marked pending, and the
 // next start (or the next commit) writes the file again. So the file is never
 // ahead of the database, and a kill in between is repaired at the next start.
+// Only the kinds of file the game declares are ever written or removed.
 class StoredFiles {
  public:
   // The newest content of a file that is not (yet) what the disk holds:
@@ -24,14 +37,21 @@ class StoredFiles {
     bool committed = false;  // in the database, the file not written yet
   };
 
-  explicit StoredFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  StoredFiles(std::filesystem::path folder, std::vector<StoredFileKind> kinds)
+      : folder_(std::move(folder)), kinds_(std::move(kinds)) {}
 
-  // Takes over the rows a previous run committed but did not write out.
-  void Load(SaveDatabase& db);
+  // Brings the folder into agreement with the committed rows: a kept file that
+  // differs from its row (stale, damaged, missing) is due to be written from it;
+  // a row whose bytes are unsound gives way to a sound file, which is stored
+  // again; rows naming anything the game does not keep, and unsound rows without
+  // a sound file, are set aside in files_set_aside. Each is logged.
+  void Load(SaveDatabase& db, Log& log);
 
-  // `name` is a file name inside the data folder.
-  void Write(std::string_view name, std::string bytes);
-  void Remove(std::string_view name);
+  // Whether `name` is a file the game keeps here.
+  bool Keeps(std::string_view name) const;
+  // `name` is a kept file (false, and nothing done, for any other name).
+  bool Write(std::string_view name, std::string bytes);
+  bool Remove(std::string_view name);
   // What the file will hold once written, when that differs from the disk; null
   // when the file on disk is current.
   const Pending* Newer(std::string_view name) const;
@@ -49,9 +69,19 @@ class StoredFiles {
 
   std::filesystem::path PathOf(std::string_view name) const { return folder_ / std::string(name); }
 
+  // Larger files are never read back.
+  static constexpr size_t kMaxFileBytes = 16u << 20;
+
  private:
+  const StoredFileKind* KindOf(std::string_view name) const;
+
   std::filesystem::path folder_;
+  std::vector<StoredFileKind> kinds_;
   std::map<std::string, Pending, std::less<>> files_;
 };
+
+// `text` with control characters and bytes outside printable ASCII written as
+// \xNN, cut to `limit` characters: safe to show on a terminal.
+std::string PrintableText(std::string_view text, size_t limit = 80);
 
 }  // namespace brawlnova

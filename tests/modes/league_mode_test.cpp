@@ -17,6 +17,8 @@
 #include "modes/league_file.h"
 #include "support/game_harness.h"
 
+#include <sqlite3.h>
+
 namespace brawlnova {
 namespace {
 
@@ -355,7 +357,9 @@ TEST_F(LeagueTest, MissingAndDeletedFiles) {
   EXPECT_FALSE(std::filesystem::exists(FilePath()));
 }
 
-TEST_F(LeagueTest, ADamagedFileLoadsAsNoLeagueAndIsKeptAside) {
+// Damage found while the game runs (at a start, the stored copy repairs the
+// file: see StartRepairTest).
+TEST_F(LeagueTest, AFileDamagedDuringTheRunLoadsAsNoLeagueAndIsKeptAside) {
   ASSERT_TRUE(league().StartNewLeague(nullptr));
   game().EndFrame();
   std::string bytes;
@@ -366,7 +370,6 @@ TEST_F(LeagueTest, ADamagedFileLoadsAsNoLeagueAndIsKeptAside) {
     std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
     out << bytes;
   }
-  Restart();
   league().LoadProgressData();
   EXPECT_FALSE(league().hasProgress);
   EXPECT_FALSE(std::filesystem::exists(FilePath()));
@@ -544,6 +547,118 @@ TEST_P(KillBetweenCommitsTest, TheNextStartFindsTheLeagueAndTheRewardsInAgreemen
 }
 
 INSTANTIATE_TEST_SUITE_P(League, KillBetweenCommitsTest, ::testing::Values(0, 1, 5, 9, kRewardFrame));
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void Sql(const std::filesystem::path& folder, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "prefs.db").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// Damage done while the game is not running. The league is stored twice: the
+// committed bytes in prefs.db and the file. At the next start the file agrees
+// with the committed bytes whatever happened to it; a damaged stored copy gives
+// way to a sound file; the league is lost only when both are damaged.
+struct StartDamage {
+  const char* name;
+  // Damages the folder of a league committed at round 3; `older` is the file of round 2.
+  std::function<void(const std::filesystem::path& folder, const std::string& older)> damage;
+  int rounds;          // the rounds of the league the start loads, -1 for none
+  bool damagedKept;    // the damaged file is kept as leagueModeProgress.prog.damaged
+};
+
+void PrintTo(const StartDamage& damage, std::ostream* out) { *out << damage.name; }
+class StartRepairTest : public ::testing::TestWithParam<StartDamage> {};
+
+TEST_P(StartRepairTest, TheFileAgreesWithTheCommitAndALeagueIsLostOnlyWithBothCopies) {
+  testing::TempFolder folder;
+  const std::filesystem::path file = folder.path() / "leagueModeProgress.prog";
+  std::string older, committed;
+  {
+    std::unique_ptr<Game> game = BootOn(folder.path());
+    ASSERT_TRUE(game);
+    FightHub::config().InitData();
+    for (int frame = 0; frame <= 3; ++frame) {
+      PlayFrame(*game, frame);
+      if (frame == 2) older = ReadBytes(file);
+    }
+    committed = ReadBytes(file);
+  }
+  ASSERT_NE(older, committed);
+  GetParam().damage(folder.path(), older);
+  std::unique_ptr<Game> game = BootOn(folder.path());
+  ASSERT_TRUE(game);
+  FightHub::config().InitData();
+  LeagueMode& league = FightHub::config().leagueMode;
+  EXPECT_EQ(league.hasProgress ? league.matchNo : -1, GetParam().rounds);
+  EXPECT_EQ(std::filesystem::exists(folder.path() / "leagueModeProgress.prog.damaged"), GetParam().damagedKept);
+  if (GetParam().rounds >= 0) {
+    const std::string onDisk = ReadBytes(file);
+    EXPECT_EQ(onDisk, GetParam().rounds == 3 ? committed : older) << "the file agrees with the stored league";
+  }
+  // Whatever was lost, the next league is stored and written as usual.
+  if (league.hasProgress) {
+    league.GoToNextMatch(true);
+    game->EndFrame();
+  } else {
+    PlayFrame(*game, 0);
+  }
+  game.reset();
+  game = BootOn(folder.path());
+  FightHub::config().InitData();
+  EXPECT_TRUE(FightHub::config().leagueMode.hasProgress);
+  for (const std::string& line : game->log.Lines()) {
+    EXPECT_EQ(line.find("does not hold what"), std::string::npos) << "a sound pair needs no repair: " << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    League, StartRepairTest,
+    ::testing::Values(
+        StartDamage{"FileTruncated",
+                    [](const std::filesystem::path& f, const std::string&) {
+                      const std::string bytes = ReadBytes(f / "leagueModeProgress.prog");
+                      WriteBytes(f / "leagueModeProgress.prog", bytes.substr(0, bytes.size() / 2));
+                    },
+                    3, true},
+        // What a database rolled back to an earlier commit (a damaged -wal) leaves, seen from the other side.
+        StartDamage{"FileOfAnOlderRound",
+                    [](const std::filesystem::path& f, const std::string& older) {
+                      WriteBytes(f / "leagueModeProgress.prog", older);
+                    },
+                    3, false},
+        StartDamage{"FileRemoved",
+                    [](const std::filesystem::path& f, const std::string&) {
+                      std::filesystem::remove(f / "leagueModeProgress.prog");
+                    },
+                    3, false},
+        StartDamage{"StoredCopyDamaged",
+                    [](const std::filesystem::path& f, const std::string&) {
+                      Sql(f, "UPDATE files SET bytes = substr(bytes, 1, 200)");
+                    },
+                    3, false},
+        StartDamage{"StoredCopyDamagedFileOlder",
+                    [](const std::filesystem::path& f, const std::string& older) {
+                      Sql(f, "UPDATE files SET bytes = substr(bytes, 1, 200)");
+                      WriteBytes(f / "leagueModeProgress.prog", older);
+                    },
+                    2, false},
+        StartDamage{"BothDamaged",
+                    [](const std::filesystem::path& f, const std::string&) {
+                      Sql(f, "UPDATE files SET bytes = substr(bytes, 1, 200)");
+                      WriteBytes(f / "leagueModeProgress.prog", "not a league");
+                    },
+                    -1, true}),
+    [](const ::testing::TestParamInfo<StartDamage>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brawlnova

@@ -471,33 +471,41 @@ TEST(Storage, FailingSavesAreLoggedOncePerKindAndToldOnceUntilSavingWorksAgain) 
 
 // ---- stored files ----
 
+std::vector<StoredFileKind> KeptFiles() {
+  return {{"league.prog", [](std::string_view bytes) { return bytes.rfind("league:", 0) == 0; }},
+          {"gone.prog", {}},
+          {"replays/", {}}};
+}
+
 TEST(StoredFiles, TheFileIsWrittenOnlyAfterItsBytesAndTheFramesOtherChangesAreCommitted) {
   testing::TempFolder folder;
   Log log;
-  auto storage = Storage::Open(folder.path(), log, 0);
+  auto storage = Storage::Open(folder.path(), log, 0, KeptFiles());
   const fs::path file = folder.path() / "league.prog";
-  storage->files().Write("league.prog", "first");
+  ASSERT_TRUE(storage->files().Write("league.prog", "league:first"));
   ASSERT_TRUE(storage->Commit());
-  EXPECT_EQ(ReadAll(file), "first");
+  EXPECT_EQ(ReadAll(file), "league:first");
 
   OtherReader other(folder.path() / Storage::kFileName);
   bool ran = false;
   storage->beforeFileWrite = [&] {
     ran = true;
     EXPECT_EQ(other.Coins(), "50") << "the reward is stored before the file says it was taken";
-    EXPECT_EQ(ReadAll(file), "first");
+    EXPECT_EQ(ReadAll(file), "league:first");
   };
   storage->coins().AddCoins(50);
-  storage->files().Write("league.prog", "rewarded");
+  storage->files().Write("league.prog", "league:rewarded");
   ASSERT_NE(storage->files().Newer("league.prog"), nullptr);
-  EXPECT_EQ(*storage->files().Newer("league.prog")->bytes, "rewarded") << "readers see the write at once";
+  EXPECT_EQ(*storage->files().Newer("league.prog")->bytes, "league:rewarded") << "readers see the write at once";
   ASSERT_TRUE(storage->Commit());
   EXPECT_TRUE(ran);
-  EXPECT_EQ(ReadAll(file), "rewarded");
+  EXPECT_EQ(ReadAll(file), "league:rewarded");
   EXPECT_EQ(storage->files().Newer("league.prog"), nullptr);
   for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   }
+  EXPECT_FALSE(storage->files().Write("prefs.db", "x")) << "only the kept files are written";
+  EXPECT_FALSE(storage->files().Remove("brawlnova.lock"));
 }
 
 // The state a kill between the commit and the file write leaves: the rows say
@@ -505,25 +513,125 @@ TEST(StoredFiles, TheFileIsWrittenOnlyAfterItsBytesAndTheFramesOtherChangesAreCo
 TEST(StoredFiles, AStartWritesOutWhatAnEarlierRunCommittedButDidNotWrite) {
   testing::TempFolder folder;
   SeedStore(folder.path());
-  std::ofstream(folder.path() / "league.prog") << "old";
+  std::ofstream(folder.path() / "league.prog") << "league:old";
   std::ofstream(folder.path() / "gone.prog") << "still here";
   std::ofstream(folder.path() / "league.prog.tmp.Ab12Cd") << "half written";
   Exec(folder.path() / Storage::kFileName,
-       "INSERT INTO files VALUES ('league.prog', CAST('new' AS BLOB), 1);"
+       "INSERT INTO files VALUES ('league.prog', CAST('league:new' AS BLOB), 1);"
        "INSERT INTO files VALUES ('gone.prog', NULL, 1);"
-       "INSERT INTO files VALUES ('../outside.prog', CAST('x' AS BLOB), 1);");
+       "INSERT INTO files VALUES ('replays/r1', CAST('replay' AS BLOB), 1);");
   Log log;
-  auto storage = Storage::Open(folder.path(), log, 0);
-  EXPECT_EQ(ReadAll(folder.path() / "league.prog"), "new");
+  auto storage = Storage::Open(folder.path(), log, 0, KeptFiles());
+  EXPECT_EQ(ReadAll(folder.path() / "league.prog"), "league:new");
   EXPECT_FALSE(fs::exists(folder.path() / "gone.prog"));
   EXPECT_FALSE(fs::exists(folder.path() / "league.prog.tmp.Ab12Cd"));
-  EXPECT_FALSE(fs::exists(folder.path().parent_path() / "outside.prog")) << "names stay inside the folder";
+  EXPECT_EQ(ReadAll(folder.path() / "replays" / "r1"), "replay") << "a kept folder's files are written into it";
   EXPECT_EQ(storage->files().Newer("league.prog"), nullptr);
-  // Once written, a file replaced by hand is the player's to keep.
+  // The database is the one commit point: a file changed by hand since is
+  // written again from the committed bytes at the next start.
   storage.reset();
-  std::ofstream(folder.path() / "league.prog", std::ios::trunc) << "by hand";
-  storage = Storage::Open(folder.path(), log, 0);
-  EXPECT_EQ(ReadAll(folder.path() / "league.prog"), "by hand");
+  std::ofstream(folder.path() / "league.prog", std::ios::trunc) << "league:by hand";
+  storage = Storage::Open(folder.path(), log, 0, KeptFiles());
+  EXPECT_EQ(ReadAll(folder.path() / "league.prog"), "league:new");
+}
+
+int CountRows(const fs::path& file, const char* sql) {
+  OtherReader other(file);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(other.db, sql, -1, &s, nullptr);
+  const int n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+  sqlite3_finalize(s);
+  return n;
+}
+
+// Rows of the stored-files table naming anything but the game's own files act
+// on nothing: the database, the lock and the log stay, no file is planted, and
+// the row is set aside with a log line.
+struct ForeignRow {
+  const char* name;
+  const char* row;         // the values of the row
+  const char* untouched;   // a file of the folder that must keep its bytes, or "" (prefs.db keeps its values)
+  const char* notPlanted;  // a path (from the folder) that must not appear, or ""
+};
+
+void PrintTo(const ForeignRow& row, std::ostream* out) { *out << row.name; }
+class ForeignRowTest : public ::testing::TestWithParam<ForeignRow> {};
+
+TEST_P(ForeignRowTest, IsSetAsideAndLoggedAndTouchesNothing) {
+  testing::TempFolder folder;
+  SeedStore(folder.path());
+  std::ofstream(folder.path() / "brawlnova.lock") << "123\n";
+  std::ofstream(folder.path() / "brawlnova.log") << "a line\n";
+  const fs::path db = folder.path() / Storage::kFileName;
+  Exec(db, (std::string("INSERT INTO files VALUES ") + GetParam().row).c_str());
+  const std::string before = *GetParam().untouched ? ReadAll(folder.path() / GetParam().untouched) : "";
+  Log log;
+  log.SetCapture(true);
+  for (int start = 0; start < 2; ++start) {
+    auto storage = Storage::Open(folder.path(), log, 0, KeptFiles());
+    ASSERT_TRUE(storage);
+    EXPECT_EQ(storage->prefs().GetInt("kept"), 3) << "start " << start;
+    EXPECT_EQ(storage->coins().GetCoins(), 42);
+    ASSERT_TRUE(storage->Commit());
+  }
+  if (*GetParam().untouched) {
+    EXPECT_TRUE(ReadAll(folder.path() / GetParam().untouched) == before) << GetParam().untouched << " changed";
+  }
+  if (*GetParam().notPlanted) {
+    EXPECT_FALSE(fs::exists(folder.path() / GetParam().notPlanted)) << GetParam().notPlanted;
+  }
+  EXPECT_EQ(CountLinesStartingWith(log, "The stored files of " + db.string() + " name "), 1) << "once, not at every start";
+  for (const std::string& line : log.Lines()) {
+    EXPECT_EQ(line.find('\x1b'), std::string::npos) << "no raw escape reaches the log: " << line;
+  }
+  EXPECT_EQ(CountRows(db, "SELECT count(*) FROM files"), 0);
+  EXPECT_EQ(CountRows(db, "SELECT count(*) FROM files_set_aside"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredFiles, ForeignRowTest,
+    ::testing::Values(
+        ForeignRow{"RemovingTheDatabase", "('prefs.db', NULL, 1)", "", ""},
+        ForeignRow{"OverwritingTheDatabase", "('prefs.db', CAST('junk' AS BLOB), 1)", "", ""},
+        ForeignRow{"RemovingTheWal", "('prefs.db-wal', NULL, 1)", "", ""},
+        ForeignRow{"RemovingTheLock", "('brawlnova.lock', NULL, 1)", "brawlnova.lock", ""},
+        ForeignRow{"OverwritingTheLog", "('brawlnova.log', CAST('x' AS BLOB), 0)", "brawlnova.log", ""},
+        ForeignRow{"PlantingAFile", "('autorun.sh', CAST('rm -rf ~' AS BLOB), 1)", "", "autorun.sh"},
+        ForeignRow{"ANameWithAPath", "('../outside.prog', CAST('x' AS BLOB), 1)", "", "../outside.prog"},
+        ForeignRow{"AnAbsoluteName", "('/tmp/brawlnova-planted', CAST('x' AS BLOB), 1)", "", "../brawlnova-planted"},
+        ForeignRow{"AKeptNameInAFolder", "('sub/league.prog', CAST('league:x' AS BLOB), 1)", "", "sub"},
+        ForeignRow{"OutOfAKeptFolder", "('replays/../prefs.db', NULL, 1)", "", ""},
+        ForeignRow{"TheKeptFolderItself", "('replays/', NULL, 1)", "", ""},
+        ForeignRow{"AnEscapeInTheName", "(char(27) || ']0;owned' || char(7), CAST('x' AS BLOB), 1)", "", ""},
+        ForeignRow{"ANumberForAName", "(42, CAST('x' AS BLOB), 1)", "", "42"}),
+    [](const ::testing::TestParamInfo<ForeignRow>& info) { return std::string(info.param.name); });
+
+// A file that could not be written is tried again about once a second, and at
+// once when the file has new bytes.
+TEST(StoredFiles, AFailedFileWaitsForItsRetryUnlessItHasNewBytes) {
+  testing::TempFolder folder;
+  Log log;
+  auto storage = Storage::Open(folder.path(), log, 0, KeptFiles());
+  const fs::path file = folder.path() / "league.prog";
+  fs::create_directories(file / "in-the-way");
+  storage->files().Write("league.prog", "league:1");
+  EXPECT_FALSE(storage->Commit());
+  fs::remove_all(file);
+
+  storage->files().Write("league.prog", "league:2");
+  EXPECT_TRUE(storage->Commit()) << "new bytes are written at once";
+  EXPECT_EQ(ReadAll(file), "league:2");
+
+  fs::remove(file);
+  fs::create_directories(file / "in-the-way");
+  storage->files().Write("league.prog", "league:3");
+  EXPECT_FALSE(storage->Commit());
+  fs::remove_all(file);
+  int commits = 1;
+  while (!storage->Commit() && commits < 1000) ++commits;
+  EXPECT_GT(commits, 30) << "without new bytes the retry waits";
+  EXPECT_LT(commits, 100);
+  EXPECT_EQ(ReadAll(file), "league:3");
 }
 
 }  // namespace
