@@ -19,6 +19,22 @@ namespace brawlnova {
 
 namespace {
 
+// One cell of a single-column glyph (UTF-8) in the given attributes and colour pair,
+// so a run of it is written by curses in one call instead of decoded byte by byte.
+cchar_t CellOf(const char* utf8, int attributes) {
+  const auto* b = reinterpret_cast<const unsigned char*>(utf8);
+  wchar_t glyph[2] = {static_cast<wchar_t>(b[0]), 0};
+  if (b[0] >= 0xf0 && b[1] && b[2] && b[3])
+    glyph[0] = static_cast<wchar_t>(((b[0] & 0x07) << 18) | ((b[1] & 0x3f) << 12) | ((b[2] & 0x3f) << 6) | (b[3] & 0x3f));
+  else if (b[0] >= 0xe0 && b[1] && b[2])
+    glyph[0] = static_cast<wchar_t>(((b[0] & 0x0f) << 12) | ((b[1] & 0x3f) << 6) | (b[2] & 0x3f));
+  else if (b[0] >= 0xc0 && b[1])
+    glyph[0] = static_cast<wchar_t>(((b[0] & 0x1f) << 6) | (b[1] & 0x3f));
+  cchar_t cell;
+  setcchar(&cell, glyph, static_cast<attr_t>(attributes) & ~A_COLOR, static_cast<short>(PAIR_NUMBER(attributes)), nullptr);
+  return cell;
+}
+
 // Bytes of the first `columns` display columns of a UTF-8 string.
 std::string FitColumns(const std::string& s, int columns) {
   std::string out;
@@ -294,11 +310,8 @@ void TerminalView::FillRow(int y, int x0, int x1, const char* cell, int attribut
   x0 = std::max(x0, clip.x0);
   x1 = std::min(x1, clip.x1);
   if (x1 <= x0) return;
-  std::string row;
-  for (int x = x0; x < x1; ++x) row += cell;
-  attron(attributes);
-  mvaddstr(y, x0, row.c_str());
-  attroff(attributes);
+  const cchar_t glyph = CellOf(cell, attributes);
+  mvhline_set(y, x0, &glyph, x1 - x0);
 }
 
 bool TerminalView::PlacedFrame::OnVisibleBorder(int x, int y) const {
@@ -331,8 +344,7 @@ void TerminalView::Dim(const CellRect& area, float alpha) {
   if (x1 <= x0) return;
   for (int y = std::max(0, area.y0); y < std::min(rows_, area.y1); ++y) {
     if (alpha >= kBlankingAlpha) {
-      move(y, x0);
-      for (int x = x0; x < x1; ++x) addch(' ');
+      mvhline(y, x0, ' ', x1 - x0);
     } else {
       mvchgat(y, x0, x1 - x0, A_DIM, 0, nullptr);
     }
@@ -346,19 +358,25 @@ void TerminalView::DrawBox(const CellRect& cells, int attr, bool opaque, const C
     Cover(CellRect{std::max(cells.x0, clip.x0), std::max(cells.y0, clip.y0), std::min(cells.x1, clip.x1),
                    std::min(cells.y1, clip.y1)});
   }
-  std::string top = "┌", bottom = "└";
-  for (int x = cells.x0 + 1; x < cells.x1 - 1; ++x) {
-    top += "─";
-    bottom += "─";
+  if (cells.x1 - cells.x0 < 2 || cells.y1 - cells.y0 < 2) {
+    Put(cells.y0, cells.x0, "┌", cells.x1 - cells.x0, attr, clip);
+    return;
   }
-  top += "┐";
-  bottom += "┘";
-  Put(cells.y0, cells.x0, top, cells.x1 - cells.x0, attr, clip);
-  for (int y = cells.y0 + 1; y < cells.y1 - 1; ++y) {
-    Put(y, cells.x0, "│", 1, attr, clip);
-    Put(y, cells.x1 - 1, "│", 1, attr, clip);
+  // Corners one by one, the sides as runs of one glyph.
+  const auto edge = [&](int y, const char* left, const char* right) {
+    Put(y, cells.x0, left, 1, attr, clip);
+    FillRow(y, cells.x0 + 1, cells.x1 - 1, "─", attr, clip);
+    Put(y, cells.x1 - 1, right, 1, attr, clip);
+  };
+  edge(cells.y0, "┌", "┐");
+  const int y0 = std::max(cells.y0 + 1, clip.y0), y1 = std::min(cells.y1 - 1, clip.y1);
+  if (y1 > y0) {
+    const cchar_t side = CellOf("│", attr);
+    for (int x : {cells.x0, cells.x1 - 1}) {
+      if (x >= clip.x0 && x < clip.x1) mvvline_set(y0, x, &side, y1 - y0);
+    }
   }
-  Put(cells.y1 - 1, cells.x0, bottom, cells.x1 - cells.x0, attr, clip);
+  edge(cells.y1 - 1, "└", "┘");
 }
 
 void TerminalView::DrawText(const Node& node, const Text& text, const CellRect& cells, bool inControl, int attr,
