@@ -175,10 +175,12 @@ TEST(LabRun, ResultsDoNotDependOnTheThreadCount) {
   auto lab = Lab::Create({}, error);
   ASSERT_TRUE(lab) << error;
   const std::vector<Matchup> matchups = {
-      {"mixed", {SideSpec{0, Player::Mixed}, SideSpec{1, Player::Computer, GameDifficulty::Easy}}, 5, 42, {}},
-      {"single", {SideSpec{1, Player::SingleMove, GameDifficulty::Normal, 0, 1}, SideSpec{0, Player::Computer}},
-       4, 43, {}},
-      {"computers", {SideSpec{2, Player::Computer, GameDifficulty::Hard}, SideSpec{3, Player::Computer}}, 3, 44, {}},
+      {"mixed", {SideSpec{.fighter = 0, .player = Player::Mixed},
+                 SideSpec{.fighter = 1, .player = Player::Computer, .level = GameDifficulty::Easy}}, 5, 42, {}},
+      {"single", {SideSpec{.fighter = 1, .player = Player::SingleMove, .move = 1},
+                  SideSpec{.fighter = 0, .player = Player::Computer}}, 4, 43, {}},
+      {"computers", {SideSpec{.fighter = 2, .player = Player::Computer, .level = GameDifficulty::Hard},
+                     SideSpec{.fighter = 3, .player = Player::Computer}}, 3, 44, {}},
   };
   const auto one = lab->Run(matchups, 1);
   const auto four = lab->Run(matchups, 4);

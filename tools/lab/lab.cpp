@@ -184,7 +184,8 @@ int Lab::EqualLevel(int fighter, GameDifficulty level) const {
 
 const PreparedFighter& Lab::Prepare(const SideSpec& side) {
   const bool cpu = side.player == Player::Computer;
-  const auto key = std::make_tuple(side.fighter, cpu ? 0 : 1, cpu ? static_cast<int>(side.level) : side.upgradeLevel, 0);
+  const int skill = cpu && side.skill ? static_cast<int>(*side.skill) + 1 : 0;
+  const auto key = std::make_tuple(side.fighter, cpu ? 0 : 1, cpu ? static_cast<int>(side.level) : side.upgradeLevel, skill);
   auto found = prepared_.find(key);
   if (found != prepared_.end()) return *found->second;
 
@@ -199,6 +200,9 @@ const PreparedFighter& Lab::Prepare(const SideSpec& side) {
     cfg.expAndCoinConfigs.SetDifficulty(side.level);
     prepared->character->ApplyStats(true);
     if (cfg.aiOptions.selectedDifficulty) prepared->difficulty = *cfg.aiOptions.selectedDifficulty;
+    if (side.skill) {
+      if (const AIDifficultySettings* settings = FightHub::GetAIDifficulty(*side.skill)) prepared->difficulty = *settings;
+    }
     cfg.expAndCoinConfigs.SetDifficulty(before);
     prepared->label = std::string("Computer ") + ToString(side.level);
   } else {

@@ -30,6 +30,7 @@ struct SideSpec {
   GameDifficulty level = GameDifficulty::Normal;  // a computer's difficulty
   int upgradeLevel = 0;                           // a bot's level of all five stats
   int move = 0;                                   // the single-move bot's move
+  std::optional<AIDifficultyLevel> skill = std::nullopt;         // a computer's skill when not its difficulty's (championship rounds)
 };
 
 // A series of seeded fights between two sides.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lab/checks.h"
+#include "lab/economy.h"
 #include "lab/lab.h"
 #include "lab/report.h"
 #include "lab/samples.h"
@@ -31,7 +32,9 @@ constexpr const char* kUsage =
     "  --difficulties L   computer difficulties, as Easy,Hard (default Easy,Normal,Hard)\n"
     "  --threads N        threads (default every core)\n"
     "  --seed N           the seed every series is drawn from (default 1)\n"
-    "  --config DIR       another configuration asset folder\n";
+    "  --config DIR       another configuration asset folder\n"
+    "  --persona-fights N the most fights the economy's persona plays (default 400; 10 with --check)\n"
+    "  --persona-difficulty D  the persona's difficulty, Easy, Normal or Hard (default Normal)\n";
 
 bool ParseInt(const std::string& text, long long& value) {
   const char* end = text.data() + text.size();
@@ -76,6 +79,8 @@ struct Arguments {
   int matrixFights = 100;
   int threads = 0;
   std::uint64_t seed = 1;
+  std::optional<int> personaFights;
+  GameDifficulty personaDifficulty = GameDifficulty::Normal;
   FullOptions full;
 };
 
@@ -133,6 +138,16 @@ bool Parse(int argc, char** argv, Arguments& args, std::string& error) {
         error = "--difficulties: expected Easy, Normal or Hard separated by commas";
         return false;
       }
+    } else if (arg == "--persona-fights") {
+      if (!number(1, 100000, n)) return false;
+      args.personaFights = static_cast<int>(n);
+    } else if (arg == "--persona-difficulty") {
+      std::vector<GameDifficulty> one;
+      if (!value(text) || !ParseDifficulties(text, one) || one.size() != 1) {
+        error = "--persona-difficulty: expected Easy, Normal or Hard";
+        return false;
+      }
+      args.personaDifficulty = one[0];
     } else if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       std::exit(0);
@@ -224,7 +239,27 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The economy: the persona without videos (its experience is the same with them), and with them in the full run.
+  std::optional<int> firstUpgrade;
+  for (bool videos : {false, true}) {
+    if (videos && args.check) break;
+    PersonaOptions persona;
+    persona.watchesVideos = videos;
+    persona.difficulty = args.personaDifficulty;
+    persona.maxFights = args.personaFights.value_or(args.check ? 10 : 400);
+    persona.seed = args.seed;
+    const PersonaRun run = RunPersona(*lab, persona);
+    PrintPersona(std::cout, run, args.check ? 10 : 20);
+    std::cout << "\n";
+    if (!videos) firstUpgrade = run.firstUpgrade;
+    if (args.out && !WritePersonaCsv(*args.out, videos ? "persona_video_" : "persona_novideo_", run, error)) {
+      std::cerr << "brawlnova-lab: " << error << "\n";
+      return 2;
+    }
+  }
+
   std::vector<Check> checks = JudgeFights(targets, targetResults, fps);
+  checks.push_back(JudgeFirstUpgrade(firstUpgrade));
   std::cout << "Targets\n";
   const bool all = PrintChecks(std::cout, checks);
   return args.check ? (all ? 0 : 1) : 0;

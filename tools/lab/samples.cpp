@@ -6,9 +6,9 @@ namespace brawlnova::lab {
 
 namespace {
 
-SideSpec Mixed(int fighter, int level) { return {fighter, Player::Mixed, GameDifficulty::Normal, level, 0}; }
-SideSpec Single(int fighter, int level, int move) { return {fighter, Player::SingleMove, GameDifficulty::Normal, level, move}; }
-SideSpec Computer(int fighter, GameDifficulty level) { return {fighter, Player::Computer, level, 0, 0}; }
+SideSpec Mixed(int fighter, int level) { return {fighter, Player::Mixed, GameDifficulty::Normal, level, 0, std::nullopt}; }
+SideSpec Single(int fighter, int level, int move) { return {fighter, Player::SingleMove, GameDifficulty::Normal, level, move, std::nullopt}; }
+SideSpec Computer(int fighter, GameDifficulty level) { return {fighter, Player::Computer, level, 0, 0, std::nullopt}; }
 
 std::uint64_t SeriesSeed(std::uint64_t seed, size_t index) { return Lab::FightSeed(seed, static_cast<int>(index) + 1000003); }
 
