@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
+
 
 #include "bench_support.h"
 #include "framework/fight/fight.h"
@@ -63,6 +65,62 @@ void Step(benchmark::State& state) {
   state.counters["fights"] = static_cast<double>(seed + 1);
 }
 BENCHMARK(Step)->Name("Fight/Step")->Unit(benchmark::kMicrosecond);
+
+// A fight between two computers run to a busy moment, for the rollback benchmarks.
+std::unique_ptr<Fight> MidFight(FightBench& bench) {
+  auto fight = Fight::Create(bench.Setup(3), {}, bench.error);
+  for (int i = 0; i < 900 && fight && !fight->IsOver(); ++i) fight->Step();
+  return fight;
+}
+
+// Saving the whole fight and putting it back.
+void SaveRestore(benchmark::State& state) {
+  FightBench bench;
+  auto fight = bench.game ? MidFight(bench) : nullptr;
+  if (!fight) {
+    state.SkipWithError(bench.error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    const FightSnapshot snapshot = fight->Save();
+    benchmark::DoNotOptimize(fight->Restore(snapshot));
+  }
+}
+BENCHMARK(SaveRestore)->Name("Fight/SaveRestore")->Unit(benchmark::kMicrosecond);
+
+// One rollback as a networked fight does it: back 8 steps, then 8 steps again, saving after each.
+void Rollback8(benchmark::State& state) {
+  FightBench bench;
+  auto fight = bench.game ? MidFight(bench) : nullptr;
+  if (!fight) {
+    state.SkipWithError(bench.error.c_str());
+    return;
+  }
+  const FightSnapshot start = fight->Save();
+  std::array<FightSnapshot, 8> saved;
+  for (auto _ : state) {
+    fight->Restore(start);
+    for (FightSnapshot& snapshot : saved) {
+      fight->Step();
+      snapshot = fight->Save();
+    }
+    benchmark::DoNotOptimize(saved.back().step);
+  }
+}
+BENCHMARK(Rollback8)->Name("Fight/Rollback8")->Unit(benchmark::kMicrosecond);
+
+// The hash of a saved fight, as a sync check takes it at every step.
+void SnapshotHash(benchmark::State& state) {
+  FightBench bench;
+  auto fight = bench.game ? MidFight(bench) : nullptr;
+  if (!fight) {
+    state.SkipWithError(bench.error.c_str());
+    return;
+  }
+  const FightSnapshot snapshot = fight->Save();
+  for (auto _ : state) benchmark::DoNotOptimize(snapshot.Hash());
+}
+BENCHMARK(SnapshotHash)->Name("Fight/Hash")->Unit(benchmark::kMicrosecond);
 
 // A whole computer-against-computer fight at full speed, from creation to the result.
 void WholeCpuFight(benchmark::State& state) {

@@ -17,6 +17,8 @@ struct AIDifficultySettings {
   float attackChance = 0.5f;        // chance to attack when in reach and free to act
   float blockChance = 0.3f;         // chance to block an attack it has seen coming
   float specialMoveChance = 0.2f;   // chance to use a special combo when the gauge allows
+  float punishChance = 0.3f;        // chance to strike back at an attack it sees recovering
+  float mixChance = 0.5f;           // chance to change move rather than repeat the last one
 };
 
 // The framework's computer-opponent options, with the game's two added fields.

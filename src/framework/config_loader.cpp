@@ -36,7 +36,7 @@ void ReadGame(const ConfigNode& root, FrameworkConfig& config) {
   }
   config.roundsToWin = root.Int("roundsToWin", config.roundsToWin);
   if (config.roundsToWin < 1 || config.roundsToWin > Fight::kMaxRoundsToWin) {
-    root["roundsToWin"].Fail("expected from 1 to 99");
+    root["roundsToWin"].Fail("expected from 1 to " + std::to_string(Fight::kMaxRoundsToWin));
   }
   config.roundTime = root.Float("roundTime", config.roundTime);
   if (!(config.roundTime > 0 && config.roundTime <= Fight::kMaxRoundTime)) {
@@ -187,6 +187,15 @@ void ReadAI(const ConfigNode& root, AIOptions& options) {
     record.attackChance = node.Float("attackChance", record.attackChance);
     record.blockChance = node.Float("blockChance", record.blockChance);
     record.specialMoveChance = node.Float("specialMoveChance", record.specialMoveChance);
+    record.punishChance = node.Float("punishChance", record.punishChance);
+    record.mixChance = node.Float("mixChance", record.mixChance);
+    for (const char* chance : {"attackChance", "blockChance", "specialMoveChance", "punishChance", "mixChance"}) {
+      const float value = node.Float(chance, 0);
+      if (!(value >= 0 && value <= 1)) node[chance].Fail("expected a chance from 0 to 1");
+    }
+    if (!(record.reactionSeconds >= 0 && record.reactionSeconds <= 2)) {
+      node["reactionSeconds"].Fail("expected from 0 to 2 seconds");
+    }
     levels.insert(record.difficultyLevel);
     options.difficultySettings.push_back(record);
   }

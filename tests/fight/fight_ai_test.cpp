@@ -25,7 +25,7 @@ TEST(ComputerOpponentTest, ReactionAndDecisionPaceFollowTheRecordAndTheRate) {
     int reaction, decision;
   };
   for (const Case c : {Case{0.3f, 60, 18, 6}, Case{0.7f, 60, 42, 14}, Case{0.3f, 30, 9, 3}, Case{0, 60, 0, 1},
-                       Case{-1, 60, 0, 1}, Case{100, 60, ComputerOpponent::kMaxReactionSteps, 80}}) {
+                       Case{-1, 60, 0, 1}, Case{100, 60, ComputerOpponent::kMaxReactionSteps, ComputerOpponent::kMaxReactionSteps / 3}}) {
     SCOPED_TRACE(c.seconds);
     ComputerOpponent ai(Skill(c.seconds, 0.5f, 0.5f, 0.5f), c.fps);
     EXPECT_EQ(ai.ReactionSteps(), c.reaction);
@@ -53,7 +53,7 @@ TEST(ComputerOpponentTest, DecidesFromWhatItSeesWithItsOwnMovesOnly) {
        ButtonPress::Button6},
       {"no special on a short gauge", Skill(0, 1, 0, 1), 1.0f, 49, false, FightDirection::Neutral,
        ButtonPress::Button1},
-      {"special has the longer reach", Skill(0, 1, 0, 1), 1.3f, 50, false, FightDirection::Neutral,
+      {"special has the longer reach", Skill(0, 1, 0, 1), 2.0f, 50, false, FightDirection::Neutral,
        ButtonPress::Button6},
       {"guards an attack it sees", Skill(0, 1, 1, 1), 1.0f, 50, true, FightDirection::Guard, std::nullopt},
       {"braces in reach", Skill(0, 0, 1, 0), 1.0f, 0, false, FightDirection::Guard, std::nullopt},
@@ -61,7 +61,8 @@ TEST(ComputerOpponentTest, DecidesFromWhatItSeesWithItsOwnMovesOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ComputerOpponent ai(c.skill, 60);
-    Random random(3);
+    FightRandom random{3};
+    ComputerMemory memory;
     ComputerView view;
     view.x = 2;
     view.gauge = c.gauge;
@@ -72,7 +73,7 @@ TEST(ComputerOpponentTest, DecidesFromWhatItSeesWithItsOwnMovesOnly) {
       view.opponent.movePhase = MovePhase::StartUp;
       view.opponent.moveRange = 1.2f;
     }
-    const FighterIntent intent = ai.Decide(view, random);
+    const FighterIntent intent = ai.Decide(view, memory, random);
     if (c.direction != FightDirection::Neutral || c.press) {
       EXPECT_EQ(intent.direction, c.direction);
     } else {
@@ -87,21 +88,22 @@ TEST(ComputerOpponentTest, HoldsItsDecisionUntilTheNextOneAndWaitsWhileBusy) {
   const std::vector<MoveInfo> moves = {MakeMove("Jab", 40, 5, 3, 8, 1.1f, 12, 4)};
   const std::vector<BoundMove> bound = {{ButtonPress::Button1, &moves[0]}};
   ComputerOpponent ai(Skill(0.3f, 1, 0, 0), 60);
-  Random random(1);
+  FightRandom random{1};
+  ComputerMemory memory;
   ComputerView view;
   view.moves = &bound;
   view.opponent.x = 3;  // out of reach: it walks in
-  EXPECT_EQ(ai.Decide(view, random).direction, FightDirection::Forward);
-  view.opponent.x = 1;  // in reach now, but the next decision is 6 steps away
+  EXPECT_EQ(ai.Decide(view, memory, random).direction, FightDirection::Forward);
+  view.opponent.x = 1.5f;  // in reach now, but the next decision is 6 steps away
   for (view.step = 1; view.step < ai.DecisionSteps(); ++view.step) {
-    const FighterIntent held = ai.Decide(view, random);
+    const FighterIntent held = ai.Decide(view, memory, random);
     EXPECT_EQ(held.direction, FightDirection::Forward);
     EXPECT_FALSE(held.press);
   }
   view.free = false;
-  EXPECT_FALSE(ai.Decide(view, random).press) << "no press while busy";
+  EXPECT_FALSE(ai.Decide(view, memory, random).press) << "no press while busy";
   view.free = true;
-  EXPECT_EQ(ai.Decide(view, random).press, ButtonPress::Button1);
+  EXPECT_EQ(ai.Decide(view, memory, random).press, ButtonPress::Button1);
 }
 
 class ComputerSkillTest : public GameTest {};

@@ -22,8 +22,8 @@ TEST(FightSetupTest, RefusesSetupsNoFightCanRun) {
       {"zero rate", [](FightSetup& s, CharacterInfo&) { s.fps = 0; }, "simulation rate"},
       {"rate beyond any display", [](FightSetup& s, CharacterInfo&) { s.fps = 1e30f; }, "simulation rate"},
       {"rate below a step a second", [](FightSetup& s, CharacterInfo&) { s.fps = 0.5f; }, "simulation rate"},
-      {"no round to win", [](FightSetup& s, CharacterInfo&) { s.roundsToWin = 0; }, "from 1 to 99 rounds"},
-      {"endless rounds to win", [](FightSetup& s, CharacterInfo&) { s.roundsToWin = 2000000000; }, "from 1 to 99 rounds"},
+      {"no round to win", [](FightSetup& s, CharacterInfo&) { s.roundsToWin = 0; }, "from 1 to 8 rounds"},
+      {"endless rounds to win", [](FightSetup& s, CharacterInfo&) { s.roundsToWin = 2000000000; }, "from 1 to 8 rounds"},
       {"no round time", [](FightSetup& s, CharacterInfo&) { s.roundTime = -1; }, "round time"},
       {"zero round time", [](FightSetup& s, CharacterInfo&) { s.roundTime = 0; }, "round time"},
       {"round time beyond int steps", [](FightSetup& s, CharacterInfo&) { s.roundTime = 1e30f; }, "round time"},
@@ -135,9 +135,9 @@ TEST(FightFlowTest, HitTakesDamageStunsAndFillsBothGauges) {
   EXPECT_LT(Gap(fight->State()), sweep.range);
   EXPECT_EQ(b->currentLifePoints, 1000 - sweep.damage);
 
-  // The stunned fighter cannot act until the stun is over.
+  // The stunned fighter cannot act until the hit-stop and the stun after it are over.
   const std::int64_t hitStep = started + sweep.startUpFrames;
-  while (fight->State().step < hitStep + sweep.hitStunFrames) {
+  while (fight->State().step < hitStep + sweep.hitStopFrames + sweep.hitStunFrames) {
     fight->PushInput(2, FightInput::Press(ButtonPress::Button1));
     fight->Step();
   }

@@ -72,7 +72,8 @@ TEST(ScreensAutoplayTest, ChampionshipFightsRealFightsPaysEachRetryAndPrintsTheS
       EXPECT_NE(out.str().find("champion: " + FightHub::config().player1Character->characterName), std::string::npos);
       EXPECT_EQ(Coins().GetCoins(), start - paid + economy.coinForWinningChampionshipMode);
     } else {
-      EXPECT_LT(Coins().GetCoins(), economy.GetCoinForContinue());
+      // The retry refused was the lost-th, priced before the main menu reset the price.
+      EXPECT_LT(Coins().GetCoins(), economy.coinForContinue * lost) << out.str();
     }
     EXPECT_EQ(h.ScreenName(), "MainMenuScreen");
     if (run == 0) first = out.str();

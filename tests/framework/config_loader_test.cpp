@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAsset{"NegativeGameSpeed", "game.json", [](json& j) { j["gameSpeed"] = -1; },
                     "game.json: gameSpeed: expected more than 0 and at most 100"},
         BrokenAsset{"EndlessRoundsToWin", "game.json", [](json& j) { j["roundsToWin"] = 2000000000; },
-                    "game.json: roundsToWin: expected from 1 to 99"},
+                    "game.json: roundsToWin: expected from 1 to 8"},
         BrokenAsset{"NegativeStartingCoins", "game.json", [](json& j) { j["startingCoins"] = -1; },
                     "game.json: startingCoins: expected 0 or more"},
         BrokenAsset{"StageTooNarrowForTwoFighters", "stages.json", [](json& j) { j["stages"][1]["width"] = 3; },

@@ -65,7 +65,7 @@ std::unique_ptr<Fight> Fight::Create(const FightSetup& setup, FightEvents events
   } else if (!(setup.fps >= kMinFps && setup.fps <= kMaxFps)) {
     error = "the simulation rate must be from 1 to 1000 steps per second";
   } else if (setup.roundsToWin < 1 || setup.roundsToWin > kMaxRoundsToWin) {
-    error = "a fight needs from 1 to 99 rounds to win";
+    error = "a fight needs from 1 to " + std::to_string(kMaxRoundsToWin) + " rounds to win";
   } else if (!(setup.roundTime > 0 && setup.roundTime <= kMaxRoundTime)) {
     error = "the round time must be more than 0 and at most 3600 seconds";
   } else if (!(setup.stageWidth >= kMinStageWidth)) {
@@ -76,35 +76,54 @@ std::unique_ptr<Fight> Fight::Create(const FightSetup& setup, FightEvents events
   return nullptr;
 }
 
-Fight::Fight(const FightSetup& setup, FightEvents events)
-    : setup_(setup), events_(std::move(events)), random_(setup.seed) {
+Fight::Fight(const FightSetup& setup, FightEvents events) : setup_(setup), events_(std::move(events)) {
   roundSteps_ = StepsOf(setup.roundTime, setup.fps);
+  state_.random.state = setup.seed;
   for (int i = 0; i < 2; ++i) {
-    fighters_[i].character = setup.players[i].character;
-    fighters_[i].isCpu = setup.players[i].isCpu;
-    if (fighters_[i].isCpu) fighters_[i].ai.emplace(setup.players[i].difficulty, setup.fps);
+    sides_[i].character = setup.players[i].character;
+    sides_[i].isCpu = setup.players[i].isCpu;
+    sides_[i].moveOfButton.fill(-1);
+    if (sides_[i].isCpu) sides_[i].ai.emplace(setup.players[i].difficulty, setup.fps);
   }
+  rounds_.reserve(FightSnapshot::kMaxRounds);
+  pending_.reserve(8);
 }
 
-FighterInfo* Fight::WinnerCharacter() const { return winner_ ? fighters_[winner_ - 1].character : nullptr; }
+FighterInfo* Fight::WinnerCharacter() const {
+  return state_.winner ? sides_[state_.winner - 1].character : nullptr;
+}
+
+const ComputerOpponent* Fight::Computer(int player) const {
+  if (player != 1 && player != 2) return nullptr;
+  const auto& ai = sides_[player - 1].ai;
+  return ai ? &*ai : nullptr;
+}
 
 void Fight::PushInput(int player, const FightInput& input) {
   if (player != 1 && player != 2) return;
-  Fighter& f = fighters_[player - 1];
-  if (!f.isCpu) f.queue.push_back(input);
+  if (!sides_[player - 1].isCpu) state_.fighters[player - 1].queue.push(input);
 }
 
 Fight::~Fight() { *alive_ = false; }
 
+void Fight::TakeMoves() {
+  for (int i = 0; i < 2; ++i) {
+    Side& side = sides_[i];
+    const FighterInfo& c = *side.character;
+    side.moves = c.moves.empty() ? std::vector<MoveInfo>{} : c.moves[0].attackMoves;
+    BindButtons(side.moves, side.moveOfButton, side.bound);
+  }
+}
+
 bool Fight::Begin() {
   const std::shared_ptr<bool> alive = alive_;
-  if (const auto hook = events_.onGameBegin) hook(*fighters_[0].character, *fighters_[1].character, setup_.stage);
+  if (const auto hook = events_.onGameBegin) hook(*sides_[0].character, *sides_[1].character, setup_.stage);
   if (!*alive) return false;
   // The values the game wrote at game begin are the ones this fight uses.
-  for (Fighter& f : fighters_) {
-    FighterInfo& c = *f.character;
-    f.moves = c.moves.empty() ? std::vector<MoveInfo>{} : c.moves[0].attackMoves;
-    BindButtons(f.moves, f.moveOfButton, f.bound);
+  TakeMoves();
+  for (int i = 0; i < 2; ++i) {
+    FighterInfo& c = *sides_[i].character;
+    Fighter& f = state_.fighters[i];
     f.forwardSpeed = std::max(0.0f, c.physics.moveForwardSpeed);
     f.backSpeed = std::max(0.0f, c.physics.moveBackSpeed);
     c.currentGaugePoints = std::clamp(c.currentGaugePoints, 0.0f, static_cast<float>(std::max(0, c.maxGaugePoints)));
@@ -115,44 +134,53 @@ bool Fight::Begin() {
 }
 
 void Fight::StartRound() {
-  ++round_;
-  roundStartStep_ = step_ + 1;
-  phase_ = FightPhase::RoundIntro;
-  pauseSteps_ = StepsOf(kRoundIntroSeconds, setup_.fps);
-  remainingSteps_ = roundSteps_;
+  ++state_.round;
+  state_.roundStartStep = state_.step + 1;
+  state_.phase = FightPhase::RoundIntro;
+  state_.pauseSteps = StepsOf(kRoundIntroSeconds, setup_.fps);
+  state_.remainingSteps = roundSteps_;
+  state_.hitStop = 0;
   const float centre = setup_.stageWidth / 2;
   for (int i = 0; i < 2; ++i) {
-    Fighter& f = fighters_[i];
-    f.character->currentLifePoints = static_cast<float>(f.character->lifePoints);
+    Fighter& f = state_.fighters[i];
+    sides_[i].character->currentLifePoints = static_cast<float>(sides_[i].character->lifePoints);
+    // Both at their marks, whatever the last round left them doing.
     f.x = centre + (i == 0 ? -1.0f : 1.0f) * kStartDistance / 2;
     f.action = FighterAction::Idle;
     f.move = -1;
     f.moveFrame = 0;
     f.moveHit = false;
     f.stun = 0;
-    f.buffered.reset();
+    f.buffered = -1;
+    f.bufferedAge = 0;
     f.queue.clear();
     f.held = FightDirection::Neutral;
+    f.ai = ComputerMemory{};
   }
 }
 
 void Fight::Step() {
-  if (phase_ == FightPhase::GameOver) return;
-  if (phase_ == FightPhase::NotStarted && !Begin()) return;
-  ++step_;
-  switch (phase_) {
+  if (state_.phase == FightPhase::GameOver) return;
+  if (state_.phase == FightPhase::NotStarted && !Begin()) return;
+  ++state_.step;
+  switch (state_.phase) {
     case FightPhase::RoundIntro:
     case FightPhase::RoundOver:
+      if (state_.hitStop > 0) --state_.hitStop;
       // Nobody acts during the pauses: presses typed meanwhile are dropped, directions kept.
-      for (Fighter& f : fighters_) {
-        for (const FightInput& input : f.queue) {
+      for (Fighter& f : state_.fighters) {
+        while (!f.queue.empty()) {
+          const FightInput input = f.queue.pop();
           if (input.kind == FightInput::Kind::Direction) f.held = input.direction;
         }
-        f.queue.clear();
       }
-      if (--pauseSteps_ <= 0) {
-        if (phase_ == FightPhase::RoundIntro) {
-          phase_ = FightPhase::Fighting;
+      if (--state_.pauseSteps <= 0) {
+        if (state_.phase == FightPhase::RoundIntro) {
+          state_.phase = FightPhase::Fighting;
+          // The computers act from "Fight!" on, each after its own reaction time.
+          for (int i = 0; i < 2; ++i) {
+            if (sides_[i].ai) state_.fighters[i].ai.nextDecision = state_.step + 1 + sides_[i].ai->ReactionSteps();
+          }
         } else {
           StartRound();
         }
@@ -161,7 +189,8 @@ void Fight::Step() {
     case FightPhase::Fighting: FightingStep(); break;
     default: break;
   }
-  for (int i = 0; i < 2; ++i) history_[step_ % kHistory][i] = Perceive(fighters_[i]);
+  auto& seen = state_.history[static_cast<size_t>(state_.step % FightSnapshot::kHistory)];
+  for (int i = 0; i < 2; ++i) seen[i] = Perceive(i);
   Dispatch();
 }
 
@@ -186,44 +215,72 @@ void Fight::Dispatch() {
         break;
     }
   }
+  if (*alive && pending_.empty()) {
+    events.clear();
+    pending_.swap(events);  // keeps the storage for the next events
+  }
 }
 
 void Fight::FightingStep() {
-  for (Fighter& f : fighters_) AdvanceTimers(f);
-  const std::array<FighterIntent, 2> intents{fighters_[0].isCpu ? ComputerIntent(0) : HumanIntent(fighters_[0]),
-                                             fighters_[1].isCpu ? ComputerIntent(1) : HumanIntent(fighters_[1])};
-  for (int i = 0; i < 2; ++i) Act(i, intents[i]);
-  // A stun of N steps keeps the fighter from acting in the N steps after the hit.
-  for (Fighter& f : fighters_) {
-    if (f.stun > 0 && --f.stun == 0) f.action = FighterAction::Idle;
-  }
+  if (state_.hitStop > 0) {
+    // The freeze after a hit: nothing moves and the clock stands; presses wait in the buffer.
+    --state_.hitStop;
+    for (int i = 0; i < 2; ++i) Frozen(i);
+  } else {
+    for (int i = 0; i < 2; ++i) AdvanceTimers(i);
+    const std::array<FighterIntent, 2> intents{
+        sides_[0].isCpu ? ComputerIntent(0) : HumanIntent(state_.fighters[0]),
+        sides_[1].isCpu ? ComputerIntent(1) : HumanIntent(state_.fighters[1])};
+    for (int i = 0; i < 2; ++i) Act(i, intents[i]);
+    // A stun of N steps keeps the fighter from acting in the N steps after the hit.
+    for (Fighter& f : state_.fighters) {
+      if (f.stun > 0 && --f.stun == 0) f.action = FighterAction::Idle;
+    }
 
-  for (int i = 0; i < 2; ++i) {
-    Fighter& f = fighters_[i];
-    if (f.action != FighterAction::Walking) continue;
-    const float toward = f.x <= Opponent(i).x ? 1.0f : -1.0f;
-    if (f.held == FightDirection::Forward) Move(f, toward * f.forwardSpeed / setup_.fps);
-    if (f.held == FightDirection::Back) Move(f, -toward * f.backSpeed / setup_.fps);
-  }
-  KeepApart();
+    for (int i = 0; i < 2; ++i) {
+      Fighter& f = state_.fighters[i];
+      if (f.action != FighterAction::Walking) continue;
+      const float toward = f.x <= state_.fighters[1 - i].x ? 1.0f : -1.0f;
+      if (f.held == FightDirection::Forward) Move(f, toward * f.forwardSpeed / setup_.fps);
+      if (f.held == FightDirection::Back) Move(f, -toward * f.backSpeed / setup_.fps);
+    }
+    KeepApart();
 
-  // Both hits are judged on the positions before either lands, so two attacks can trade.
-  const MoveInfo* firstHit = HitLands(fighters_[0]) ? &fighters_[0].moves[fighters_[0].move] : nullptr;
-  const MoveInfo* secondHit = HitLands(fighters_[1]) ? &fighters_[1].moves[fighters_[1].move] : nullptr;
-  if (firstHit) ApplyHit(0, 1, *firstHit);
-  if (secondHit) ApplyHit(1, 0, *secondHit);
+    // Both hits are judged on the positions before either lands, so two attacks can trade.
+    const MoveInfo* first = HitLands(0) ? &MoveOf(0) : nullptr;
+    const MoveInfo* second = HitLands(1) ? &MoveOf(1) : nullptr;
+    const std::int16_t firstMove = state_.fighters[0].move, secondMove = state_.fighters[1].move;
+    if (first) ApplyHit(0, 1, *first, firstMove);
+    if (second) ApplyHit(1, 0, *second, secondMove);
+    --state_.remainingSteps;
+  }
 
   // Life read here, so a life the game set to 0 between steps also knocks out.
-  --remainingSteps_;
-  if (fighters_[0].character->currentLifePoints <= 0 || fighters_[1].character->currentLifePoints <= 0) {
+  if (sides_[0].character->currentLifePoints <= 0 || sides_[1].character->currentLifePoints <= 0) {
     EndRound(RoundEnding::KnockOut);
-  } else if (remainingSteps_ <= 0) {
+  } else if (state_.remainingSteps <= 0) {
     EndRound(RoundEnding::TimeOver);
   }
 }
 
-void Fight::AdvanceTimers(Fighter& f) {
-  if (f.action == FighterAction::Attacking && ++f.moveFrame > TotalFrames(f.moves[f.move])) {
+void Fight::Frozen(int index) {
+  if (sides_[index].isCpu) return;
+  Fighter& f = state_.fighters[index];
+  while (!f.queue.empty()) {
+    const FightInput input = f.queue.pop();
+    if (input.kind == FightInput::Kind::Direction) {
+      f.held = input.direction;
+      continue;
+    }
+    f.buffered = static_cast<std::int8_t>(input.button);
+    f.bufferedAge = 0;
+    break;
+  }
+}
+
+void Fight::AdvanceTimers(int index) {
+  Fighter& f = state_.fighters[index];
+  if (f.action == FighterAction::Attacking && ++f.moveFrame > TotalFrames(MoveOf(index))) {
     f.action = FighterAction::Idle;
     f.move = -1;
     f.moveFrame = 0;
@@ -235,48 +292,50 @@ FighterIntent Fight::HumanIntent(Fighter& f) {
   // presses after it wait for the following steps.
   FighterIntent intent;
   while (!f.queue.empty()) {
-    const FightInput input = f.queue.front();
-    f.queue.pop_front();
+    const FightInput input = f.queue.pop();
     if (input.kind == FightInput::Kind::Direction) {
       f.held = input.direction;
       continue;
     }
-    f.buffered = input.button;
+    f.buffered = static_cast<std::int8_t>(input.button);
     f.bufferedAge = 0;
     break;
   }
   intent.direction = f.held;
-  if (f.buffered) {
-    intent.press = f.buffered;
-    if (++f.bufferedAge > kInputBufferSteps) f.buffered.reset();
+  if (f.buffered >= 0) {
+    intent.press = static_cast<ButtonPress>(f.buffered);
+    if (++f.bufferedAge > kInputBufferSteps) f.buffered = -1;
   }
   return intent;
 }
 
 FighterIntent Fight::ComputerIntent(int index) {
-  Fighter& f = fighters_[index];
+  Fighter& f = state_.fighters[index];
+  const ComputerOpponent& ai = *sides_[index].ai;
   ComputerView view;
-  view.step = step_;
+  view.step = state_.step;
   view.free = f.action != FighterAction::Attacking && f.stun == 0;
   view.x = f.x;
-  view.gauge = f.character->currentGaugePoints;
-  view.moves = &f.bound;
+  view.gauge = sides_[index].character->currentGaugePoints;
+  view.moves = &sides_[index].bound;
   // The opponent as it was a reaction time ago, but never from before this round.
-  const std::int64_t seen = std::max(step_ - f.ai->ReactionSteps(), roundStartStep_);
-  view.opponent = seen < step_ ? history_[seen % kHistory][1 - index] : Perceive(Opponent(index));
-  return f.ai->Decide(view, random_);
+  const std::int64_t seen = std::max(state_.step - ai.ReactionSteps(), state_.roundStartStep);
+  view.opponent = seen < state_.step ? state_.history[static_cast<size_t>(seen % FightSnapshot::kHistory)][1 - index]
+                                     : Perceive(1 - index);
+  return ai.Decide(view, f.ai, state_.random);
 }
 
 void Fight::Act(int index, const FighterIntent& intent) {
-  Fighter& f = fighters_[index];
+  Fighter& f = state_.fighters[index];
   if (f.action == FighterAction::Attacking || f.stun > 0) return;  // a human's press stays buffered
   f.held = intent.direction;
   if (intent.press) {
-    f.buffered.reset();
+    f.buffered = -1;
     const int button = static_cast<int>(*intent.press);
-    const int move = button >= 0 && button < kButtonCount ? f.moveOfButton[button] : -1;
+    const Side& side = sides_[index];
+    const int move = button >= 0 && button < kButtonCount ? side.moveOfButton[button] : -1;
     // A press without a move, or a special the gauge cannot pay for, does nothing.
-    if (move >= 0 && static_cast<float>(f.moves[move].gaugeUsage) <= f.character->currentGaugePoints) {
+    if (move >= 0 && static_cast<float>(side.moves[move].gaugeUsage) <= side.character->currentGaugePoints) {
       StartMove(index, move);
       return;
     }
@@ -290,11 +349,11 @@ void Fight::Act(int index, const FighterIntent& intent) {
 }
 
 void Fight::StartMove(int index, int move) {
-  Fighter& f = fighters_[index];
-  const MoveInfo& info = f.moves[move];
-  f.character->currentGaugePoints -= static_cast<float>(std::max(0, info.gaugeUsage));
+  Fighter& f = state_.fighters[index];
+  const MoveInfo& info = sides_[index].moves[move];
+  sides_[index].character->currentGaugePoints -= static_cast<float>(std::max(0, info.gaugeUsage));
   f.action = FighterAction::Attacking;
-  f.move = move;
+  f.move = static_cast<std::int16_t>(move);
   f.moveFrame = 1;
   f.moveHit = false;
   pending_.push_back({PendingEvent::Kind::MoveStart, index + 1, &info, nullptr, nullptr});
@@ -305,8 +364,9 @@ void Fight::Move(Fighter& f, float dx) {
 }
 
 void Fight::KeepApart() {
-  Fighter& left = fighters_[0].x <= fighters_[1].x ? fighters_[0] : fighters_[1];
-  Fighter& right = &left == &fighters_[0] ? fighters_[1] : fighters_[0];
+  auto& fs = state_.fighters;
+  Fighter& left = fs[0].x <= fs[1].x ? fs[0] : fs[1];
+  Fighter& right = &left == &fs[0] ? fs[1] : fs[0];
   const float overlap = kBodyWidth - (right.x - left.x);
   if (overlap <= 0) return;
   left.x -= overlap / 2;
@@ -321,51 +381,67 @@ void Fight::KeepApart() {
   }
 }
 
-float Fight::Distance() const { return std::fabs(fighters_[0].x - fighters_[1].x); }
+float Fight::Gap() const {
+  return std::max(0.0f, std::fabs(state_.fighters[0].x - state_.fighters[1].x) - kBodyWidth);
+}
 
-MovePhase Fight::PhaseOf(const Fighter& f) const {
+MovePhase Fight::PhaseOf(int index) const {
+  const Fighter& f = state_.fighters[index];
   if (f.action != FighterAction::Attacking) return MovePhase::None;
-  const MoveInfo& move = f.moves[f.move];
+  const MoveInfo& move = MoveOf(index);
   if (f.moveFrame <= move.startUpFrames) return MovePhase::StartUp;
   if (f.moveFrame <= move.startUpFrames + std::max(1, move.activeFrames)) return MovePhase::Active;
   return MovePhase::Recovery;
 }
 
-bool Fight::HitLands(const Fighter& attacker) const {
-  return !attacker.moveHit && PhaseOf(attacker) == MovePhase::Active &&
-         Distance() <= attacker.moves[attacker.move].range;
+bool Fight::HitLands(int attacker) const {
+  return !state_.fighters[attacker].moveHit && PhaseOf(attacker) == MovePhase::Active &&
+         Gap() <= MoveOf(attacker).range;
 }
 
-void Fight::ApplyHit(int attackerIndex, int defenderIndex, const MoveInfo& move) {
-  Fighter& attacker = fighters_[attackerIndex];
-  Fighter& defender = fighters_[defenderIndex];
+void Fight::ApplyHit(int attackerIndex, int defenderIndex, const MoveInfo& move, std::int16_t moveIndex) {
+  Fighter& attacker = state_.fighters[attackerIndex];
+  Fighter& defender = state_.fighters[defenderIndex];
   attacker.moveHit = true;
-  // A fighter still reeling from a blocked hit keeps blocking.
-  const bool blocked = defender.action == FighterAction::Guarding || defender.action == FighterAction::BlockStun;
+  // A fighter still reeling from a blocked hit keeps blocking, unless the move goes through guards.
+  const bool blocked = move.guardable && (defender.action == FighterAction::Guarding ||
+                                          defender.action == FighterAction::BlockStun);
   float attackerGain = move.gaugeGain, defenderGain = move.gaugeGain / 2;
   // A blocked hit still chips a little, so holding guard for a whole round does not pay.
   const float damage = static_cast<float>(std::max(0, move.damage)) * (blocked ? kChipShare : 1.0f);
-  FighterInfo& hurt = *defender.character;
+  FighterInfo& hurt = *sides_[defenderIndex].character;
   hurt.currentLifePoints = std::max(0.0f, hurt.currentLifePoints - damage);
   if (blocked) {
     attackerGain /= 2;
     defenderGain /= 2;
     defender.action = FighterAction::BlockStun;
-    defender.stun = std::max(1, move.hitStunFrames / 2);
+    defender.stun = static_cast<std::int16_t>(std::clamp(move.blockStunFrames, 1, 1000));
   } else {
     // A hit cuts short whatever the defender was doing.
     defender.action = FighterAction::HitStun;
     defender.move = -1;
     defender.moveFrame = 0;
-    defender.stun = std::max(1, move.hitStunFrames);
+    defender.stun = static_cast<std::int16_t>(std::clamp(move.hitStunFrames, 1, 1000));
   }
-  for (auto [f, gain] : {std::pair{&attacker, attackerGain}, std::pair{&defender, defenderGain}}) {
-    FighterInfo& c = *f->character;
+  for (auto [side, gain] : {std::pair{&sides_[attackerIndex], attackerGain}, std::pair{&sides_[defenderIndex], defenderGain}}) {
+    FighterInfo& c = *side->character;
     c.currentGaugePoints = std::min(c.currentGaugePoints + gain, static_cast<float>(std::max(0, c.maxGaugePoints)));
   }
-  // Push the defender away; at a wall the attacker is pushed back instead.
+  // Both freeze a moment on the hit, less on a block.
+  const int stop = std::clamp(move.hitStopFrames, 0, 1000);
+  state_.hitStop = std::max(state_.hitStop, blocked ? stop / 2 : stop);
+
   const float away = defender.x >= attacker.x ? 1.0f : -1.0f;
-  const float push = blocked ? kBlockPushback : kHitPushback;
+  FightSnapshot::Hit& hit = state_.lastHit;
+  hit.step = state_.step;
+  hit.attacker = static_cast<std::int8_t>(attackerIndex + 1);
+  hit.move = moveIndex;
+  hit.blocked = blocked;
+  hit.x = defender.x - away * kBodyWidth / 2;
+  hit.height = std::clamp(move.hitHeight, 0.0f, 1.0f);
+
+  // Push the defender away; at a wall the attacker is pushed back instead. Both stay in the stage.
+  const float push = std::max(0.0f, blocked ? move.pushBackOnBlock : move.pushBackOnHit);
   const float before = defender.x;
   Move(defender, away * push);
   const float rest = push - std::fabs(defender.x - before);
@@ -374,75 +450,125 @@ void Fight::ApplyHit(int attackerIndex, int defenderIndex, const MoveInfo& move)
 
 void Fight::EndRound(RoundEnding ending) {
   RoundResult result;
-  result.round = round_;
+  result.round = state_.round;
   result.ending = ending;
-  result.steps = roundSteps_ - remainingSteps_;
+  result.steps = roundSteps_ - state_.remainingSteps;
   for (int i = 0; i < 2; ++i) {
-    result.lifeLeft[i] = fighters_[i].character->currentLifePoints;
-    result.lifePoints[i] = fighters_[i].character->lifePoints;
+    result.lifeLeft[i] = sides_[i].character->currentLifePoints;
+    result.lifePoints[i] = sides_[i].character->lifePoints;
   }
-  const float first = LifeRatio(*fighters_[0].character), second = LifeRatio(*fighters_[1].character);
+  const float first = LifeRatio(*sides_[0].character), second = LifeRatio(*sides_[1].character);
   result.winner = first > second ? 1 : second > first ? 2 : 0;
+  if (state_.roundCount < FightSnapshot::kMaxRounds) state_.rounds[state_.roundCount++] = result;
   rounds_.push_back(result);
-  if (result.winner) ++fighters_[result.winner - 1].roundsWon;
+  if (result.winner) ++state_.fighters[result.winner - 1].roundsWon;
 
-  phase_ = FightPhase::RoundOver;
-  pauseSteps_ = StepsOf(kRoundOverSeconds, setup_.fps);
-  FighterInfo* winner = result.winner ? fighters_[result.winner - 1].character : nullptr;
-  FighterInfo* loser = result.winner ? fighters_[2 - result.winner].character : nullptr;
+  state_.phase = FightPhase::RoundOver;
+  state_.pauseSteps = StepsOf(kRoundOverSeconds, setup_.fps);
+  FighterInfo* winner = result.winner ? sides_[result.winner - 1].character : nullptr;
+  FighterInfo* loser = result.winner ? sides_[2 - result.winner].character : nullptr;
   pending_.push_back({PendingEvent::Kind::RoundEnd, 0, nullptr, winner, loser});
 
-  const bool decided = std::any_of(fighters_.begin(), fighters_.end(),
+  const bool decided = std::any_of(state_.fighters.begin(), state_.fighters.end(),
                                    [this](const Fighter& f) { return f.roundsWon >= setup_.roundsToWin; });
-  if (decided || round_ >= MaxRounds()) EndFight();
+  if (decided || state_.round >= MaxRounds()) EndFight();
 }
 
 void Fight::EndFight() {
-  const int first = fighters_[0].roundsWon, second = fighters_[1].roundsWon;
-  winner_ = first > second ? 1 : second > first ? 2 : 0;
-  phase_ = FightPhase::GameOver;
-  FighterInfo* winner = winner_ ? fighters_[winner_ - 1].character : nullptr;
-  FighterInfo* loser = winner_ ? fighters_[2 - winner_].character : nullptr;
+  const int first = state_.fighters[0].roundsWon, second = state_.fighters[1].roundsWon;
+  state_.winner = static_cast<std::int16_t>(first > second ? 1 : second > first ? 2 : 0);
+  state_.phase = FightPhase::GameOver;
+  FighterInfo* winner = WinnerCharacter();
+  FighterInfo* loser = state_.winner ? sides_[2 - state_.winner].character : nullptr;
   pending_.push_back({PendingEvent::Kind::GameEnd, 0, nullptr, winner, loser});
 }
 
-FighterPerception Fight::Perceive(const Fighter& f) const {
+FighterPerception Fight::Perceive(int index) const {
+  const Fighter& f = state_.fighters[index];
   FighterPerception seen;
   seen.x = f.x;
   seen.action = f.action;
-  seen.movePhase = PhaseOf(f);
-  seen.moveRange = f.move >= 0 ? f.moves[f.move].range : 0;
+  seen.movePhase = PhaseOf(index);
+  if (f.move >= 0) {
+    seen.moveRange = MoveOf(index).range;
+    seen.guardable = MoveOf(index).guardable;
+  }
   return seen;
+}
+
+FightSnapshot Fight::Save() const {
+  FightSnapshot snapshot = state_;
+  for (int i = 0; i < 2; ++i) {
+    const FighterInfo& c = *sides_[i].character;
+    FightSnapshot::Fighter& f = snapshot.fighters[i];
+    f.life = c.currentLifePoints;
+    f.lifePoints = c.lifePoints;
+    f.gauge = c.currentGaugePoints;
+    f.maxGauge = c.maxGaugePoints;
+  }
+  return snapshot;
+}
+
+bool Fight::Restore(const FightSnapshot& snapshot) {
+  if (state_.phase == FightPhase::NotStarted && snapshot.phase != FightPhase::NotStarted) TakeMoves();
+  for (int i = 0; i < 2; ++i) {
+    const FightSnapshot::Fighter& f = snapshot.fighters[i];
+    if (f.move >= static_cast<int>(sides_[i].moves.size())) return false;
+    if (snapshot.lastHit.attacker == i + 1 && snapshot.lastHit.move >= static_cast<int>(sides_[i].moves.size())) {
+      return false;
+    }
+  }
+  state_ = snapshot;
+  for (int i = 0; i < 2; ++i) {
+    FighterInfo& c = *sides_[i].character;
+    c.currentLifePoints = snapshot.fighters[i].life;
+    c.lifePoints = snapshot.fighters[i].lifePoints;
+    c.currentGaugePoints = snapshot.fighters[i].gauge;
+    c.maxGaugePoints = snapshot.fighters[i].maxGauge;
+  }
+  rounds_.assign(state_.rounds.begin(), state_.rounds.begin() + state_.roundCount);
+  pending_.clear();
+  return true;
 }
 
 FightState Fight::State() const {
   FightState state;
-  state.phase = phase_;
-  state.round = round_;
-  state.remainingSteps = remainingSteps_;
-  state.pauseSteps = phase_ == FightPhase::RoundIntro || phase_ == FightPhase::RoundOver ? pauseSteps_ : 0;
-  state.timerSeconds = static_cast<int>(std::ceil(static_cast<float>(remainingSteps_) / setup_.fps));
-  state.step = step_;
+  state.phase = state_.phase;
+  state.round = state_.round;
+  state.remainingSteps = state_.remainingSteps;
+  state.pauseSteps =
+      state_.phase == FightPhase::RoundIntro || state_.phase == FightPhase::RoundOver ? state_.pauseSteps : 0;
+  state.hitStopSteps = state_.hitStop;
+  state.timerSeconds = static_cast<int>(std::ceil(static_cast<float>(state_.remainingSteps) / setup_.fps));
+  state.step = state_.step;
   state.stageWidth = setup_.stageWidth;
   for (int i = 0; i < 2; ++i) {
-    const Fighter& f = fighters_[i];
+    const Fighter& f = state_.fighters[i];
+    const Side& side = sides_[i];
     FighterState& s = state.fighters[i];
-    s.character = f.character;
+    s.character = side.character;
     s.x = f.x;
-    s.facing = f.x <= fighters_[1 - i].x ? 1 : -1;
-    s.life = f.character->currentLifePoints;
-    s.lifePoints = f.character->lifePoints;
-    s.gauge = f.character->currentGaugePoints;
-    s.maxGauge = f.character->maxGaugePoints;
+    s.facing = f.x <= state_.fighters[1 - i].x ? 1 : -1;
+    s.life = side.character->currentLifePoints;
+    s.lifePoints = side.character->lifePoints;
+    s.gauge = side.character->currentGaugePoints;
+    s.maxGauge = side.character->maxGaugePoints;
     s.action = f.action;
-    s.move = f.move >= 0 ? &f.moves[f.move] : nullptr;
+    s.move = f.move >= 0 ? &side.moves[f.move] : nullptr;
     for (int b = 0; b < kButtonCount; ++b) {
-      if (f.move >= 0 && f.moveOfButton[b] == f.move) s.moveButton = static_cast<ButtonPress>(b);
+      if (f.move >= 0 && side.moveOfButton[b] == f.move) s.moveButton = static_cast<ButtonPress>(b);
     }
-    s.movePhase = PhaseOf(f);
+    s.movePhase = PhaseOf(i);
     s.moveFrame = f.moveFrame;
     s.roundsWon = f.roundsWon;
   }
+  const FightSnapshot::Hit& hit = state_.lastHit;
+  state.lastHit.step = hit.step;
+  state.lastHit.attacker = hit.attacker;
+  state.lastHit.move = hit.attacker && hit.move >= 0 ? &sides_[hit.attacker - 1].moves[hit.move] : nullptr;
+  state.lastHit.blocked = hit.blocked;
+  state.lastHit.x = hit.x;
+  state.lastHit.height = hit.height;
   return state;
 }
 

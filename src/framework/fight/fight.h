@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,7 +12,6 @@
 #include "framework/fight/fight_ai.h"
 #include "framework/move_info.h"
 #include "framework/stage_options.h"
-#include "platform/random.h"
 
 namespace brawlnova {
 
@@ -22,13 +20,36 @@ class FrameworkConfig;
 // One entry of a player's input queue: a change of the held direction or a
 // button press. Forward and Back are relative to the opponent.
 struct FightInput {
-  enum class Kind { Direction, Press };
+  enum class Kind : std::uint8_t { Direction, Press };
   Kind kind = Kind::Direction;
   FightDirection direction = FightDirection::Neutral;
   ButtonPress button = ButtonPress::Button1;
 
   static FightInput Hold(FightDirection direction) { return {Kind::Direction, direction, ButtonPress::Button1}; }
   static FightInput Press(ButtonPress button) { return {Kind::Press, FightDirection::Neutral, button}; }
+  bool operator==(const FightInput&) const = default;
+};
+
+// A player's queued inputs in fixed storage; a full queue drops what comes next.
+struct FightInputQueue {
+  static constexpr int kCapacity = 16;
+  std::array<FightInput, kCapacity> items{};
+  std::uint8_t head = 0;
+  std::uint8_t count = 0;
+
+  bool empty() const { return count == 0; }
+  void push(const FightInput& input) {
+    if (count == kCapacity) return;
+    items[(head + count++) % kCapacity] = input;
+  }
+  FightInput pop() {
+    const FightInput input = items[head];
+    head = static_cast<std::uint8_t>((head + 1) % kCapacity);
+    --count;
+    return input;
+  }
+  const FightInput& at(int i) const { return items[(head + i) % kCapacity]; }
+  void clear() { head = count = 0; }
 };
 
 // One side of a fight: the fighter and who controls it.
@@ -48,8 +69,8 @@ struct FightSetup {
   std::uint64_t seed = 0;
 };
 
-enum class FightPhase { NotStarted, RoundIntro, Fighting, RoundOver, GameOver };
-enum class RoundEnding { KnockOut, TimeOver };
+enum class FightPhase : std::uint8_t { NotStarted, RoundIntro, Fighting, RoundOver, GameOver };
+enum class RoundEnding : std::uint8_t { KnockOut, TimeOver };
 
 // What a screen needs to draw one fighter.
 struct FighterState {
@@ -68,6 +89,16 @@ struct FighterState {
   int roundsWon = 0;
 };
 
+// The last hit that landed or was blocked.
+struct FightHit {
+  std::int64_t step = 0;   // the step it landed; 0 before any hit
+  int attacker = 0;        // 1 or 2; 0 before any hit
+  const MoveInfo* move = nullptr;
+  bool blocked = false;
+  float x = 0;             // where it landed, in stage units: the near edge of the body hit
+  float height = 0;        // where it landed, as a share of the body's height from the feet
+};
+
 // A snapshot of the whole fight after the last step.
 struct FightState {
   std::array<FighterState, 2> fighters;
@@ -76,8 +107,10 @@ struct FightState {
   int timerSeconds = 0;      // seconds left in the round, rounded up
   int remainingSteps = 0;    // simulation steps left in the round
   int pauseSteps = 0;        // steps left of the round's intro or of the pause after it
+  int hitStopSteps = 0;      // steps left of the freeze after a landed hit
   std::int64_t step = 0;     // steps run since the fight began
   float stageWidth = 0;
+  FightHit lastHit;
 };
 
 struct RoundResult {
@@ -87,6 +120,64 @@ struct RoundResult {
   std::array<float, 2> lifeLeft{};
   std::array<int, 2> lifePoints{};
   int steps = 0;  // fighting steps the round lasted
+  bool operator==(const RoundResult&) const = default;
+};
+
+// Everything a fight's next step depends on, as plain data: no pointers, moves
+// named by their position in the fighter's move list, fixed-size storage. What
+// the fight keeps in the fighters' records (life, gauge) is copied in and out.
+struct FightSnapshot {
+  static constexpr int kHistory = 128;  // steps of what each fighter did, for the computers' delayed view
+  static constexpr int kMaxRounds = 15;
+
+  struct Fighter {
+    float x = 0;
+    float life = 0;
+    int lifePoints = 0;
+    float gauge = 0;
+    int maxGauge = 0;
+    float forwardSpeed = 0;
+    float backSpeed = 0;
+    FightDirection held = FightDirection::Neutral;
+    FighterAction action = FighterAction::Idle;
+    std::int8_t buffered = -1;  // a button pressed while busy, -1 when none
+    std::uint8_t bufferedAge = 0;
+    std::int16_t move = -1;     // position in the fighter's attack moves, -1 when none
+    std::int16_t moveFrame = 0;
+    bool moveHit = false;
+    std::int16_t stun = 0;
+    std::int16_t roundsWon = 0;
+    FightInputQueue queue;
+    ComputerMemory ai;
+  };
+  struct Hit {
+    std::int64_t step = 0;
+    std::int8_t attacker = 0;
+    std::int16_t move = -1;
+    bool blocked = false;
+    float x = 0;
+    float height = 0;
+  };
+
+  std::array<Fighter, 2> fighters{};
+  FightPhase phase = FightPhase::NotStarted;
+  std::int16_t round = 0;
+  std::int16_t winner = 0;
+  int remainingSteps = 0;
+  int pauseSteps = 0;
+  int hitStop = 0;
+  std::int64_t step = 0;
+  std::int64_t roundStartStep = 0;
+  FightRandom random;
+  Hit lastHit;
+  std::int16_t roundCount = 0;
+  std::array<RoundResult, kMaxRounds> rounds{};
+  std::array<std::array<FighterPerception, 2>, kHistory> history{};
+
+  // A 64-bit hash of every field, field by field.
+  std::uint64_t Hash() const;
+  // The names of the fields that differ from `other` ("fighters[1].x", "random"), for a report.
+  std::vector<std::string> Differences(const FightSnapshot& other) const;
 };
 
 // The hooks a fight raises, each at the simulation step where it happens.
@@ -107,18 +198,16 @@ class Fight {
  public:
   static constexpr float kRoundIntroSeconds = 1.0f;  // fighters wait before each round
   static constexpr float kRoundOverSeconds = 1.5f;   // pause after a round is decided
-  static constexpr float kBodyWidth = 0.7f;          // closest two fighters can stand
+  static constexpr float kBodyWidth = kFighterBodyWidth;  // closest two fighters can stand
   static constexpr float kWallMargin = 0.35f;        // closest a fighter gets to a wall
   static constexpr float kStartDistance = 3.0f;
-  static constexpr float kHitPushback = 0.3f;
-  static constexpr float kBlockPushback = 0.4f;
   static constexpr float kChipShare = 0.1f;  // share of a blocked hit's damage that still lands
   static constexpr int kInputBufferSteps = 8;  // a press made while busy waits this long
   // What a fight can run with: every count of steps stays well inside int.
   static constexpr float kMinFps = 1;
   static constexpr float kMaxFps = 1000;
   static constexpr float kMaxRoundTime = 3600;  // seconds
-  static constexpr int kMaxRoundsToWin = 99;
+  static constexpr int kMaxRoundsToWin = (FightSnapshot::kMaxRounds + 1) / 2;
   static constexpr float kMinStageWidth = 2 * kWallMargin + kStartDistance;
 
   // Null, with the reason in `error`, for a setup no fight can run with.
@@ -137,9 +226,17 @@ class Fight {
   // at its end, in the order they happened; a listener may destroy the fight.
   void Step();
 
-  bool IsOver() const { return phase_ == FightPhase::GameOver; }
+  // The whole state between two steps, and putting it back: the steps after a
+  // Restore are those that followed the Save. Restoring into a fight not yet
+  // begun takes the fighters' moves as they are without raising game begin.
+  // False, leaving the fight as it was, for a snapshot naming a move this fight's fighters lack.
+  FightSnapshot Save() const;
+  bool Restore(const FightSnapshot& snapshot);
+  std::uint64_t Hash() const { return Save().Hash(); }
+
+  bool IsOver() const { return state_.phase == FightPhase::GameOver; }
   // 1 or 2 once the fight is over; 0 while running or for a drawn fight.
-  int Winner() const { return winner_; }
+  int Winner() const { return state_.winner; }
   FighterInfo* WinnerCharacter() const;
   const std::vector<RoundResult>& Rounds() const { return rounds_; }
   FightState State() const;
@@ -147,29 +244,20 @@ class Fight {
   // The most rounds a fight plays: enough for one side to win unless rounds are drawn.
   int MaxRounds() const { return 2 * setup_.roundsToWin - 1; }
   int RoundSteps() const { return roundSteps_; }
+  // The computer of player 1 or 2, null for a human side.
+  const ComputerOpponent* Computer(int player) const;
 
  private:
-  struct Fighter {
+  // What a side fights with, fixed once the fight has begun.
+  struct Side {
     FighterInfo* character = nullptr;
     bool isCpu = false;
     std::optional<ComputerOpponent> ai;
     std::vector<MoveInfo> moves;
     std::vector<BoundMove> bound;
     std::array<int, 8> moveOfButton{};  // index into moves, -1 when the button does nothing
-    float forwardSpeed = 0;
-    float backSpeed = 0;
-    float x = 0;
-    FightDirection held = FightDirection::Neutral;
-    std::deque<FightInput> queue;
-    std::optional<ButtonPress> buffered;
-    int bufferedAge = 0;
-    FighterAction action = FighterAction::Idle;
-    int move = -1;
-    int moveFrame = 0;
-    bool moveHit = false;
-    int stun = 0;
-    int roundsWon = 0;
   };
+  using Fighter = FightSnapshot::Fighter;
 
   struct PendingEvent {
     enum class Kind { MoveStart, RoundEnd, GameEnd };
@@ -182,43 +270,37 @@ class Fight {
 
   explicit Fight(const FightSetup& setup, FightEvents events);
   bool Begin();
+  void TakeMoves();
   void Dispatch();
   void StartRound();
   void FightingStep();
-  void AdvanceTimers(Fighter& f);
+  void Frozen(int index);
+  void AdvanceTimers(int index);
   void Act(int index, const FighterIntent& intent);
   void StartMove(int index, int move);
   void Move(Fighter& f, float dx);
   void KeepApart();
-  bool HitLands(const Fighter& attacker) const;
-  void ApplyHit(int attacker, int defender, const MoveInfo& move);
+  bool HitLands(int attacker) const;
+  void ApplyHit(int attacker, int defender, const MoveInfo& move, std::int16_t moveIndex);
   void EndRound(RoundEnding ending);
   void EndFight();
   FighterIntent HumanIntent(Fighter& f);
   FighterIntent ComputerIntent(int index);
-  MovePhase PhaseOf(const Fighter& f) const;
-  FighterPerception Perceive(const Fighter& f) const;
-  Fighter& Opponent(int index) { return fighters_[1 - index]; }
-  float Distance() const;
+  MovePhase PhaseOf(int index) const;
+  FighterPerception Perceive(int index) const;
+  const MoveInfo& MoveOf(int index) const { return sides_[index].moves[state_.fighters[index].move]; }
+  float Gap() const;
 
   FightSetup setup_;
   FightEvents events_;
-  Random random_;
-  std::array<Fighter, 2> fighters_;
-  FightPhase phase_ = FightPhase::NotStarted;
-  int round_ = 0;
+  std::array<Side, 2> sides_;
   int roundSteps_ = 0;
-  int remainingSteps_ = 0;
-  int pauseSteps_ = 0;
-  std::int64_t step_ = 0;
-  std::int64_t roundStartStep_ = 0;
-  int winner_ = 0;
+  // The state proper; the fighters' life and gauge are kept in their records
+  // while the fight runs and copied in by Save.
+  FightSnapshot state_;
   std::vector<RoundResult> rounds_;
   std::vector<PendingEvent> pending_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  // What each fighter looked like at every recent step, for the computer's delayed view.
-  static constexpr int kHistory = 256;
-  std::array<std::array<FighterPerception, 2>, kHistory> history_{};
 };
 
 // The setup of the coming fight from the hub: the configured fighters, stage,

@@ -5,14 +5,40 @@
 
 #include "framework/ai_options.h"
 #include "framework/move_info.h"
-#include "platform/random.h"
 
 namespace brawlnova {
 
 // The direction a player holds; Guard stands still and blocks.
-enum class FightDirection { Neutral, Forward, Back, Guard };
-enum class FighterAction { Idle, Walking, Guarding, Attacking, HitStun, BlockStun };
-enum class MovePhase { None, StartUp, Active, Recovery };
+enum class FightDirection : std::uint8_t { Neutral, Forward, Back, Guard };
+enum class FighterAction : std::uint8_t { Idle, Walking, Guarding, Attacking, HitStun, BlockStun };
+enum class MovePhase : std::uint8_t { None, StartUp, Active, Recovery };
+
+// How wide a fighter's body is: two fighters' centres stay at least this far
+// apart, and a move's range is measured from the attacker's body to the other's.
+constexpr float kFighterBodyWidth = 0.7f;
+
+// The fight's own random generator (splitmix64): one word of state, so a
+// saved fight carries it whole, and the same numbers on every platform.
+struct FightRandom {
+  std::uint64_t state = 0;
+
+  std::uint64_t Next() {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // Uniform in [0, n); 0 when n <= 0. Rejection keeps it unbiased.
+  int Range(int n) {
+    if (n <= 0) return 0;
+    const std::uint64_t bound = static_cast<std::uint64_t>(n);
+    const std::uint64_t limit = ~0ull - ~0ull % bound;
+    std::uint64_t value;
+    do value = Next();
+    while (value >= limit);
+    return static_cast<int>(value % bound);
+  }
+};
 
 // A move a fighter can start, with the button that starts it.
 struct BoundMove {
@@ -29,9 +55,11 @@ struct FighterIntent {
 // How a fighter looked at one step, as the computer sees it.
 struct FighterPerception {
   float x = 0;
+  float moveRange = 0;  // the reach of the move being played, from the body
   FighterAction action = FighterAction::Idle;
   MovePhase movePhase = MovePhase::None;
-  float moveRange = 0;
+  bool guardable = true;  // whether the move being played can be blocked
+  bool operator==(const FighterPerception&) const = default;
 };
 
 // What the computer knows when it decides: itself now, its opponent as it was
@@ -45,29 +73,38 @@ struct ComputerView {
   FighterPerception opponent;
 };
 
+// What the computer remembers between steps; part of a saved fight.
+struct ComputerMemory {
+  std::int64_t nextDecision = 0;  // first step it may decide again
+  FightDirection held = FightDirection::Neutral;
+  std::int8_t lastMove = -1;  // position in its bound moves of the move it last chose
+  bool operator==(const ComputerMemory&) const = default;
+};
+
 // The computer opponent of one side. Its skill comes from a difficulty record:
 // it sees the opponent reactionSeconds late, decides again every third of that
-// time, and rolls attackChance, blockChance and specialMoveChance at each
-// decision. It only presses the buttons of its own moves.
+// time, and rolls its chances at each decision: to guard an attack it sees
+// coming, to punish one it sees recovering, to attack when in reach, to spend
+// gauge on a special, and to change move rather than repeat the last one. It
+// only presses the buttons of its own moves.
 class ComputerOpponent {
  public:
   static constexpr float kThreatMargin = 0.3f;  // extra reach it fears beyond an attack's range
-  static constexpr int kMaxReactionSteps = 240;  // how far back the fight keeps what fighters did
+  static constexpr int kMaxReactionSteps = 120;  // how far back the fight keeps what fighters did
 
   ComputerOpponent(const AIDifficultySettings& settings, float fps);
 
   int ReactionSteps() const { return reactionSteps_; }
   int DecisionSteps() const { return decisionSteps_; }
-  FighterIntent Decide(const ComputerView& view, Random& random);
+  const AIDifficultySettings& Settings() const { return settings_; }
+  FighterIntent Decide(const ComputerView& view, ComputerMemory& memory, FightRandom& random) const;
 
  private:
-  bool Roll(float chance, Random& random) const;
+  bool Roll(float chance, FightRandom& random) const;
 
   AIDifficultySettings settings_;
   int reactionSteps_ = 0;
   int decisionSteps_ = 1;
-  std::int64_t nextDecision_ = 0;
-  FightDirection held_ = FightDirection::Neutral;
 };
 
 }  // namespace brawlnova

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <cstdint>
 #include <string>
 
 #include "framework/screens/game_screen.h"
@@ -13,7 +14,7 @@ class Fight;
 struct FightSetup;
 struct FightState;
 struct MoveInfo;
-enum class ButtonPress;
+enum class ButtonPress : std::uint8_t;
 struct StageOptions;
 
 // The HUD's record of one player: the fighter, its life and won rounds.
