@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "framework/fight/fight.h"
+#include "platform/display.h"
 
 namespace brawlnova {
 
@@ -62,8 +63,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--display-cutout") {
       int cutout = 0;
       if (const std::string* v = value()) {
-        if (ParseNumber(*v, cutout) && cutout >= 0 && cutout <= 10000) line.game.displayCutout = cutout;
-        else line.error = "--display-cutout expects a whole number of pixels from 0 to 10000, not \"" + *v + "\"";
+        if (ParseNumber(*v, cutout) && cutout >= 0 && cutout <= DisplayFacts::kMaxCutoutPixels) {
+          line.game.displayCutout = cutout;
+        } else {
+          line.error = "--display-cutout expects a whole number of pixels from 0 to " +
+                       std::to_string(DisplayFacts::kMaxCutoutPixels) + ", not \"" + *v + "\"";
+        }
       }
     } else if (arg == "--autoplay") {
       if (const std::string* v = value()) line.autoplay = *v;

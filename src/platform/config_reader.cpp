@@ -6,7 +6,12 @@
 
 namespace brawlnova {
 
-bool ConfigNode::Has(const std::string& key) const { return json_->is_object() && json_->contains(key); }
+bool ConfigNode::Has(const std::string& key) const {
+  // Asking for a member is asking for an object: a list or a number where a
+  // section belongs is refused, not read as a section with every default.
+  if (!json_->is_object()) Fail("expected an object");
+  return json_->contains(key);
+}
 
 ConfigNode ConfigNode::operator[](const std::string& key) const {
   if (!json_->is_object()) Fail("expected an object");

@@ -25,6 +25,7 @@ class ConfigNode {
   const std::string& file() const { return file_; }
   const nlohmann::json& json() const { return *json_; }
 
+  // Whether this object has the member; fails when this value is not an object.
   bool Has(const std::string& key) const;
   // A required member of an object.
   ConfigNode operator[](const std::string& key) const;

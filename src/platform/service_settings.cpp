@@ -35,7 +35,9 @@ void ReadServiceSettings(const ConfigNode& root, ServiceSettings& s) {
   if (root.Has("display")) {
     const ConfigNode d = root["display"];
     s.display.cutoutPixels = d.Int("cutout", s.display.cutoutPixels);
-    if (s.display.cutoutPixels < 0) d["cutout"].Fail("expected 0 or more pixels");
+    if (s.display.cutoutPixels < 0 || s.display.cutoutPixels > DisplayFacts::kMaxCutoutPixels) {
+      d["cutout"].Fail("expected 0 to " + std::to_string(DisplayFacts::kMaxCutoutPixels) + " pixels");
+    }
   }
   s.privacyPolicyUrl = root.String("privacyPolicyUrl", s.privacyPolicyUrl);
 }

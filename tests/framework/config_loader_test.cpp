@@ -138,7 +138,20 @@ INSTANTIATE_TEST_SUITE_P(
                     [](json& j) { j["playerExperience"]["maxEarningExp"] = 1e300; },
                     "economy.json: playerExperience.maxEarningExp: expected from 0 to 2147483647"},
         BrokenAsset{"FightersNotAList", "characters.json", [](json& j) { j["characters"] = "all of them"; },
-                    "characters.json: characters: expected a list"}),
+                    "characters.json: characters: expected a list"},
+        // A section of the wrong type is refused, not read as a section of defaults.
+        BrokenAsset{"AdvertsAList", "services.json", [](json& j) { j["adverts"] = {1, 2}; },
+                    "services.json: adverts: expected an object"},
+        BrokenAsset{"GameServiceAText", "services.json", [](json& j) { j["gameService"] = "on"; },
+                    "services.json: gameService: expected an object"},
+        BrokenAsset{"MaxStatsANumber", "selection.json", [](json& j) { j["maxStatValue"] = 6; },
+                    "selection.json: maxStatValue: expected an object"},
+        BrokenAsset{"SharingSettingsAList", "economy.json", [](json& j) { j["adsAndSharingConfig"] = json::array(); },
+                    "economy.json: adsAndSharingConfig: expected an object"},
+        BrokenAsset{"CutoutBeyondAnyDisplay", "services.json", [](json& j) { j["display"]["cutout"] = 2147483647; },
+                    "services.json: display.cutout: expected 0 to 10000 pixels"},
+        BrokenAsset{"NegativeCutout", "services.json", [](json& j) { j["display"]["cutout"] = -1; },
+                    "services.json: display.cutout: expected 0 to 10000 pixels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConfigLoader, BadJsonAndMissingFilesAreNamed) {
