@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/text_format.h"
 #include "progression/character_info.h"
 
 namespace brawlnova {
@@ -108,10 +109,7 @@ bool ParseShape(const json& node, Shape& shape, const std::map<std::string, Draw
       return error = "a text shape has \"text\" and \"box\": [x, y, w, h]", false;
     shape.kind = Shape::Kind::Text;
     shape.text = node["text"].get<std::string>();
-    for (const auto& [key, value] : fields) {
-      for (size_t at = shape.text.find(key); at != std::string::npos; at = shape.text.find(key, at + value.size()))
-        shape.text.replace(at, key.size(), value);
-    }
+    for (const auto& [key, value] : fields) shape.text = ReplaceAll(shape.text, key, value);
     shape.rect = {n[0], n[1], n[2], n[3]};
     shape.bold = node.value("bold", true);
   } else {

@@ -72,6 +72,31 @@ TEST(TextFormat, NumbersAndFlagsReadAsTheGameWritesThem) {
   EXPECT_STREQ(FormatBool(false), "False");
 }
 
+TEST(TextFormat, ReplaceAllReplacesEachMarkOnceLeftToRight) {
+  struct Case {
+    const char* text;
+    const char* what;
+    const char* with;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"Round %round%", "%round%", "3", "Round 3"},
+                        Case{"%round%%round% of %round%", "%round%", "12", "1212 of 12"},
+                        Case{"no mark", "%round%", "3", "no mark"},
+                        Case{"%round%", "%round%", "%round%!", "%round%!"},  // a replacement is not searched again
+                        Case{"aaaa", "aa", "a", "aa"},
+                        Case{"%round", "%round%", "3", "%round"},
+                        Case{"text", "", "x", "text"},
+                        Case{"", "%round%", "3", ""}}) {
+    EXPECT_EQ(ReplaceAll(c.text, c.what, c.with), c.expected) << c.text << " / " << c.what;
+  }
+  // A text of 20,000 marks, as a language file may hold.
+  std::string marks;
+  for (int i = 0; i < 20000; ++i) marks += "%round% ";
+  const std::string filled = ReplaceAll(marks, "%round%", "10");
+  EXPECT_EQ(filled.size(), 20000u * 3);
+  EXPECT_EQ(filled.substr(0, 9), "10 10 10 ");
+}
+
 std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), {});

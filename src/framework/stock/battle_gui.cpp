@@ -13,6 +13,7 @@
 #include "framework/languages/language_options.h"
 #include "framework/screens/screen_registry.h"
 #include "platform/saturating.h"
+#include "platform/text_format.h"
 #include "platform/ui/component_binder.h"
 
 namespace brawlnova {
@@ -20,13 +21,6 @@ namespace brawlnova {
 namespace {
 
 constexpr float kConcedeDelaySeconds = 3;
-
-std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
-    text.replace(at, what.size(), with);
-  }
-  return text;
-}
 
 void Show(Node* node, bool shown) {
   if (node && node->activeSelf() != shown) node->SetActive(shown);
