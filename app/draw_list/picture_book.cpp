@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/text_format.h"
 #include "progression/character_info.h"
@@ -63,70 +64,93 @@ bool ParseColor(const json& value, Shape& shape, const std::map<std::string, Dra
   return false;
 }
 
+// A number a float holds (a larger one would not convert).
+bool IsFloat(const json& v) { return v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max(); }
+
 bool Numbers(const json& value, size_t count, std::vector<float>& out) {
   if (!value.is_array() || value.size() != count) return false;
   out.clear();
   for (const json& v : value) {
-    if (!v.is_number()) return false;
+    if (!IsFloat(v)) return false;
     out.push_back(v.get<float>());
   }
   return true;
 }
 
+// An optional member of a shape: absent gives the fallback, a value of another
+// type fails with the member's name (".radius: expected a number").
+bool OptionalFloat(const json& node, const char* key, float fallback, float& out, std::string& error) {
+  auto it = node.find(key);
+  if (it == node.end()) return out = fallback, true;
+  if (!IsFloat(*it)) return error = std::string(".") + key + ": expected a number", false;
+  out = it->get<float>();
+  return true;
+}
+
+bool OptionalBool(const json& node, const char* key, bool fallback, bool& out, std::string& error) {
+  auto it = node.find(key);
+  if (it == node.end()) return out = fallback, true;
+  if (!it->is_boolean()) return error = std::string(".") + key + ": expected true or false", false;
+  out = it->get<bool>();
+  return true;
+}
+
 // One shape of a description; `fields` fills "{initials}" and "{number}" in texts.
+// An error starts with the member it is about (".radius: ...") or with ": ".
 bool ParseShape(const json& node, Shape& shape, const std::map<std::string, DrawColor>* kit,
                 const std::map<std::string, std::string>& fields, std::string& error) {
   if (!node.is_object()) {
-    error = "a shape is an object";
+    error = ": a shape is an object";
     return false;
   }
   std::vector<float> n;
   if (node.contains("rect")) {
-    if (!Numbers(node["rect"], 4, n)) return error = "\"rect\" is [x, y, w, h]", false;
+    if (!Numbers(node["rect"], 4, n)) return error = ": \"rect\" is [x, y, w, h]", false;
     shape.kind = Shape::Kind::Rect;
     shape.rect = {n[0], n[1], n[2], n[3]};
-    shape.radius = node.value("radius", 0.0f);
+    if (!OptionalFloat(node, "radius", 0.0f, shape.radius, error)) return false;
   } else if (node.contains("circle")) {
-    if (!Numbers(node["circle"], 3, n)) return error = "\"circle\" is [x, y, radius]", false;
+    if (!Numbers(node["circle"], 3, n)) return error = ": \"circle\" is [x, y, radius]", false;
     shape.kind = Shape::Kind::Circle;
     shape.center = {n[0], n[1]};
     shape.radius = n[2];
   } else if (node.contains("poly")) {
     const json& pts = node["poly"];
-    if (!pts.is_array() || pts.size() < 3) return error = "\"poly\" has at least three points", false;
+    if (!pts.is_array() || pts.size() < 3) return error = ": \"poly\" has at least three points", false;
     shape.kind = Shape::Kind::Polygon;
     for (const json& p : pts) {
-      if (!Numbers(p, 2, n)) return error = "a point is [x, y]", false;
+      if (!Numbers(p, 2, n)) return error = ": a point is [x, y]", false;
       shape.points.push_back({n[0], n[1]});
     }
   } else if (node.contains("line")) {
-    if (!Numbers(node["line"], 4, n)) return error = "\"line\" is [x0, y0, x1, y1]", false;
+    if (!Numbers(node["line"], 4, n)) return error = ": \"line\" is [x0, y0, x1, y1]", false;
     shape.kind = Shape::Kind::Line;
     shape.points = {{n[0], n[1]}, {n[2], n[3]}};
-    shape.width = node.value("width", 0.02f);
+    if (!OptionalFloat(node, "width", 0.02f, shape.width, error)) return false;
   } else if (node.contains("text")) {
     if (!node["text"].is_string() || !Numbers(node.value("box", json()), 4, n))
-      return error = "a text shape has \"text\" and \"box\": [x, y, w, h]", false;
+      return error = ": a text shape has \"text\" and \"box\": [x, y, w, h]", false;
     shape.kind = Shape::Kind::Text;
     shape.text = node["text"].get<std::string>();
     for (const auto& [key, value] : fields) shape.text = ReplaceAll(shape.text, key, value);
     shape.rect = {n[0], n[1], n[2], n[3]};
-    shape.bold = node.value("bold", true);
+    if (!OptionalBool(node, "bold", true, shape.bold, error)) return false;
   } else {
-    error = "a shape is a rect, circle, poly, line or text";
+    error = ": a shape is a rect, circle, poly, line or text";
     return false;
   }
-  shape.square = node.value("square", false);
-  return ParseColor(node.value("color", json("#ffffff")), shape, kit, error);
+  if (!OptionalBool(node, "square", false, shape.square, error)) return false;
+  if (!ParseColor(node.value("color", json("#ffffff")), shape, kit, error)) return error = ".color: " + error, false;
+  return true;
 }
 
 bool ParseShapes(const json& list, std::vector<Shape>& out, const std::map<std::string, DrawColor>* kit,
                  const std::map<std::string, std::string>& fields, std::string& error) {
-  if (!list.is_array()) return error = "a picture is a list of shapes", false;
+  if (!list.is_array()) return error = ": a picture is a list of shapes", false;
   for (size_t i = 0; i < list.size(); ++i) {
     Shape shape;
     if (!ParseShape(list[i], shape, kit, fields, error)) {
-      error = "[" + std::to_string(i) + "]: " + error;
+      error = "[" + std::to_string(i) + "]" + error;
       return false;
     }
     out.push_back(std::move(shape));
@@ -205,6 +229,11 @@ bool PictureBook::Load(const std::string& text, const std::vector<const Characte
       pictures_[name] = std::move(list);
     }
   }
+  for (const char* section : {"materials", "movePoses", "kits"}) {
+    if (root.contains(section) && !root[section].is_object()) {
+      return error = std::string("pictures.json: ") + section + ": expected an object", false;
+    }
+  }
   const json materials = root.value("materials", json::object());
   const json movePoses = root.value("movePoses", json::object());
   const json kits = root.value("kits", json::object());
@@ -213,13 +242,19 @@ bool PictureBook::Load(const std::string& text, const std::vector<const Characte
     materialColour_[stem] = colour.get<std::string>();
   }
   for (const auto& [move, pose] : movePoses.items()) {
-    if (pose.is_string()) movePoses_[move] = pose.get<std::string>();
+    if (!pose.is_string()) return error = "pictures.json: movePoses." + move + ": expected a pose name", false;
+    movePoses_[move] = pose.get<std::string>();
   }
   for (const auto& [model, kit] : kits.items()) {
+    if (!kit.is_object()) return error = "pictures.json: kits." + model + ": expected an object", false;
     KitColours colours;
     for (const auto& [name, value] : kit.items()) {
       if (name == "number") {
-        colours.number = value.is_number_integer() ? value.get<int>() : 0;
+        if (!value.is_number_integer() || value.get<long long>() < std::numeric_limits<int>::min() ||
+            value.get<long long>() > std::numeric_limits<int>::max()) {
+          return error = "pictures.json: kits." + model + ".number: expected a whole number", false;
+        }
+        colours.number = value.get<int>();
         continue;
       }
       Shape probe;

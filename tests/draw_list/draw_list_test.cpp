@@ -311,6 +311,17 @@ TEST(PictureBookLoad, ADamagedDescriptionNamesWhatIsWrong) {
       {R"({"pictures": {"x": [{"blob": 1}]}})", "a shape is a rect, circle, poly, line or text"},
       {R"({"pictures": {"x": [{"poly": [[0, 0], [1, 1]]}]}})", "at least three points"},
       {R"({"portrait": []})", "kits has no entry for model_00"},
+      // A member of the wrong type is refused with its path, never thrown past the loader.
+      {R"({"pictures": {"x": [{"rect": [0, 0, 1, 1], "radius": "round"}]}})", "pictures.json: pictures.x[0].radius: expected a number"},
+      {R"({"pictures": {"x": [{"line": [0, 0, 1, 1], "width": [2]}]}})", "pictures.json: pictures.x[0].width: expected a number"},
+      {R"({"pictures": {"x": [{"text": "A", "box": [0, 0, 1, 1], "bold": 1}]}})", "pictures.json: pictures.x[0].bold: expected true or false"},
+      {R"({"pictures": {"x": [{"rect": [0, 0, 1, 1], "square": "yes"}]}})", "pictures.json: pictures.x[0].square: expected true or false"},
+      {R"({"pictures": {"x": [{"rect": [0, 0, 1e300, 1]}]}})", "pictures.json: pictures.x[0]: \"rect\" is [x, y, w, h]"},
+      {R"({"pictures": {"x": {"rect": [0, 0, 1, 1]}}})", "pictures.json: pictures.x: a picture is a list of shapes"},
+      {R"({"portrait": {"rect": [0, 0, 1, 1]}, "kits": {"model_00": {}}})", "pictures.json: portrait: a picture is a list of shapes"},
+      {R"({"kits": [1, 2]})", "pictures.json: kits: expected an object"},
+      {R"({"kits": {"model_00": {"number": "ten"}}})", "pictures.json: kits.model_00.number: expected a whole number"},
+      {R"({"movePoses": {"Jab": 3}})", "pictures.json: movePoses.Jab: expected a pose name"},
   };
   WindowScreens screens;
   std::vector<const CharacterInfo*> fighters{FightHub::config().characters[0].get()};
