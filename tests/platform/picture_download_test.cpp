@@ -4,10 +4,12 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -149,6 +151,63 @@ TEST(PictureDownload, FailedOrForeignAnswersGiveNoPicture) {
     EXPECT_FALSE(Download(url, &error)) << url;
     EXPECT_FALSE(error.empty()) << url;
   }
+}
+
+// A file address reads only a regular file: a FIFO (whose opening would wait for
+// a writer for ever), a device and a folder are refused at once.
+TEST(PictureDownload, AFileAddressReadsOnlyARegularFile) {
+  TempFolder folder;
+  const std::filesystem::path fifo = folder.path() / "pipe.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directories(folder.path() / "folder.png");
+  for (const std::string& url : {PictureAddress("pipe.png", folder.path()), PictureAddress("folder.png", folder.path()),
+                                 std::string("file:///dev/zero"), std::string("file://localhost/dev/zero")}) {
+    std::string error;
+    EXPECT_FALSE(Download(url, &error)) << url;
+    EXPECT_EQ(error, "not a regular file") << url;
+  }
+  std::string error;
+  EXPECT_FALSE(Download("file://elsewhere/etc/hostname", &error));
+  EXPECT_EQ(error, "not a local file");
+}
+
+// A server that accepts the connection and never answers.
+class StalledServer {
+ public:
+  StalledServer() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    listen(listener_, 4);
+  }
+  ~StalledServer() {
+    if (client_ >= 0) close(client_);
+    close(listener_);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/me.png"; }
+  void Accept() { client_ = accept(listener_, nullptr, nullptr); }
+
+ private:
+  int listener_ = -1, client_ = -1;
+  int port_ = 0;
+};
+
+// Quitting never waits on a download: dropping one whose server has gone silent
+// returns at once, long before the transfer's own time limit.
+TEST(PictureDownload, DroppingADownloadNeverWaitsForItsServer) {
+  StalledServer server;
+  auto download = std::make_unique<PictureDownload>(server.Url());
+  server.Accept();  // the transfer is under way and the server says nothing
+  EXPECT_FALSE(download->done());
+  auto dropped = std::async(std::launch::async, [&download] { download.reset(); });
+  EXPECT_EQ(dropped.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+      << "dropping the download waited for the stalled transfer";
+  dropped.wait();
 }
 
 }  // namespace
