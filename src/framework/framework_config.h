@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,7 @@ namespace brawlnova {
 class FrameworkConfig {
  public:
   float fps = 60;
+  std::uint64_t assetHash = 0;  // digest of the asset files this configuration was read from
   float gameSpeed = 1;
   int roundsToWin = 2;
   float roundTime = 60;

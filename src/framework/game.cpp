@@ -38,6 +38,7 @@ std::unique_ptr<Game> Game::Boot(const GameOptions& options, const GameSetup& se
   game->config = setup.makeConfig ? setup.makeConfig() : std::make_unique<FrameworkConfig>();
   if (!LoadConfig(files, *game->config, error, options.screens)) return nullptr;
   if (setup.loadConfig && !setup.loadConfig(files, *game->config, error)) return nullptr;
+  game->config->assetHash = files.Hash();
   if (options.fps) game->config->fps = *options.fps;
 
   game->dataFolder = ResolveDataFolder(options.dataFolder);

@@ -69,4 +69,17 @@ std::vector<std::string> AssetFiles::PathsUnder(std::string_view prefix) const {
   return paths;
 }
 
+std::uint64_t AssetFiles::Hash() const {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  const auto mix = [&hash](std::string_view bytes) {
+    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    hash = (hash ^ 0xffu) * 0x100000001b3ull;  // ends each part, so "ab"+"c" differs from "a"+"bc"
+  };
+  for (const auto& [path, text] : files_) {
+    mix(path);
+    mix(text);
+  }
+  return hash;
+}
+
 }  // namespace brawlnova

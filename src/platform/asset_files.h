@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -27,6 +28,9 @@ class AssetFiles {
   const std::string* Find(std::string_view path) const;
   // The paths that start with the prefix ("languages/"), in order.
   std::vector<std::string> PathsUnder(std::string_view prefix) const;
+  // A 64-bit digest of every path and text (FNV-1a), the same on every machine;
+  // a replay carries it to tell which asset shaped its fight.
+  std::uint64_t Hash() const;
 
  private:
   std::map<std::string, std::string, std::less<>> files_;
