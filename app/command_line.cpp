@@ -72,12 +72,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (arg == "--autoplay") {
       if (const std::string* v = value()) line.autoplay = *v;
+    } else if (arg == "--replay") {
+      if (const std::string* v = value()) line.replay = *v;
+    } else if (arg == "--verify") {
+      line.verify = true;
+    } else if (arg == "--sync-test") {
+      line.syncTest = true;
     } else if (arg == "--keep-data") {
       line.keepData = true;
     } else {
       line.error = "unknown option \"" + arg + "\"";
     }
     if (!line.error.empty()) break;
+  }
+  if (line.error.empty()) {
+    if (line.verify && !line.replay) line.error = "--verify checks a replay: give it with --replay FILE";
+    else if (line.syncTest && line.autoplay != "fight") line.error = "--sync-test goes with --autoplay fight";
+    else if (line.replay && line.autoplay) line.error = "--replay plays a recorded fight; it does not go with --autoplay";
+    else if (line.replay && line.verify && line.window) line.error = "--verify runs without a window; drop --window";
   }
   return line;
 }
@@ -101,6 +113,13 @@ const char* UsageText() {
          "                   or story (the story to its end); the bot shops after wins\n"
          "  --keep-data      keep the scratch data folder of a league or championship\n"
          "                   autoplay (it is removed at exit otherwise)\n"
+         "  --sync-test      with --autoplay fight: save the fight at every step, roll it\n"
+         "                   back 8 steps and fight them again; report any difference\n"
+         "  --replay FILE    watch a recorded fight (the data folder's replays/ keeps the\n"
+         "                   last 50): Enter pauses, Right steps one frame, Up and Down\n"
+         "                   change the speed (0.25x to 4x), Esc leaves\n"
+         "  --verify         with --replay: fight it again headless; exit 0 when it goes\n"
+         "                   the same, 1 naming the first step that differs\n"
          "  --window         play in a window (mouse, touch, keys, game pads, sound)\n"
          "  --mute           no sound in the window\n"
          "  --status         print the stored state (fighters, experience, coins) and exit\n"

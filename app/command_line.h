@@ -15,6 +15,9 @@ struct CommandLine {
   bool keepData = false;                // --keep-data: keep an autoplay's scratch data folder
   bool window = false;                  // --window: play in an SDL window
   bool mute = false;                    // --mute: no sound in the window
+  std::optional<std::string> replay;    // --replay FILE: play a recorded fight
+  bool verify = false;                  // --verify: re-simulate the replay headless instead
+  bool syncTest = false;                // --sync-test: roll the autoplay fight back at every step
   std::string error;                    // set when the arguments cannot be used
 };
 

@@ -10,6 +10,9 @@
 #include "platform/system_locale.h"
 #include "command_line.h"
 #include "bridge/autoplay_fight.h"
+#include "framework/fight/replay.h"
+#include "framework/stock/battle_gui.h"
+#include "platform/replay_folder.h"
 #include "screens/autoplay/screens_autoplay.h"
 #include "status.h"
 #include "terminal/terminal_app.h"
@@ -49,7 +52,13 @@ int main(int argc, char** argv) {
   // unless --data-dir names one, so the player's own save is never touched. The
   // folder goes at exit unless --keep-data asks to keep it.
   std::optional<std::filesystem::path> scratchFolder;
-  if (screensAutoplay && !line.game.dataFolder) {
+  const bool verifyReplay = line.replay && line.verify;
+  // A number from 1 to 50 with no file of that name picks a kept replay, 1 the newest.
+  const bool numberedReplay = line.replay && !line.replay->empty() && line.replay->size() <= 2 &&
+                              line.replay->find_first_not_of("0123456789") == std::string::npos &&
+                              !std::filesystem::exists(*line.replay) && std::stoi(*line.replay) >= 1 &&
+                              std::stoi(*line.replay) <= ReplayFolder::kKept;
+  if ((screensAutoplay || (verifyReplay && !numberedReplay) || line.syncTest) && !line.game.dataFolder) {
     std::string folder = (std::filesystem::temp_directory_path() / "brawlnova-autoplay-XXXXXX").string();
     if (!mkdtemp(folder.data())) {
       std::cerr << "brawlnova: cannot create a data folder for the autoplay\n";
@@ -77,15 +86,17 @@ int main(int argc, char** argv) {
     return 1;
 #endif
   }
-  if (!line.window && !line.status && !line.autoplay && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
+  if (!line.window && !line.status && !line.autoplay && !verifyReplay &&
+      (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
     std::cerr << "brawlnova: the game runs in a terminal; use --status for a report without one\n";
     return 1;
   }
   // Play and the screens' autoplay start as the program does, at the privacy consent.
-  line.game.consentScene = !line.status && (screensAutoplay || !line.autoplay);
+  line.game.consentScene = !line.status && !line.replay && (screensAutoplay || !line.autoplay);
+  if (line.replay) line.game.adsFill = 0;  // watching a fight again shows no advert
   // A player is spoken to in the system's language until they choose one; the
   // autoplay and the report keep the asset's default, so their lines stay the same.
-  if (!line.status && !line.autoplay) line.game.systemLocale = SystemMessagesLocale();
+  if (!line.status && !line.autoplay && !verifyReplay) line.game.systemLocale = SystemMessagesLocale();
   std::string error;
   std::unique_ptr<Game> game = BootGame(line.game, error);
   if (!game) {
@@ -98,6 +109,31 @@ int main(int argc, char** argv) {
     return code;
   }
   if (line.autoplay) return RunFightAutoplay(*game, line.game.seed.value_or(0), std::cout);
+  if (line.replay) {
+    // A replay file is outside input: any fault in it is one line and exit 1.
+    Replay replay;
+    std::string reason;
+    if (numberedReplay) {
+      const int newest = std::stoi(*line.replay);
+      if (!FindSavedReplay(game->dataFolder, newest, game->log, *line.replay, replay)) {
+        std::cerr << "brawlnova: the data folder " << game->dataFolder.string() << " keeps no replay number " << newest
+                  << " (1 is the newest)\n";
+        return 1;
+      }
+    } else if (!LoadReplayFile(*line.replay, replay, reason)) {
+      std::cerr << "brawlnova: cannot play the replay " << reason << "\n";
+      return 1;
+    }
+    if (verifyReplay) {
+      const ReplayVerdict verdict = VerifyReplay(replay, *game->config);
+      (verdict.ok ? std::cout : std::cerr) << "brawlnova: " << *line.replay << ": " << verdict.message << "\n";
+      return verdict.ok ? 0 : 1;
+    }
+    if (!StartReplayViewer(replay, [] { FightHub::Quit(); }, reason)) {
+      std::cerr << "brawlnova: " << *line.replay << ": " << reason << "\n";
+      return 1;
+    }
+  }
   const std::string notice = game->storage->notice();
   if (line.status) {
     if (!notice.empty()) std::cerr << "brawlnova: " << notice << "\n";

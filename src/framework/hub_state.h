@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "framework/game_mode.h"
 
 namespace brawlnova {
@@ -17,6 +19,7 @@ struct HubState {
   int p2CharacterIndex = 0;
   bool cpuPlayer1 = false;
   bool cpuPlayer2 = true;
+  std::string lastReplayFile;  // the replay of the last fight, empty when none was saved
 };
 
 }  // namespace brawlnova

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/fight_hub.h"
+#include "framework/stock/battle_gui.h"
 #include "bridge/global_info.h"
 #include "framework/services.h"
 #include "framework/story_mode_info.h"
@@ -67,6 +68,7 @@ void StoryModeTextureScreen::PrepareResult() {
     WriteLog("not already got coin");
     if (getCoinButton) getCoinButton->interactable = true;
   }
+  if (watchReplayButton) watchReplayButton->interactable = HasLastReplay();
 }
 
 void StoryModeTextureScreen::UpdateText() {
@@ -179,6 +181,13 @@ void StoryModeTextureScreen::OkGotCoinButtonCallback() {
   Coins().Award(reward);
 }
 
+void StoryModeTextureScreen::WatchReplayButtonCallback() {
+  // Leaving the replay comes back here the way the shops do.
+  std::function<void()> back = BackToResult();
+  std::string error;
+  if (!WatchLastReplay(back, error)) WriteLog("replay cannot be watched: " + error);
+}
+
 void RegisterResultScreen(TemplateRegistry& registry) {
   registry.AddScreenClass<StoryModeTextureScreen>("StoryModeTextureScreen", "StoryModeScreen")
       .NodeField("allPanel", &StoryModeTextureScreen::allPanel)
@@ -192,6 +201,7 @@ void RegisterResultScreen(TemplateRegistry& registry) {
       .ComponentField("getFreeCoinMessageText", "Text", &StoryModeTextureScreen::getFreeCoinMessageText)
       .ComponentField("coinNumberText", "Text", &StoryModeTextureScreen::coinNumberText)
       .ComponentField("getCoinButton", "Button", &StoryModeTextureScreen::getCoinButton)
+      .ComponentField("watchReplayButton", "Button", &StoryModeTextureScreen::watchReplayButton)
       .ComponentField("shopTopBar", "ShopTopBar", &StoryModeTextureScreen::shopTopBar)
       .Setting("isBeforeScreen", &StoryModeTextureScreen::isBeforeScreen)
       .Handler("UpgradeButtonCallback", &StoryModeTextureScreen::UpgradeButtonCallback)
@@ -200,7 +210,8 @@ void RegisterResultScreen(TemplateRegistry& registry) {
       .Handler("FreeCoinButtonCallback", &StoryModeTextureScreen::FreeCoinButtonCallback)
       .Handler("WatchVideoButtonCallback", &StoryModeTextureScreen::WatchVideoButtonCallback)
       .Handler("OkGotCoinButtonCallback", &StoryModeTextureScreen::OkGotCoinButtonCallback)
-      .Handler("CancelButtonCallback", &StoryModeTextureScreen::CancelButtonCallback);
+      .Handler("CancelButtonCallback", &StoryModeTextureScreen::CancelButtonCallback)
+      .Handler("WatchReplayButtonCallback", &StoryModeTextureScreen::WatchReplayButtonCallback);
 }
 
 }  // namespace brawlnova

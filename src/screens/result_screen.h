@@ -23,6 +23,7 @@ class StoryModeTextureScreen : public StoryModeScreen {
   Text* getFreeCoinMessageText = nullptr;
   Text* coinNumberText = nullptr;
   Button* getCoinButton = nullptr;
+  Button* watchReplayButton = nullptr;  // plays the fight again; off when it has no replay
   ShopTopBar* shopTopBar = nullptr;
   bool isBeforeScreen = false;
 
@@ -37,6 +38,7 @@ class StoryModeTextureScreen : public StoryModeScreen {
   virtual void WatchVideoButtonCallback();
   virtual void OkGotCoinButtonCallback();
   virtual void CancelButtonCallback() {}
+  virtual void WatchReplayButtonCallback();
 
  private:
   void PrepareResult();

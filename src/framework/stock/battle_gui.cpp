@@ -12,6 +12,7 @@
 #include "framework/stock/stock_flows.h"
 #include "framework/languages/language_options.h"
 #include "framework/screens/screen_registry.h"
+#include "platform/replay_folder.h"
 #include "platform/saturating.h"
 #include "platform/text_format.h"
 #include "platform/ui/component_binder.h"
@@ -21,6 +22,8 @@ namespace brawlnova {
 namespace {
 
 constexpr float kConcedeDelaySeconds = 3;
+constexpr float kReplaySpeeds[] = {0.25f, 0.5f, 1, 2, 4};
+constexpr int kReplaySpeedCount = 5;
 
 void Show(Node* node, bool shown) {
   if (node && node->activeSelf() != shown) node->SetActive(shown);
@@ -68,6 +71,7 @@ void BattleGUI::OnShow() {
   Show(specialMoveButton1, false);
   Show(specialMoveButton2, false);
   if (messageText) messageText->text.clear();
+  Show(replayControls, false);
 }
 
 bool BattleGUI::StartFight(FightSetup setup) {
@@ -84,7 +88,14 @@ bool BattleGUI::StartFight(FightSetup setup) {
   };
   events.onRoundEnd = [this](FighterInfo* winner, FighterInfo* loser) { OnRoundEnd(winner, loser); };
   events.onMoveStart = [this](int player, const MoveInfo& move) { OnMoveStart(player, move); };
-  events.onGameEnd = [](FighterInfo* winner, FighterInfo* loser) { FightHub::FireGameEnds(winner, loser); };
+  events.onGameEnd = [this](FighterInfo* winner, FighterInfo* loser) {
+    // The fight as it ended, before the game's listeners change the fighters.
+    if (fight_ && recorder_.begun()) {
+      recorder_.AfterStep(*fight_);
+      finishedReplay_ = std::make_unique<Replay>(recorder_.Finish(*fight_));
+    }
+    FightHub::FireGameEnds(winner, loser);
+  };
   std::string error;
   fight_ = Fight::Create(setup, std::move(events), error);
   if (!fight_) {
@@ -96,23 +107,165 @@ bool BattleGUI::StartFight(FightSetup setup) {
 
 void BattleGUI::FixedUpdate() {
   if (!fight_ || fight_->IsOver() || FightHub::IsGamePaused()) return;
+  if (playback_) {
+    ReplayFixedUpdate();
+    return;
+  }
   if (concedingPlayer_ != 0 && fight_->State().phase == FightPhase::Fighting) {
-    FighterInfo* loser = concedingPlayer_ == 1 ? player1.character : player2.character;
-    if (loser) loser->currentLifePoints = 0;
+    KnockOut(concedingPlayer_ == 1 ? player1.character : player2.character, concedingPlayer_);
   }
   StepJoystick();
   StepBurst();
+  StepOnce();
+}
+
+void BattleGUI::StepOnce() {
   const FightState before = fight_->State();
   Fight* fight = fight_.get();
+  if (playback_) playback_->BeforeStep(*fight);
   fight->Step();  // may end the fight and start the next screen
-  if (fight_.get() == fight && !node().destroying()) NoteHits(before, fight_->State());
+  if (fight_.get() != fight || node().destroying()) return;
+  if (playback_) {
+    playback_->AfterStep(*fight);
+  } else {
+    recorder_.AfterStep(*fight);
+  }
+  NoteHits(before, fight_->State());
+}
+
+void BattleGUI::Push(int player, const FightInput& input) {
+  recorder_.Input(*fight_, player, input);
+  fight_->PushInput(player, input);
+}
+
+void BattleGUI::KnockOut(FighterInfo* fighter, int player) {
+  if (!fighter || fighter->currentLifePoints <= 0) return;
+  if (fight_) recorder_.KnockOut(*fight_, player);
+  fighter->currentLifePoints = 0;
+}
+
+void BattleGUI::SaveReplay() {
+  if (!finishedReplay_ || playback_) return;
+  Game& game = Game::Current();
+  std::string error;
+  const std::filesystem::path file = ReplayFolder(game.dataFolder).Save(EncodeReplay(*finishedReplay_), error);
+  finishedReplay_.reset();
+  game.hub.lastReplayFile = file.string();
+  if (file.empty()) game.log.Write("replay not saved: " + error);
+}
+
+// ---- replays ----
+
+bool BattleGUI::StartReplay(std::unique_ptr<ReplayPlayback> playback, std::function<void()> onLeave) {
+  playback_ = std::move(playback);
+  onReplayLeave_ = std::move(onLeave);
+  ReplayPlayback* p = playback_.get();
+  FightEvents events;
+  events.onGameBegin = [this, p](FighterInfo& p1, FighterInfo& p2, const StageOptions* stage) {
+    p->ApplyAtGameBegin();
+    player1.character = &p1;
+    player2.character = &p2;
+    for (BattleGUIPlayer* record : {&player1, &player2}) {
+      record->targetLife = record->totalLife = static_cast<float>(record->character->lifePoints);
+    }
+    if (stage) FightHub::PlayMusic(stage->music);
+    isRunning = true;
+  };
+  events.onGameEnd = [this](FighterInfo*, FighterInfo*) { isRunning = false; };
+  std::string error;
+  fight_ = Fight::Create(playback_->Setup(), std::move(events), error);
+  if (!fight_) {
+    Game::Current().log.Write("the replay cannot start: " + error);
+    playback_.reset();
+    return false;
+  }
+  Show(controllerLayout, false);
+  Show(developerButtons, false);
+  Show(replayControls, true);
+  Show(keyLegend, false);
+  ShowReplayStatus();
+  return true;
+}
+
+float BattleGUI::replaySpeed() const { return kReplaySpeeds[replaySpeedIndex_]; }
+
+void BattleGUI::ReplayFixedUpdate() {
+  // Steps at the chosen speed: a quarter speed runs one step every fourth call.
+  if (replayPaused_ || fight_->IsOver()) return;
+  replayCredit_ += replaySpeed();
+  while (replayCredit_ >= 1 && fight_ && !fight_->IsOver()) {
+    replayCredit_ -= 1;
+    StepOnce();
+  }
+}
+
+void BattleGUI::ReplayInput() {
+  MenuInput& input = engine()->menuInput();
+  while (input.Take(MenuKey::Confirm)) ReplayPauseCallback();
+  while (input.Take(MenuKey::Right)) ReplayStepCallback();
+  while (input.Take(MenuKey::Up)) ReplayFasterCallback();
+  while (input.Take(MenuKey::Down)) ReplaySlowerCallback();
+  for (int button = 1; button <= kActionButtons; ++button) {
+    while (input.TakeAction(button)) {
+    }
+  }
+  if (input.Take(MenuKey::Cancel)) ReplayLeaveCallback();
+}
+
+void BattleGUI::ReplayPauseCallback() {
+  if (!playback_) return;
+  replayPaused_ = !replayPaused_;
+  replayCredit_ = 0;
+  ShowReplayStatus();
+}
+
+void BattleGUI::ReplayStepCallback() {
+  if (!playback_ || !fight_) return;
+  replayPaused_ = true;
+  replayCredit_ = 0;
+  if (!fight_->IsOver()) StepOnce();
+  ShowReplayStatus();
+}
+
+void BattleGUI::ReplaySlowerCallback() {
+  if (!playback_) return;
+  replaySpeedIndex_ = std::max(0, replaySpeedIndex_ - 1);
+  ShowReplayStatus();
+}
+
+void BattleGUI::ReplayFasterCallback() {
+  if (!playback_) return;
+  replaySpeedIndex_ = std::min(kReplaySpeedCount - 1, replaySpeedIndex_ + 1);
+  ShowReplayStatus();
+}
+
+void BattleGUI::ReplayLeaveCallback() {
+  if (!playback_) return;
+  // The callback may destroy this HUD: it is taken out first and run last.
+  std::function<void()> leave = std::move(onReplayLeave_);
+  onReplayLeave_ = nullptr;
+  if (leave) leave();
+}
+
+void BattleGUI::ShowReplayStatus() {
+  if (!replayStatusText || !playback_ || !fight_) return;
+  const LanguageOptions* language = currentLanguage;
+  if (!language) return;
+  char speed[16];
+  std::snprintf(speed, sizeof speed, "%g", static_cast<double>(replaySpeed()));
+  const std::string& pattern = fight_->IsOver() ? language->replayOver
+                               : replayPaused_   ? language->replayPaused
+                                                 : language->replayPlaying;
+  std::string text = ReplaceAll(pattern, "%speed%", speed);
+  text = ReplaceAll(text, "%step%", std::to_string(fight_->State().step));
+  replayStatusText->text = ReplaceLineBreaks(text);
 }
 
 void BattleGUI::StepBurst() {
   // A key's burst over, the fighter goes back to what the joystick holds.
   if (burstSteps_ > 0 && --burstSteps_ == 0) {
     burstDirection_ = 0;
-    fight_->PushInput(1, FightInput::Hold(static_cast<FightDirection>(stickDirection_)));
+    Push(1, FightInput::Hold(static_cast<FightDirection>(stickDirection_)));
   }
   if (arenaView && arenaView->hit.stepsLeft > 0) --arenaView->hit.stepsLeft;
 }
@@ -151,6 +304,13 @@ void BattleGUI::NoteHits(const FightState& before, const FightState& after) {
 }
 
 void BattleGUI::Update() {
+  if (playback_) {
+    ReplayInput();
+    if (!playback_) return;
+    ShowReplayStatus();
+    Refresh();
+    return;
+  }
   KeyboardInput();
   UpdateSpecialMoveButtons();
   Refresh();
@@ -182,22 +342,26 @@ void BattleGUI::KeyBurst(int direction) {
                     ? std::max(burstSteps_, StepsFor(walkRepeatSeconds, fps))
                     : StepsFor(walkBurstSeconds, fps);
   burstDirection_ = direction;
-  fight_->PushInput(1, FightInput::Hold(static_cast<FightDirection>(direction)));
+  Push(1, FightInput::Hold(static_cast<FightDirection>(direction)));
 }
 
 void BattleGUI::HoldDirection(int direction) {
-  if (!fight_ || direction < 0 || direction > 3) return;
+  if (!fight_ || playback_ || direction < 0 || direction > 3) return;
   burstSteps_ = 0;
   burstDirection_ = 0;
-  fight_->PushInput(1, FightInput::Hold(static_cast<FightDirection>(direction)));
+  Push(1, FightInput::Hold(static_cast<FightDirection>(direction)));
 }
 
 void BattleGUI::PressButton(int button) {
-  if (!fight_ || button < 1 || button > 8) return;
-  fight_->PushInput(1, FightInput::Press(static_cast<ButtonPress>(button - 1)));
+  if (!fight_ || playback_ || button < 1 || button > 8) return;
+  Push(1, FightInput::Press(static_cast<ButtonPress>(button - 1)));
 }
 
 void BattleGUI::PauseButtonCallback() {
+  if (playback_) {
+    ReplayPauseCallback();
+    return;
+  }
   if (FightHub::IsGamePaused()) return;
   FightHub::PauseGame(true);
   if (FightHub::IsGamePaused()) FightHub::ShowScreen(Config().gameGUI.pauseScreen);
@@ -222,12 +386,14 @@ void BattleGUI::UpdateSpecialMoveButtons() {
 }
 
 void BattleGUI::PressToWin() {
-  if (player2.character) player2.character->currentLifePoints = 0;
+  if (playback_) return;
+  KnockOut(player2.character, 2);
   Concede(2);
 }
 
 void BattleGUI::PressToLose() {
-  if (player1.character) player1.character->currentLifePoints = 0;
+  if (playback_) return;
+  KnockOut(player1.character, 1);
   Concede(1);
 }
 
@@ -342,6 +508,7 @@ void BattleGUI::OnGameBegin(FighterInfo& p1, FighterInfo& p2, const StageOptions
   }
   if (stage) FightHub::PlayMusic(stage->music);
   isRunning = true;
+  if (fight_) recorder_.Begin(*fight_, Config(), static_cast<int>(FightHub::gameMode()));
 }
 
 void BattleGUI::OnRoundEnd(FighterInfo* winner, FighterInfo* loser) {
@@ -351,6 +518,7 @@ void BattleGUI::OnRoundEnd(FighterInfo* winner, FighterInfo* loser) {
 void BattleGUI::OnMoveStart(int player, const MoveInfo& move) { Raise(Game::Current().hooks.moveStart, player, move); }
 
 void BattleGUI::OnGameEnd(FighterInfo* winner, FighterInfo* loser) {
+  SaveReplay();
   isRunning = false;
   if (controllerLayout) controllerLayout->SetActive(false);
   if (const auto& route = Game::Current().hooks.afterFight) {
@@ -424,6 +592,53 @@ void InstallFightScene(Game& game) {
   };
 }
 
+bool StartReplayViewer(const Replay& replay, std::function<void()> onLeave, std::string& error) {
+  Game& game = Game::Current();
+  std::unique_ptr<ReplayPlayback> playback = ReplayPlayback::Create(replay, *game.config, error);
+  if (!playback) return false;
+  FightHub::EndGame();
+  FightHub::HideScreen(FightHub::currentScreen());
+  ScreenHub& h = game.screens;
+  Component* component = nullptr;
+  std::unique_ptr<Node> node;
+  if (const ScreenTemplate* hud = game.config->gameGUI.battleGUI) {
+    node = GameTemplateRegistry().Instantiate(*hud, game.config->gameGUI.fonts, &component);
+  }
+  auto* gui = dynamic_cast<BattleGUI*>(component);
+  if (!gui) {
+    node = std::make_unique<Node>("BattleGUI");
+    node->AddComponent<RectTransform>();
+    gui = node->AddComponent<BattleGUI>();
+  }
+  Node* parent = h.canvas && !h.canvas->destroying() ? h.canvas : &game.engine.sceneRoot();
+  parent->Adopt(std::move(node));
+  // The next screen's start clears the HUD as it clears a fight's.
+  h.fightSceneShown = true;
+  gui->OnShow();
+  if (!gui->StartReplay(std::move(playback), std::move(onLeave))) {
+    error = "the replay's fight cannot start";
+    gui->node().Destroy();
+    h.fightSceneShown = false;
+    return false;
+  }
+  return true;
+}
+
+bool HasLastReplay() { return Game::HasCurrent() && !Game::Current().hub.lastReplayFile.empty(); }
+
+bool WatchLastReplay(std::function<void()> onLeave, std::string& error) {
+  if (!HasLastReplay()) {
+    error = "the last fight has no replay";
+    return false;
+  }
+  Replay replay;
+  if (!LoadReplayFile(Game::Current().hub.lastReplayFile, replay, error)) {
+    Game::Current().log.Write("replay skipped: " + error);
+    return false;
+  }
+  return StartReplayViewer(replay, std::move(onLeave), error);
+}
+
 void RegisterBattleGUI(TemplateRegistry& registry) {
   ComponentBinder<ArenaView>(registry, "ArenaView");
   ComponentBinder<VirtualJoystick>(registry, "VirtualJoystick")
@@ -446,6 +661,9 @@ void RegisterBattleGUI(TemplateRegistry& registry) {
       .ComponentField("messageText", "Text", &BattleGUI::messageText)
       .ComponentField("arenaView", "ArenaView", &BattleGUI::arenaView)
       .ComponentField("joystick", "VirtualJoystick", &BattleGUI::joystick)
+      .ComponentField("replayStatusText", "Text", &BattleGUI::replayStatusText)
+      .NodeField("replayControls", &BattleGUI::replayControls)
+      .NodeField("keyLegend", &BattleGUI::keyLegend)
       .NodeField("controllerLayout", &BattleGUI::controllerLayout)
       .NodeField("specialMoveButton1", &BattleGUI::specialMoveButton1)
       .NodeField("specialMoveButton2", &BattleGUI::specialMoveButton2)
@@ -459,7 +677,12 @@ void RegisterBattleGUI(TemplateRegistry& registry) {
       .Handler("PressToLose", &BattleGUI::PressToLose)
       .Handler("HoldDirection", &BattleGUI::HoldDirection)
       .Handler("PressButton", &BattleGUI::PressButton)
-      .Handler("PauseButtonCallback", &BattleGUI::PauseButtonCallback);
+      .Handler("PauseButtonCallback", &BattleGUI::PauseButtonCallback)
+      .Handler("ReplayPauseCallback", &BattleGUI::ReplayPauseCallback)
+      .Handler("ReplayStepCallback", &BattleGUI::ReplayStepCallback)
+      .Handler("ReplaySlowerCallback", &BattleGUI::ReplaySlowerCallback)
+      .Handler("ReplayFasterCallback", &BattleGUI::ReplayFasterCallback)
+      .Handler("ReplayLeaveCallback", &BattleGUI::ReplayLeaveCallback);
 }
 
 }  // namespace brawlnova

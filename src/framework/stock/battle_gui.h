@@ -1,7 +1,10 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <cstdint>
 #include <string>
+
+#include "framework/fight/replay.h"
 
 #include "framework/screens/game_screen.h"
 #include "framework/stock/arena_view.h"
@@ -52,6 +55,10 @@ class BattleGUI : public GameScreen {
   Text* timerText = nullptr;
   Text* messageText = nullptr;
   ArenaView* arenaView = nullptr;
+  // Shown instead of controllerLayout while a replay plays: its state and controls.
+  Node* replayControls = nullptr;
+  Text* replayStatusText = nullptr;
+  Node* keyLegend = nullptr;  // the fight's keys, hidden while a replay plays
   // Walks and guards player 1 while it is dragged (see JoystickDirection).
   VirtualJoystick* joystick = nullptr;
   bool showDeveloperButtons = false;
@@ -70,6 +77,21 @@ class BattleGUI : public GameScreen {
   // Creates the fight; false (logged) when the setup cannot make one.
   bool StartFight(FightSetup setup);
   Fight* fight() const { return fight_.get(); }
+
+  // Plays a recorded fight instead: no game event is raised and nothing is
+  // stored; `onLeave` runs when the player leaves it.
+  bool StartReplay(std::unique_ptr<ReplayPlayback> playback, std::function<void()> onLeave);
+  bool replaying() const { return playback_ != nullptr; }
+  bool replayPaused() const { return replayPaused_; }
+  float replaySpeed() const;
+  // Replay controls: pause or go on, one step (pausing), slower, faster, leave.
+  void ReplayPauseCallback();
+  void ReplayStepCallback();
+  void ReplaySlowerCallback();
+  void ReplayFasterCallback();
+  void ReplayLeaveCallback();
+  // The replay of the fight so far, recorded as it is played.
+  const ReplayRecorder& recorder() const { return recorder_; }
 
   // The fight's events: each keeps the HUD's records and raises the game's
   // listeners (GameHooks); a decided fight then takes the afterFight route.
@@ -97,6 +119,13 @@ class BattleGUI : public GameScreen {
 
  private:
   void Concede(int player);
+  void Push(int player, const FightInput& input);
+  void KnockOut(FighterInfo* fighter, int player);
+  void SaveReplay();
+  void ReplayInput();
+  void ReplayFixedUpdate();
+  void ShowReplayStatus();
+  void StepOnce();
   void KeyboardInput();
   void KeyBurst(int direction);
   void StepBurst();
@@ -113,6 +142,13 @@ class BattleGUI : public GameScreen {
   int stickDirection_ = 0;  // the direction the joystick holds
   std::array<int, 2> poseSteps_{};
   std::array<FighterPose, 2> lastPose_{};
+  ReplayRecorder recorder_;
+  std::unique_ptr<Replay> finishedReplay_;  // the whole fight, saved at game end
+  std::unique_ptr<ReplayPlayback> playback_;
+  std::function<void()> onReplayLeave_;
+  bool replayPaused_ = false;
+  int replaySpeedIndex_ = 2;  // into the speeds 0.25x, 0.5x, 1x, 2x, 4x
+  float replayCredit_ = 0;    // steps owed at the replay's speed
 };
 
 // Rounds won out of those needed, as filled and open marks ("●○").
@@ -126,5 +162,13 @@ BattleGUI* CurrentBattleGUI();
 // it destroys both.
 class Game;
 void InstallFightScene(Game& game);
+
+// Shows the battle HUD over nothing and plays the replay on it; false with the
+// reason when the replay does not fit this game's configuration.
+bool StartReplayViewer(const Replay& replay, std::function<void()> onLeave, std::string& error);
+// The same for the replay of the last fight; false with the reason (logged as
+// skipped when its file is damaged).
+bool WatchLastReplay(std::function<void()> onLeave, std::string& error);
+bool HasLastReplay();
 
 }  // namespace brawlnova
