@@ -170,6 +170,59 @@ TEST_F(BotFixture, SingleMoveBotWalksInAndPlaysOnlyItsMove) {
   EXPECT_GT(presses, 0);
 }
 
+// Series of ten fights with `wins` won by player 1, each `seconds` long, and
+// player 1's hits split between two moves.
+MatchupResult Series(int wins, double seconds, int firstHits = 0, int secondHits = 0) {
+  MatchupResult r;
+  r.matchup.sides[0].player = Player::Mixed;
+  r.moveNames = {"Jab", "Slide"};
+  r.fights.resize(10);
+  for (int i = 0; i < 10; ++i) {
+    FightRecord& f = r.fights[static_cast<size_t>(i)];
+    f.winner = i < wins ? 1 : 2;
+    f.finished = true;
+    f.steps = static_cast<std::int64_t>(seconds * 60);
+  }
+  r.fights[0].moves[0][0].hits = firstHits;
+  r.fights[0].moves[0][1].hits = secondHits;
+  return r;
+}
+
+TEST(LabChecks, EachTargetHoldsAtItsThresholdAndFailsJustPastIt) {
+  TargetSeries series;
+  series.singles = {0};
+  series.storyEasy = 1;
+  series.storyNormal = 2;
+  series.hardVsEasy = 3;
+  series.mixed = {1, 2};
+  struct Case {
+    const char* what;
+    int single, easy, normal, hardOverEasy;  // wins of ten
+    double seconds;
+    int jabHits, slideHits;
+    std::vector<bool> holds;  // single, easy, normal, hard, Jab share, Slide share, median
+  };
+  const Case cases[] = {
+      {"at the thresholds", 2, 6, 4, 8, 25, 5, 95, {true, true, true, true, true, true, true}},
+      {"just past them", 3, 5, 3, 7, 24.9, 4, 96, {false, false, false, false, false, true, false}},
+      {"the longest median", 0, 10, 10, 10, 60, 50, 50, {true, true, true, true, true, true, true}},
+      {"too long", 0, 10, 10, 10, 60.5, 50, 50, {true, true, true, true, true, true, false}},
+  };
+  for (const Case& c : cases) {
+    // The mixed series carry the hits once, so each move's share is what the case gives.
+    const std::vector<MatchupResult> results = {Series(c.single, 40), Series(c.easy, c.seconds, c.jabHits, c.slideHits),
+                                                Series(c.normal, c.seconds), Series(c.hardOverEasy, 40)};
+    const std::vector<Check> checks = JudgeFights(series, results, 60);
+    ASSERT_EQ(checks.size(), c.holds.size()) << c.what;
+    for (size_t i = 0; i < checks.size(); ++i) {
+      EXPECT_EQ(checks[i].holds, c.holds[i]) << c.what << ": " << checks[i].target << " measured " << checks[i].measured;
+    }
+  }
+  EXPECT_TRUE(JudgeFirstUpgrade(5).holds);
+  EXPECT_FALSE(JudgeFirstUpgrade(6).holds);
+  EXPECT_FALSE(JudgeFirstUpgrade(std::nullopt).holds);
+}
+
 TEST(LabRun, ResultsDoNotDependOnTheThreadCount) {
   std::string error;
   auto lab = Lab::Create({}, error);
