@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include "lab/report.h"
 
@@ -103,6 +104,29 @@ bool PrintChecks(std::ostream& out, const std::vector<Check>& checks) {
   const long held = std::count_if(checks.begin(), checks.end(), [](const Check& c) { return c.holds; });
   out << held << " of " << checks.size() << " targets hold\n";
   return all;
+}
+
+}  // namespace brawlnova::lab
+
+namespace brawlnova::lab {
+
+bool WriteChecksCsv(const std::filesystem::path& folder, const std::vector<Check>& checks, std::string& error) {
+  std::ofstream file(folder / "checks.csv");
+  if (!file) {
+    error = "cannot write " + (folder / "checks.csv").string();
+    return false;
+  }
+  auto quoted = [](const std::string& text) {
+    std::string q = "\"";
+    for (char c : text) {
+      if (c == '"') q += '"';
+      q += c;
+    }
+    return q + "\"";
+  };
+  file << "target,measured,holds\n";
+  for (const Check& c : checks) file << quoted(c.target) << "," << quoted(c.measured) << "," << (c.holds ? 1 : 0) << "\n";
+  return true;
 }
 
 }  // namespace brawlnova::lab

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -39,5 +40,7 @@ Band MedianBand(std::vector<double> values);
 
 // Prints each check as "holds" or "FAILS" with its target and measurement; true when all hold.
 bool PrintChecks(std::ostream& out, const std::vector<Check>& checks);
+// The same as checks.csv in `folder`; false with a message when it cannot be written.
+bool WriteChecksCsv(const std::filesystem::path& folder, const std::vector<Check>& checks, std::string& error);
 
 }  // namespace brawlnova::lab

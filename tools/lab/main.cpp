@@ -262,5 +262,9 @@ int main(int argc, char** argv) {
   checks.push_back(JudgeFirstUpgrade(firstUpgrade));
   std::cout << "Targets\n";
   const bool all = PrintChecks(std::cout, checks);
+  if (args.out && !WriteChecksCsv(*args.out, checks, error)) {
+    std::cerr << "brawlnova-lab: " << error << "\n";
+    return 2;
+  }
   return args.check ? (all ? 0 : 1) : 0;
 }
