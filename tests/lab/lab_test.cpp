@@ -99,7 +99,7 @@ TEST_F(BotFixture, MixedBotGuardsTwelveStepsAfterAnAttackStarts) {
     std::optional<int> guardAt;
     for (int step = 0; step < 80 && !guardAt; ++step) {
       // Out of reach of its own moves, so walking in is all it does until the attack.
-      FightState state = Fighting(step, 2.0f);
+      FightState state = Fighting(step, 3.0f);
       if (step >= attackAt) {
         state.fighters[1].action = FighterAction::Attacking;
         state.fighters[1].move = &opponentAttack;
@@ -152,7 +152,7 @@ TEST_F(BotFixture, SingleMoveBotWalksInAndPlaysOnlyItsMove) {
   bot.Begin(self, 1, 3, 60);
   int presses = 0;
   for (int step = 0; step < 200; ++step) {
-    // It is player 2 here; the distance closes from 3 to 1.
+    // It is player 2 here; the fighters close in from 3 apart to 1, 0.3 between their bodies.
     FightState state = Fighting(step, 3.0f - step * 0.01f);
     BotInputs inputs;
     bot.Act(state, inputs);
@@ -160,7 +160,7 @@ TEST_F(BotFixture, SingleMoveBotWalksInAndPlaysOnlyItsMove) {
       const FightInput& input = inputs.items[static_cast<size_t>(i)];
       if (input.kind == FightInput::Kind::Press) {
         EXPECT_EQ(input.button, ButtonPress::Button3);
-        EXPECT_LE(3.0f - step * 0.01f, 1.8f + 1e-4f) << "pressed out of reach";
+        EXPECT_LE(3.0f - step * 0.01f - Fight::kBodyWidth, 1.8f + 1e-4f) << "pressed out of reach";
         ++presses;
       } else {
         EXPECT_EQ(input.direction, FightDirection::Forward);

@@ -11,6 +11,9 @@ int TotalFrames(const MoveInfo& move) {
   return std::max(0, move.startUpFrames) + std::max(1, move.activeFrames) + std::max(0, move.recoveryFrames);
 }
 
+// The room between the two bodies, which a move's range is measured across.
+float Gap(const FighterState& a, const FighterState& b) { return std::max(0.0f, std::fabs(a.x - b.x) - Fight::kBodyWidth); }
+
 bool Stunned(const FighterState& f) {
   return f.action == FighterAction::HitStun || f.action == FighterAction::BlockStun;
 }
@@ -33,7 +36,7 @@ void SingleMoveBot::Act(const FightState& state, BotInputs& out) {
   const FighterState& opponent = state.fighters[static_cast<size_t>(1 - side_)];
   const LabMove& move = self_->moves[static_cast<size_t>(move_)];
   if (me.action == FighterAction::Attacking || Stunned(me)) return;
-  if (std::fabs(me.x - opponent.x) <= move.info->range && me.gauge >= static_cast<float>(move.info->gaugeUsage)) {
+  if (Gap(me, opponent) <= move.info->range && me.gauge >= static_cast<float>(move.info->gaugeUsage)) {
     out.Add(FightInput::Press(move.button));
   }
 }
@@ -89,10 +92,10 @@ void MixedBot::Hold(FightDirection direction, BotInputs& out) {
 // recovering or reeling, a special when the gauge pays for the one it saves
 // for, else jabs and crosses up close (the moves on the jab and cross buttons)
 // with now and then another move, and from a little further a poke.
-int MixedBot::Choose(const FighterState& me, const FighterState& opponent, float distance) {
+int MixedBot::Choose(const FighterState& me, const FighterState& opponent, float gap) {
   const std::vector<LabMove>& moves = self_->moves;
   auto reaches = [&](const LabMove& m) {
-    return m.info->range >= distance && me.gauge >= static_cast<float>(m.info->gaugeUsage);
+    return m.info->range >= gap && me.gauge >= static_cast<float>(m.info->gaugeUsage);
   };
   auto stronger = [&](int a, int b) { return b < 0 || moves[static_cast<size_t>(a)].info->damage > moves[static_cast<size_t>(b)].info->damage; };
   const bool open = (opponent.action == FighterAction::Attacking && opponent.movePhase == MovePhase::Recovery) ||
@@ -158,11 +161,11 @@ void MixedBot::Act(const FightState& state, BotInputs& out) {
   }
   const FighterState& me = view.fighters[static_cast<size_t>(side_)];
   const FighterState& opponent = view.fighters[static_cast<size_t>(1 - side_)];
-  const float distance = std::fabs(me.x - opponent.x);
+  const float gap = Gap(me, opponent);
 
   const bool threatened = opponent.action == FighterAction::Attacking && opponent.move &&
                           (opponent.movePhase == MovePhase::StartUp || opponent.movePhase == MovePhase::Active) &&
-                          distance <= opponent.move->range + kThreatMargin;
+                          gap <= opponent.move->range + kThreatMargin;
   if (threatened) {
     Hold(FightDirection::Guard, out);
     return;
@@ -170,7 +173,7 @@ void MixedBot::Act(const FightState& state, BotInputs& out) {
   if (held_ == FightDirection::Guard) Hold(FightDirection::Neutral, out);
   if (now_ < busyUntil_ || me.action == FighterAction::Attacking || Stunned(me)) return;
 
-  const int move = CanPress() ? Choose(me, opponent, distance) : -1;
+  const int move = CanPress() ? Choose(me, opponent, gap) : -1;
   if (move >= 0) {
     const LabMove& m = self_->moves[static_cast<size_t>(move)];
     Pressed();
@@ -179,7 +182,7 @@ void MixedBot::Act(const FightState& state, BotInputs& out) {
     if (m.special) PickSpecial();
     return;
   }
-  Hold(distance > closeRange_ * 0.9f ? FightDirection::Forward : FightDirection::Neutral, out);
+  Hold(gap > closeRange_ * 0.9f ? FightDirection::Forward : FightDirection::Neutral, out);
 }
 
 }  // namespace brawlnova::lab

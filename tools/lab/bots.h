@@ -85,7 +85,7 @@ class MixedBot final : public Bot {
   bool CanPress() const;
   void Pressed();
   void Hold(FightDirection direction, BotInputs& out);
-  int Choose(const FighterState& me, const FighterState& opponent, float distance);
+  int Choose(const FighterState& me, const FighterState& opponent, float gap);
   void PickSpecial();
 
   const PreparedFighter* self_ = nullptr;

@@ -322,12 +322,16 @@ FightRecord PlayFight(const PreparedFighter& first, const PreparedFighter& secon
       if (taken <= 0 || after.round != before.round) continue;
       const size_t a = 1 - d;
       record.damage[a] += taken;
-      const MoveInfo* move = after.fighters[a].move ? after.fighters[a].move : before.fighters[a].move;
+      // The fight reports the last hit; of two landing in one step, the other is the attacker's current move.
+      const FightHit& hit = after.lastHit;
+      const bool reported = hit.step == after.step && hit.attacker == static_cast<int>(a) + 1 && hit.move;
+      const MoveInfo* move =
+          reported ? hit.move : after.fighters[a].move ? after.fighters[a].move : before.fighters[a].move;
       const int m = index[a].Of(move);
       if (m < 0) continue;
       MoveTally& tally = record.moves[a][static_cast<size_t>(m)];
       const FighterAction hurt = after.fighters[d].action;
-      if (hurt == FighterAction::BlockStun || hurt == FighterAction::Guarding) {
+      if (reported ? hit.blocked : hurt == FighterAction::BlockStun || hurt == FighterAction::Guarding) {
         ++tally.blocked;
       } else {
         ++tally.hits;
