@@ -87,6 +87,7 @@ void BuildMainScene(Game& game, Node& root) {
   fadeNode->AddComponent<RectTransform>();
   hub.fade = fadeNode->AddComponent<Image>();
   hub.fade->color = Color{0, 0, 0, 0};
+  hub.fade->hidesControls = false;
   Image* fade = hub.fade;
   fadeNode->AddComponent<HubReference>()->onDestroy = [&hub, fade] {
     if (hub.fade == fade) hub.fade = nullptr;
@@ -167,6 +168,7 @@ void StartScreens(Game& game) {
   Engine& engine = game.engine;
   game.screens.events = std::make_unique<EventSystem>(engine);
   EventSystem* events = game.screens.events.get();
+  events->holdInput = [&hub = game.screens] { return hub.fadingOut && hub.runner && hub.transition != 0; };
   engine.renderers.push_back([events] { events->Layout(); });
   engine.RegisterScene(kMainScene, [&game](Node& root) { BuildMainScene(game, root); });
   const std::string& first = game.screens.firstScene;
@@ -224,14 +226,17 @@ void FightHub::StartScreen(const ScreenTemplate* screenTemplate, const std::stri
     EndGame();
     HideScreen(currentScreen());
     ShowScreen(screenTemplate, nextScreenAction);
+    Hub().fadingOut = false;
   };
   if (hub.runner && hub.transition) hub.runner->StopRoutine(hub.transition);
   hub.transition = 0;
+  hub.fadingOut = false;
   if (fadeTime <= 0 || !hub.runner || !hub.runner->isActiveAndEnabled()) {
     SetFade(0);
     change();
     return;
   }
+  hub.fadingOut = true;
   hub.transition = hub.runner->StartRoutine(hub.runner->Transition(fadeTime / 2, fadeTime / 2, change));
 }
 
@@ -244,6 +249,7 @@ void FightHub::SwitchScreen(const ScreenTemplate* screenTemplate, float fadeInTi
   ScreenHub& hub = Hub();
   if (hub.runner && hub.transition) hub.runner->StopRoutine(hub.transition);
   hub.transition = 0;
+  hub.fadingOut = false;
   if (!keepFight) EndGame();
   HideScreen(currentScreen());
   ShowScreen(screenTemplate, std::move(nextScreenAction));
@@ -301,6 +307,7 @@ void FightHub::StartGame(float fadeTime) {
   };
   if (hub.runner && hub.transition) hub.runner->StopRoutine(hub.transition);
   hub.transition = 0;
+  hub.fadingOut = false;
   if (fadeTime <= 0 || !hub.runner || !hub.runner->isActiveAndEnabled()) {
     SetFade(0);
     begin();

@@ -34,6 +34,7 @@ struct ScreenHub {
   HubRunner* runner = nullptr;
   Image* fade = nullptr;  // a full-screen black image over everything; alpha is the fade
   RoutineId transition = 0;
+  bool fadingOut = false;  // the transition has not yet replaced the screen: input waits for the next one
 
   struct DelayedAction {
     std::function<void()> action;

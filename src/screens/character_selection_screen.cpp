@@ -148,6 +148,15 @@ void DefaultCharacterSelectionScreen::DoFixedUpdate() {
         cancelSound);
     return;
   }
+  // With no panel up the highlight is the cursor's portrait (a closed panel gives it back).
+  if (e->eventSystem) {
+    Selectable* selected = e->eventSystem->selected();
+    const int hover = GetHoverIndex(CursorPlayer() == 2 ? 2 : 1);
+    if ((!selected || !EventSystem::IsShown(*selected)) && hover >= 0 && hover < static_cast<int>(characters.size()) &&
+        characters[static_cast<size_t>(hover)]) {
+      e->eventSystem->SetSelected(characters[static_cast<size_t>(hover)]->node().GetComponent<Selectable>());
+    }
+  }
   // One keyboard or pad drives the player whose turn it is, whatever the mode.
   MenuInput& input = e->menuInput();
   while (std::optional<MenuKey> key = input.TakeNext()) {

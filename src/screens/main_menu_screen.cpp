@@ -165,7 +165,6 @@ void DefaultMainMenuScreen::OnShow() {
 
 void DefaultMainMenuScreen::DoFixedUpdate() {
   MainMenuScreen::DoFixedUpdate();
-  ScreenNavigation::DefaultNavigationSystem(this, selectSound, moveCursorSound, {}, cancelSound);
   UpdateSignInLabel();  // the sign-in answer comes on a later frame
   if (!initDBManager && Coins().IsReady() &&
       !playerVariable->CheckEnableKey(playerVariable->selectLanguageForTheFirstTimeKey)) {
@@ -182,6 +181,8 @@ void DefaultMainMenuScreen::DoFixedUpdate() {
       }
     }
   }
+  // After the buttons show, so keys pressed while the menu faded in reach them.
+  ScreenNavigation::DefaultNavigationSystem(this, selectSound, moveCursorSound, {}, cancelSound);
 }
 
 void DefaultMainMenuScreen::OnHide() { MainMenuScreen::OnHide(); }

@@ -16,6 +16,35 @@ bool IsUnder(const Node& node, const Node& root) {
   return false;
 }
 
+// Scrolls every scrolling viewport above the control so that the control lies inside it:
+// a row the highlight reaches below the visible part of a list comes into view.
+void ScrollIntoView(const Selectable& control) {
+  auto* own = control.node().GetComponent<RectTransform>();
+  if (!own) return;
+  for (Node* p = control.node().parent(); p; p = p->parent()) {
+    auto* scroll = p->GetComponent<ScrollRect>();
+    auto* view = p->GetComponent<RectTransform>();
+    auto* content = scroll && scroll->content ? scroll->content->GetComponent<RectTransform>() : nullptr;
+    if (!content || !view) continue;
+    const Rect r = own->rect, v = view->rect, c = content->rect;
+    float h = scroll->horizontalNormalizedPosition, vert = scroll->verticalNormalizedPosition;
+    const float overX = c.width - v.width, overY = c.height - v.height;
+    if (scroll->vertical && overY > 0) {
+      float shift = 0;
+      if (r.y < v.y) shift = v.y - r.y;
+      else if (r.y + r.height > v.y + v.height) shift = (v.y + v.height) - (r.y + r.height);
+      if (shift != 0) vert = (v.y - (c.y + shift)) / overY;
+    }
+    if (scroll->horizontal && overX > 0) {
+      float shift = 0;
+      if (r.x < v.x) shift = v.x - r.x;
+      else if (r.x + r.width > v.x + v.width) shift = (v.x + v.width) - (r.x + r.width);
+      if (shift != 0) h = (v.x - (c.x + shift)) / overX;
+    }
+    scroll->SetNormalizedPosition(h, vert);
+  }
+}
+
 }  // namespace
 
 Selectable* ScreenNavigation::FindFirstSelectable(GameScreen* screen) {
@@ -40,11 +69,23 @@ void ScreenNavigation::DefaultNavigationSystem(GameScreen* screen, const std::st
   Node& root = screen->node();
 
   Selectable* current = events.selected();
-  if (current && (!current->IsSelectable() || !IsUnder(current->node(), root))) current = nullptr;
-  // A highlight lost to a panel opening (or never given) goes to what the screen
-  // shows now, its preferred control first, so Enter always has something to press.
+  Selectable* lost = nullptr;
+  if (current && IsUnder(current->node(), root) && !EventSystem::IsShown(*current)) {
+    lost = current;
+    // A panel opened over the highlighted control: it is remembered for when the panel closes.
+    if (current->IsSelectable()) events.Remember(current);
+    current = nullptr;
+  } else if (current && !IsUnder(current->node(), root)) {
+    current = nullptr;
+  }
+  // A highlight lost to a panel (or never given) goes back to the control that opened
+  // the panel once it shows again, else to what the screen shows now, its preferred
+  // control first, so Enter always has something to press.
   if (!current) {
-    current = FindFirstSelectable(screen);
+    current = events.TakeRemembered(root);
+    // A control turned off in place (a paid purchase) hands over to its nearest neighbour.
+    if (!current && lost && lost->node().activeInHierarchy()) current = EventSystem::FindNearest(root, *lost);
+    if (!current) current = FindFirstSelectable(screen);
     if (current) HighlightOption(screen, current);
   }
 
@@ -86,6 +127,8 @@ void ScreenNavigation::DefaultNavigationSystem(GameScreen* screen, const std::st
     if (Selectable* next = EventSystem::FindInDirection(root, *current, dx, dy)) {
       current = next;
       HighlightOption(screen, next);
+      ScrollIntoView(*next);
+      events.Layout();
       FightHub::PlaySound(moveCursorSound);
     }
   }

@@ -81,7 +81,8 @@ void Engine::RunFrame(double realSeconds) {
   time_ += deltaTime_;
 
   phase_ = Phase::Input;
-  menuInput_.BeginFrame();
+  menuInput_.BeginFrame(!steppedSinceInput_);
+  steppedSinceInput_ = false;
   std::vector<InputEvent> events;
   events.swap(pendingInput_);
   for (const InputEvent& event : events) {
@@ -111,11 +112,13 @@ void Engine::RunFrame(double realSeconds) {
         if (!ReadyToRun(*c)) continue;  // Start comes before the first step too
         c->FixedUpdate();
       }
+      steppedSinceInput_ = true;
       if (stepHandler) stepHandler(false);
     }
     if (accumulator_ < 0) accumulator_ = 0;
-  } else if (stepHandler) {
-    stepHandler(true);
+  } else {
+    steppedSinceInput_ = true;
+    if (stepHandler) stepHandler(true);
   }
 
   phase_ = Phase::Update;

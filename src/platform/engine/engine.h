@@ -138,6 +138,7 @@ class Engine {
 
   std::vector<InputEvent> pendingInput_;
   MenuInput menuInput_;
+  bool steppedSinceInput_ = true;  // a simulation step has had the chance to read this frame's presses
 
   std::unique_ptr<Node> root_;
   Node* sceneRoot_ = nullptr;

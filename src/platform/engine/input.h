@@ -27,7 +27,10 @@ struct InputEvent {
 // simulation steps acts on each press once.
 class MenuInput {
  public:
-  void BeginFrame() {
+  // A new frame's input phase. Presses no simulation step could read (a frame too
+  // short for one) are kept for the next frame instead of being lost.
+  void BeginFrame(bool keepUnread = false) {
+    if (keepUnread) return;
     presses_.clear();
     actions_.clear();
     tapped_ = false;

@@ -54,6 +54,57 @@ void CollectSelectables(const Node& node, std::vector<Selectable*>& out) {
   for (const auto& child : node.children()) CollectSelectables(*child, out);
 }
 
+Rect RectOf(const Component& c);
+
+// The nodes of a tree in drawing order (a parent before its children), each with the
+// end of its subtree, and the opaque pictures among them.
+struct DrawOrder {
+  std::vector<const Node*> nodes;
+  std::vector<size_t> subtreeEnd;
+  std::vector<size_t> covers;  // indexes of nodes whose picture hides what lies under it
+
+  void Add(const Node& node) {
+    if (!node.activeSelf() || node.destroying()) return;
+    const size_t at = nodes.size();
+    nodes.push_back(&node);
+    subtreeEnd.push_back(0);
+    if (auto* image = node.GetComponent<Image>(); image && image->enabled() && image->hidesControls && image->color.a >= 0.5f) {
+      covers.push_back(at);
+    }
+    for (const auto& child : node.children()) Add(*child);
+    subtreeEnd[at] = nodes.size();
+  }
+};
+
+const Node& TopOf(const Node& node) {
+  const Node* top = &node;
+  while (top->parent()) top = top->parent();
+  return *top;
+}
+
+void AddInDrawOrder(const Node& top, DrawOrder& order) {
+  const std::vector<Canvas*> canvases = CanvasesInDrawOrder(top);
+  if (canvases.empty()) {
+    order.Add(top);
+    return;
+  }
+  for (Canvas* canvas : canvases) order.Add(canvas->node());
+}
+
+// Whether a picture drawn after the control (not one of its own parts) holds its centre.
+bool CoveredIn(const DrawOrder& order, const Selectable& control) {
+  const auto it = std::find(order.nodes.begin(), order.nodes.end(), &control.node());
+  if (it == order.nodes.end()) return false;
+  const size_t at = static_cast<size_t>(it - order.nodes.begin());
+  const Rect own = RectOf(control);
+  for (size_t cover : order.covers) {
+    if (cover < order.subtreeEnd[at]) continue;
+    auto* rt = order.nodes[cover]->GetComponent<RectTransform>();
+    if (rt && rt->rect.width > 0 && rt->rect.height > 0 && rt->rect.Contains(own.centerX(), own.centerY())) return true;
+  }
+  return false;
+}
+
 bool IsPointerTarget(Component& c) {
   return dynamic_cast<PointerDownHandler*>(&c) || dynamic_cast<PointerUpHandler*>(&c) || dynamic_cast<DragHandler*>(&c);
 }
@@ -141,8 +192,19 @@ void EventSystem::Layout() {
   }
 }
 
-void EventSystem::HandleInput(const std::vector<InputEvent>& events) {
+void EventSystem::HandleInput(const std::vector<InputEvent>& incoming) {
   MenuInput& input = engine_.menuInput();
+  // Input that came while a screen faded out goes, in its order, to the screen after it.
+  const bool hold = holdInput && holdInput();
+  std::vector<InputEvent> events;
+  if (!hold) events.swap(held_);
+  for (const InputEvent& event : incoming) {
+    if (hold && event.kind != InputEvent::Kind::Resize) {
+      held_.push_back(event);
+    } else {
+      events.push_back(event);
+    }
+  }
   for (const InputEvent& event : events) {
     // A release always reaches what was pressed, even under an advert that opened meanwhile.
     if (event.kind == InputEvent::Kind::PointerUp) {
@@ -261,7 +323,43 @@ Selectable* EventSystem::HitTest(float screenX, float screenY) const {
 std::vector<Selectable*> EventSystem::SelectablesUnder(const Node& root) {
   std::vector<Selectable*> out;
   CollectSelectables(root, out);
+  if (out.empty()) return out;
+  DrawOrder order;
+  AddInDrawOrder(TopOf(root), order);
+  std::erase_if(out, [&order](const Selectable* s) { return CoveredIn(order, *s); });
   return out;
+}
+
+bool EventSystem::IsShown(const Selectable& control) {
+  if (!control.IsSelectable()) return false;
+  DrawOrder order;
+  AddInDrawOrder(TopOf(control.node()), order);
+  return !CoveredIn(order, control);
+}
+
+void EventSystem::Remember(Selectable* control) {
+  if (!control) return;
+  std::erase(remembered_, control);
+  remembered_.push_back(control);
+  constexpr size_t kKept = 16;
+  if (remembered_.size() > kKept) remembered_.erase(remembered_.begin());
+}
+
+void EventSystem::Drop(Selectable* control) {
+  if (selected_ == control) selected_ = nullptr;
+  std::erase(remembered_, control);
+}
+
+Selectable* EventSystem::TakeRemembered(const Node& root) {
+  for (auto it = remembered_.rbegin(); it != remembered_.rend(); ++it) {
+    Selectable* control = *it;
+    bool under = false;
+    for (const Node* n = &control->node(); n && !under; n = n->parent()) under = n == &root;
+    if (!under || !IsShown(*control)) continue;
+    remembered_.erase(std::next(it).base());
+    return control;
+  }
+  return nullptr;
 }
 
 Selectable* EventSystem::FindFirst(const Node& root) {
@@ -274,6 +372,22 @@ Selectable* EventSystem::FindFirst(const Node& root) {
     if (best->preferred && !s->preferred) continue;
     const Rect a = RectOf(*s), b = RectOf(*best);
     if (a.centerY() < b.centerY() || (a.centerY() == b.centerY() && a.centerX() < b.centerX())) best = s;
+  }
+  return best;
+}
+
+Selectable* EventSystem::FindNearest(const Node& root, const Selectable& from) {
+  const Rect origin = RectOf(from);
+  Selectable* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (Selectable* s : SelectablesUnder(root)) {
+    if (s == &from) continue;
+    const Rect r = RectOf(*s);
+    const float dx = r.centerX() - origin.centerX(), dy = r.centerY() - origin.centerY();
+    if (dx * dx + dy * dy < bestDistance) {
+      best = s;
+      bestDistance = dx * dx + dy * dy;
+    }
   }
   return best;
 }

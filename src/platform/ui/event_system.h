@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/engine/input.h"
@@ -19,10 +20,30 @@ class EventSystem {
   EventSystem& operator=(const EventSystem&) = delete;
 
   Selectable* selected() const { return selected_; }
-  void SetSelected(Selectable* control) { selected_ = control; }
-  void Forget(Selectable* control) {
-    if (selected_ == control) selected_ = nullptr;
+  // Highlights a control; the one highlighted before is remembered, to come back to
+  // when the new one's panel closes.
+  void SetSelected(Selectable* control) {
+    if (selected_ && selected_ != control) Remember(selected_);
+    selected_ = control;
   }
+  // The highlighted control was hidden (a panel opened in its place): nothing is
+  // highlighted, and the control is remembered to come back to when it shows again.
+  void Forget(Selectable* control) {
+    if (selected_ != control) return;
+    selected_ = nullptr;
+    Remember(control);
+  }
+  // Remembers a control that lost the highlight to a panel, the latest first.
+  void Remember(Selectable* control);
+  // A destroyed control is neither highlighted nor remembered.
+  void Drop(Selectable* control);
+  // The latest remembered control under the root that can be highlighted again (its
+  // panel closed), taken off the list; null when there is none.
+  Selectable* TakeRemembered(const Node& root);
+
+  // While this says so (a screen is fading out), input waits and reaches the screen
+  // that comes next, in the order it came.
+  std::function<bool()> holdInput;
 
   // Input phase: keys become presses of the frame; a pointer press taps the topmost
   // selectable control under it (highlighting it, then submitting it), or else goes
@@ -41,14 +62,19 @@ class EventSystem {
   // The component holding the pointer since its press, or null.
   Component* pressed() const { return pressed_; }
 
-  // Selectable controls under a node (active ones only).
+  // Selectable controls under a node that the player can see: active ones, not
+  // hidden under an opaque picture drawn after them (a panel opened on top).
   static std::vector<Selectable*> SelectablesUnder(const Node& root);
+  // Whether the control can be highlighted now: selectable and not covered.
+  static bool IsShown(const Selectable& control);
   // The topmost control; on equal height the leftmost. Null when there is none.
   static Selectable* FindFirst(const Node& root);
   // The nearest control from `from` in a direction (dx, dy with y down): among the
   // controls whose centre lies ahead, those in the same row (for left and right) or
   // column (for up and down) first, then the nearest centre. Null when nothing lies
   // that way.
+  // The shown control under the root whose centre is nearest the given control's; null for none.
+  static Selectable* FindNearest(const Node& root, const Selectable& from);
   static Selectable* FindInDirection(const Node& root, const Selectable& from, float dx, float dy);
 
   // Computes every canvas's layout for the current screen size.
@@ -68,6 +94,8 @@ class EventSystem {
   bool IsLivePointerTarget(const Component* target) const;
   Engine& engine_;
   Selectable* selected_ = nullptr;
+  std::vector<Selectable*> remembered_;  // the latest last
+  std::vector<InputEvent> held_;
   Component* pressed_ = nullptr;
   PointerEventData pointer_;
 };

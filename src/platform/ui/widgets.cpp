@@ -44,6 +44,10 @@ void Selectable::OnDisable() {
   if (Engine* e = engine(); e && e->eventSystem) e->eventSystem->Forget(this);
 }
 
+void Selectable::OnDestroy() {
+  if (Engine* e = engine(); e && e->eventSystem) e->eventSystem->Drop(this);
+}
+
 void Button::Click() {
   if (!IsSelectable()) return;
   // A listener may change the list (or destroy the screen): run a copy.

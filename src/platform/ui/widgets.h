@@ -83,6 +83,9 @@ class Image : public Component {
   Type type = Type::Simple;
   float fillAmount = 1;  // 0..1, used when Filled (left to right)
   bool raycastTarget = false;
+  // An opaque picture drawn over controls hides them from keys and taps (a panel on
+  // top); a veil that only darkens the view, such as the fade, says false.
+  bool hidesControls = true;
   void SetFill(float fraction) { fillAmount = fraction < 0 ? 0 : (fraction > 1 ? 1 : fraction); }
 };
 
@@ -110,6 +113,7 @@ class Selectable : public Component {
   // Horizontal keys on a highlighted control; true when the control used them.
   virtual bool Adjust(int /*direction*/) { return false; }
   void OnDisable() override;
+  void OnDestroy() override;
 };
 
 class Button : public Selectable {
