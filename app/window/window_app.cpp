@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -41,21 +44,60 @@ std::string AssetText(const std::string& folder, const std::string& name) {
   return text ? *text : std::string();
 }
 
+// Standard error sent to /dev/null while it lives: the sound libraries SDL tries
+// write their own lines there when the machine has no sound device.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 // The game's sound requests and settings, played through SDL's audio device.
 class WindowAudio {
  public:
   WindowAudio(bool mute, const std::string& configFolder) {
-    if (mute || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    SDL_AudioSpec want{};
-    want.freq = 44100;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = 1024;
-    want.callback = &WindowAudio::Fill;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) return;
+    if (mute) return;
+    std::string failure;
+    {
+      QuietStandardError quiet;
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failure = SDL_GetError();
+      } else {
+        SDL_AudioSpec want{};
+        want.freq = 44100;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        want.callback = &WindowAudio::Fill;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (device_ == 0) failure = SDL_GetError();
+      }
+    }
+    if (device_ == 0) {
+      // One line instead of the sound libraries' own.
+      std::cerr << "brawlnova: no sound device, playing without sound" << (failure.empty() ? "" : " (" + failure + ")")
+                << "\n";
+      return;
+    }
     std::string error;
     if (!synth_.Load(AssetText(configFolder, "sounds.json"), error)) std::cerr << "brawlnova: " << error << "\n";
     SDL_PauseAudioDevice(device_, 0);

@@ -40,6 +40,13 @@ for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 display=":$(head -1 "$work/display")"
 export DISPLAY=$display
 
+# Without a sound device the window says so in one line of its own, not in the
+# sound library's many (a device name that exists nowhere stands for a machine without one).
+ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=alsa AUDIODEV=brawlnova-no-such-device \
+  timeout -s INT 4 "$game" --window --data-dir "$work/nosound" --ads-fill 0 2>"$work/nosound.err"
+grep -q "ALSA lib" "$work/nosound.err" && fail "the sound library's own errors reached the player: $(cat "$work/nosound.err")"
+[ "$(grep -c "sound" "$work/nosound.err")" -eq 1 ] || fail "expected one line about the sound: $(cat "$work/nosound.err")"
+
 mkdir -p "$work/shots"
 # X and SDL keep some allocations to the end of the process: leak reports would be theirs.
 ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy BRAWLNOVA_SCREENSHOT_DIR="$work/shots" \
