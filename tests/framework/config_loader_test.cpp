@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <fstream>
+#include <regex>
 
 #include "game/boot.h"
 #include "framework/config_loader.h"
@@ -50,6 +51,23 @@ TEST(ConfigLoader, DefaultAssetLoadsWithWhatTheGameNeeds) {
     }
     EXPECT_TRUE(found) << ToString(static_cast<AIDifficultyLevel>(level));
   }
+}
+
+// The shipped identifiers are made up: none has the shape of a real advert
+// network's identifiers or of a real sign-in service's codes.
+TEST(ConfigLoader, TheShippedAdvertAndSignInIdentifiersAreMadeUp) {
+  GlobalInfo config;
+  std::string error;
+  ASSERT_TRUE(LoadConfig(AssetFiles::Embedded(), config, error)) << error;
+  const ServiceSettings& s = config.services;
+  const std::regex networkId(R"(ca-app-pub-\d+[~/]\d+)");
+  for (const std::string& id : {s.applicationId, s.interstitialUnit, s.rewardedUnit, s.bannerUnit}) {
+    EXPECT_FALSE(id.empty());
+    EXPECT_FALSE(std::regex_search(id, networkId)) << id;
+  }
+  EXPECT_FALSE(s.gameService.serverAuthCode.empty());
+  EXPECT_FALSE(std::regex_match(s.gameService.serverAuthCode, std::regex(R"(\d/.*)")))
+      << s.gameService.serverAuthCode;
 }
 
 struct BrokenAsset {
