@@ -23,6 +23,9 @@
 using namespace brawlnova;
 
 namespace {
+// The exit status of an autoplay that played through but could not save.
+constexpr int kNotSavedExit = 3;
+
 // Removes the autoplay's scratch data folder on every way out of main.
 struct ScratchFolderRemover {
   const std::optional<std::filesystem::path>& folder;
@@ -103,12 +106,20 @@ int main(int argc, char** argv) {
     std::cerr << "brawlnova: cannot start: " << error << "\n";
     return 1;
   }
-  if (screensAutoplay) {
-    const int code = RunScreensAutoplay(*game, *line.autoplay, line.game.seed.value_or(0), std::cout);
+  if (!game->log.problem().empty()) std::cerr << "brawlnova: " << game->log.problem() << "\n";
+  if (line.autoplay) {
+    if (!game->storage->notice().empty()) std::cerr << "brawlnova: " << game->storage->notice() << "\n";
+    const int code = screensAutoplay ? RunScreensAutoplay(*game, *line.autoplay, line.game.seed.value_or(0), std::cout)
+                                     : RunFightAutoplay(*game, line.game.seed.value_or(0), std::cout);
+    // A run whose progress did not reach the disk says so and fails, whatever it printed.
+    game->storage->Commit();
+    const bool saved = game->storage->writable() && !game->storage->failing();
+    const std::string failure = game->storage->failure();
     game.reset();  // stores committed and the folder released before it is removed
-    return code;
+    if (saved) return code;
+    std::cerr << "brawlnova: progress of this run was not saved" << (failure.empty() ? "" : ": " + failure) << "\n";
+    return code == 0 ? kNotSavedExit : code;
   }
-  if (line.autoplay) return RunFightAutoplay(*game, line.game.seed.value_or(0), std::cout);
   if (line.replay) {
     // A replay file is outside input: any fault in it is one line and exit 1.
     Replay replay;

@@ -42,18 +42,20 @@ std::unique_ptr<Game> Game::Boot(const GameOptions& options, const GameSetup& se
   if (options.fps) game->config->fps = *options.fps;
 
   game->dataFolder = ResolveDataFolder(options.dataFolder);
+  // A folder that cannot be made (a read-only file system) is played without saving.
   std::error_code folderError;
   std::filesystem::create_directories(game->dataFolder, folderError);
-  if (folderError) {
-    error = "cannot create the data folder " + game->dataFolder.string() + ": " + folderError.message();
-    return nullptr;
-  }
-  // A second copy on the same folder would overwrite the first one's saves:
-  // refuse before touching anything in it.
-  game->folderLock = DataFolderLock::Acquire(game->dataFolder, error);
+  // A second copy on the same folder (or database) would overwrite the first
+  // one's saves: refuse before touching anything in it.
+  game->folderLock = DataFolderLock::Acquire(game->dataFolder, error, game->dataFolder / Storage::kFileName);
   if (!game->folderLock) return nullptr;
   game->log.OpenFile(game->dataFolder / kLogFileName);
-  game->storage = Storage::Open(game->dataFolder, game->log, game->config->startingCoins, setup.storedFiles);
+  if (!game->folderLock->note().empty()) game->log.Write(game->folderLock->note());
+  const std::string cannotSave =
+      game->folderLock->held() ? ""
+      : folderError ? "cannot create the data folder " + game->dataFolder.string() + ": " + folderError.message()
+                    : game->folderLock->why();
+  game->storage = Storage::Open(game->dataFolder, game->log, game->config->startingCoins, setup.storedFiles, cannotSave);
   if (!game->storage) {
     error = "cannot open the stored state in " + game->dataFolder.string();
     return nullptr;

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,51 @@
 #include <system_error>
 
 namespace brawlnova {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Opens a lock file for flock: read-write (created when missing), or read-only
+// when it may not be written (an immutable file, a read-only folder). A thing
+// in its place that is no file (a folder, a link, a pipe) is moved aside first.
+// -1 with a reason when no lock file can be had.
+int OpenLockFile(const fs::path& file, bool& writable, std::string& reason, fs::path& movedAside) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    writable = true;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)) {
+      const int saved = errno;
+      writable = false;
+      fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+      if (fd < 0 && errno == ENOENT) errno = saved;  // say why it could not be made
+    }
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
+    const int saved = fd >= 0 ? EINVAL : errno;
+    if (fd >= 0) ::close(fd);
+    const bool inTheWay = fd >= 0 || saved == ELOOP || saved == EISDIR || saved == ENXIO || saved == EWOULDBLOCK;
+    if (inTheWay && attempt == 0) movedAside = MoveAsideDamaged(file);
+    if (!inTheWay || attempt > 0 || movedAside.empty()) {
+      reason = inTheWay ? file.string() + " is not a file and cannot be moved aside" : std::strerror(saved);
+      return -1;
+    }
+  }
+  return -1;
+}
+
+// The process id the holder wrote, when it is one; never raw bytes of the file.
+std::string HolderOf(int fd) {
+  char holder[32] = {};
+  const ssize_t n = ::pread(fd, holder, sizeof holder - 1, 0);
+  std::string who = n > 0 ? std::string(holder, static_cast<size_t>(n)) : std::string();
+  while (!who.empty() && (who.back() == '\n' || who.back() == ' ')) who.pop_back();
+  const bool digits = !who.empty() && who.size() <= 10 &&
+                      std::all_of(who.begin(), who.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return digits ? who : std::string();
+}
+
+}  // namespace
 
 std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& explicitFolder) {
   if (explicitFolder) return *explicitFolder;
@@ -35,33 +82,53 @@ std::filesystem::path MoveAsideDamaged(const std::filesystem::path& file) {
   return error ? std::filesystem::path() : target;
 }
 
-std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::path& folder, std::string& error) {
-  const std::filesystem::path file = folder / kFileName;
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) {
-    error = "cannot lock the data folder " + folder.string() + ": " + std::strerror(errno);
-    return nullptr;
+std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::path& folder, std::string& error,
+                                                       const std::filesystem::path& database) {
+  std::unique_ptr<DataFolderLock> lock(new DataFolderLock());
+  std::vector<fs::path> folders{folder};
+  std::error_code ignored;
+  if (!database.empty() && fs::is_symlink(database, ignored)) {
+    // The database's own folder, wherever the link leads.
+    const fs::path real = fs::canonical(database, ignored);
+    if (!ignored && !fs::equivalent(real.parent_path(), folder, ignored)) folders.push_back(real.parent_path());
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int saved = errno;
-    // The holder wrote its process id; reading it changes nothing.
-    char holder[32] = {};
-    const ssize_t n = ::pread(fd, holder, sizeof holder - 1, 0);
-    ::close(fd);
-    std::string who = n > 0 ? std::string(holder, static_cast<size_t>(n)) : std::string();
-    while (!who.empty() && (who.back() == '\n' || who.back() == ' ')) who.pop_back();
-    error = saved == EWOULDBLOCK ? "the data folder " + folder.string() + " is in use by another copy of the game" +
-                                       (who.empty() ? std::string() : " (process " + who + ")")
-                                 : "cannot lock the data folder " + folder.string() + ": " + std::strerror(saved);
-    return nullptr;
+  for (const fs::path& place : folders) {
+    const fs::path file = place / kFileName;
+    bool writable = true;
+    std::string reason;
+    fs::path movedAside;
+    const int fd = OpenLockFile(file, writable, reason, movedAside);
+    if (!movedAside.empty()) {
+      lock->note_ = file.string() + " was not a file; it was moved aside as " + movedAside.string() + ".";
+    }
+    if (fd < 0) {
+      lock->why_ = "cannot lock the data folder " + place.string() + ": " + reason;
+      break;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int saved = errno;
+      const std::string who = saved == EWOULDBLOCK ? HolderOf(fd) : std::string();
+      ::close(fd);
+      if (saved != EWOULDBLOCK) {
+        lock->why_ = "cannot lock the data folder " + place.string() + ": " + std::strerror(saved);
+        break;
+      }
+      error = (place == folder ? "the data folder " + folder.string()
+                               : "the saved preferences " + database.string() + " (in " + place.string() + ")") +
+              " is in use by another copy of the game" + (who.empty() ? std::string() : " (process " + who + ")");
+      return nullptr;
+    }
+    lock->fds_.push_back(fd);
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (writable && ::ftruncate(fd, 0) == 0) {
+      [[maybe_unused]] const ssize_t ignoredBytes = ::pwrite(fd, pid.data(), pid.size(), 0);
+    }
   }
-  const std::string pid = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(fd, 0) == 0) {
-    [[maybe_unused]] const ssize_t ignored = ::pwrite(fd, pid.data(), pid.size(), 0);
-  }
-  return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
+  return lock;
 }
 
-DataFolderLock::~DataFolderLock() { ::close(fd_); }
+DataFolderLock::~DataFolderLock() {
+  for (const int fd : fds_) ::close(fd);
+}
 
 }  // namespace brawlnova

@@ -22,9 +22,20 @@ void Log::OpenFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
 
 void Log::Reopen(bool truncate) {
   if (fd_ >= 0) ::close(fd_);
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0644);
+  // Never waits on a pipe, and writes only to a regular file.
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | (truncate ? O_TRUNC : 0), 0644);
   struct stat info {};
-  size_ = fd_ >= 0 && ::fstat(fd_, &info) == 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
+  if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
+    ::close(fd_);
+    fd_ = -1;
+    if (problem_.empty()) problem_ = "the log " + path_.string() + " is not a file; playing on without a log file.";
+    return;
+  }
+  if (fd_ < 0 && (errno == ENXIO || errno == EISDIR) && problem_.empty()) {
+    // What opening a pipe nobody reads, or a folder, gives.
+    problem_ = "the log " + path_.string() + " is not a file; playing on without a log file.";
+  }
+  size_ = fd_ >= 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
 }
 
 void Log::Rotate() {

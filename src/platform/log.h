@@ -23,6 +23,9 @@ class Log {
   void OpenFile(const std::filesystem::path& path, std::uintmax_t maxBytes = kMaxFileBytes);
   void SetCapture(bool capture) { capture_ = capture; }
   void SetEcho(bool echo) { echo_ = echo; }
+  // Why there is no log file although one was asked for (the path is a pipe or
+  // no file at all), said once; "" otherwise.
+  const std::string& problem() const { return problem_; }
 
   void Write(std::string_view line);
 
@@ -39,6 +42,7 @@ class Log {
   std::uintmax_t size_ = 0;
   std::uintmax_t maxBytes_ = kMaxFileBytes;
   std::vector<std::string> lines_;
+  std::string problem_;
   bool capture_ = false;
   bool echo_ = false;
 };

@@ -172,14 +172,14 @@ void MoveAsideSideFiles(const fs::path& file) {
 
 }  // namespace
 
-std::unique_ptr<SaveDatabase> SaveDatabase::Open(const fs::path& file, Log& log) {
+std::unique_ptr<SaveDatabase> SaveDatabase::Open(const fs::path& file, Log& log, std::string blocked) {
   const std::string name = file.string();
   std::string notice;
   Mode mode = Mode::Writable;
   sqlite3* db = nullptr;
-  std::string blocked;  // why the file is kept but cannot be written
+  // `blocked`: why the file is kept but cannot be written
 
-  if (std::string thing = WhatIsInTheWay(file); !thing.empty()) {
+  if (std::string thing = blocked.empty() ? WhatIsInTheWay(file) : ""; !thing.empty()) {
     const fs::path moved = MoveAsideDamaged(file);
     if (moved.empty()) {
       blocked = "it is " + thing + " and cannot be moved aside";

@@ -23,7 +23,9 @@ class SaveDatabase {
  public:
   enum class Mode { Writable, ReadOnly, MemoryOnly };
 
-  static std::unique_ptr<SaveDatabase> Open(const std::filesystem::path& file, Log& log);
+  // With `blocked` set (why this run may not write, such as a data folder that
+  // cannot be locked), the file is only read, and nothing in the folder is moved.
+  static std::unique_ptr<SaveDatabase> Open(const std::filesystem::path& file, Log& log, std::string blocked = {});
   ~SaveDatabase();
   SaveDatabase(const SaveDatabase&) = delete;
   SaveDatabase& operator=(const SaveDatabase&) = delete;

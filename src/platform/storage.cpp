@@ -5,16 +5,17 @@
 namespace brawlnova {
 
 std::unique_ptr<Storage> Storage::Open(const std::filesystem::path& folder, Log& log, int startingCoins,
-                                       std::vector<StoredFileKind> keptFiles) {
+                                       std::vector<StoredFileKind> keptFiles, std::string cannotSave) {
+  const bool saving = cannotSave.empty();
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  auto db = SaveDatabase::Open(folder / kFileName, log);
+  if (saving) std::filesystem::create_directories(folder, error);
+  auto db = SaveDatabase::Open(folder / kFileName, log, std::move(cannotSave));
   if (!db) return nullptr;
   std::unique_ptr<Storage> storage(new Storage(std::move(db), startingCoins, log, folder, std::move(keptFiles)));
   storage->files_.Load(*storage->db_, log);
   // A previous run may have been stopped after its commit, before its files,
   // or a file may have been damaged or replaced since.
-  if (storage->files_.HasUnwrittenFiles()) storage->WriteFiles();
+  if (saving && storage->files_.HasUnwrittenFiles()) storage->WriteFiles();
   if (!storage->writable()) {
     storage->failing_ = true;
     storage->noticeDue_ = true;
@@ -74,6 +75,7 @@ bool Storage::WriteFiles() {
 void Storage::Failed(const std::string& kind, const std::string& reason) {
   if (!failing_) noticeDue_ = true;
   failing_ = true;
+  failure_ = reason;
   // A failure that repeats every frame is worth one line, not one per frame.
   if (loggedKinds_.insert(kind).second) {
     log_.Write(reason + " (changes are kept in memory and saved again each frame)");
@@ -84,6 +86,7 @@ void Storage::Failed(const std::string& kind, const std::string& reason) {
 void Storage::Succeeded() {
   if (failing_ && failureLogged_) log_.Write("Saving to " + file().string() + " works again.");
   failing_ = false;
+  failure_.clear();
   failureLogged_ = false;
   noticeDue_ = false;
 }

@@ -25,15 +25,20 @@ class Storage {
 
   // Opens (or creates) prefs.db in the folder (see SaveDatabase for what a
   // damaged or blocked file gives), then brings the kept files into agreement
-  // with what the database committed (see StoredFiles::Load).
+  // with what the database committed (see StoredFiles::Load). With
+  // `cannotSave` set (the reason), the stored state is only read: nothing in the
+  // folder is written, and the player is told that progress is not saved.
   static std::unique_ptr<Storage> Open(const std::filesystem::path& folder, Log& log, int startingCoins,
-                                       std::vector<StoredFileKind> keptFiles = {});
+                                       std::vector<StoredFileKind> keptFiles = {}, std::string cannotSave = {});
 
   PreferencesStore& prefs() { return prefs_; }
   CoinStore& coins() { return coins_; }
   StoredFiles& files() { return files_; }
   const std::filesystem::path& file() const { return db_->file(); }
   const std::string& notice() const { return db_->notice(); }
+  // Why the last save failed while the game went on from memory, or "" once
+  // saving works (again).
+  const std::string& failure() const { return failure_; }
   // Whether this run's changes can reach the disk at all.
   bool writable() const { return db_->writable(); }
 
@@ -69,6 +74,7 @@ class Storage {
   static constexpr int kFileRetryCommits = 60;
   int fileRetryWait_ = 0;  // commits to wait before writing a failed file again
   bool failing_ = false;
+  std::string failure_;
   bool failureLogged_ = false;
   bool noticeDue_ = false;
 };

@@ -51,4 +51,42 @@ for _ in 1 2; do
 done
 [[ "$(cksum <"$data/prefs.db")" == "$before" ]] || fail "prefs.db changed"
 ! ls "$data" | grep -q damaged || fail "a healthy store was set aside: $(ls "$data")"
+rmdir "$data/prefs.db-wal"
+
+# A store that cannot be written: an autoplay still plays, says so and fails.
+chmod 0444 "$data/prefs.db"
+immutable=
+if [[ $(id -u) -eq 0 ]] && chattr +i "$data/prefs.db" 2>/dev/null; then immutable=1; fi
+if [[ $(id -u) -ne 0 || -n "$immutable" ]]; then
+  set +e
+  "$bin" --autoplay league --seed 6 --data-dir "$data" >"$work/ro.out" 2>"$work/ro.err"
+  code=$?
+  set -e
+  [[ -n "$immutable" ]] && chattr -i "$data/prefs.db"
+  [[ $code -eq 3 ]] || fail "an autoplay that saved nothing exited $code: $(cat "$work/ro.err")"
+  grep -qF "progress of this run will not be saved" "$work/ro.err" || fail "not told: $(cat "$work/ro.err")"
+  grep -qF "progress of this run was not saved" "$work/ro.err" || fail "not told at the end: $(cat "$work/ro.err")"
+  grep -q "^coins: " "$work/ro.out" || fail "the autoplay did not play: $(cat "$work/ro.out")"
+fi
+chmod 0644 "$data/prefs.db"
+
+# A pipe as the log never holds up a start, and is said once.
+rm -f "$data/brawlnova.log"
+mkfifo "$data/brawlnova.log"
+timeout 20 "$bin" --status --data-dir "$data" >"$work/status.out" 2>"$work/status.err" || fail "no start with a pipe as the log"
+[[ $(grep -c "is not a file; playing on without a log file" "$work/status.err") -eq 1 ]] || fail "log: $(cat "$work/status.err")"
+rm -f "$data/brawlnova.log"
+
+# prefs.db linked into a second folder is the same database: one game at a time.
+mkdir "$work/second"
+ln -s "$data/prefs.db" "$work/second/prefs.db"
+"$bin" --autoplay league --seed 4 --data-dir "$data" >/dev/null 2>&1 &
+first=$!
+for _ in $(seq 100); do [[ -s "$data/brawlnova.log" ]] && break; sleep 0.05; done
+if "$bin" --status --data-dir "$work/second" >/dev/null 2>"$work/second.err"; then
+  fail "a second copy shared the database through a link"
+fi
+grep -qF "is in use by another copy of the game" "$work/second.err" || fail "unclear refusal: $(cat "$work/second.err")"
+wait "$first" || fail "the first copy failed"
+first=
 echo ok
