@@ -5,9 +5,12 @@
 #include <deque>
 #include <set>
 
+#include "bridge/global_info.h"
 #include "lab/bots.h"
 #include "lab/checks.h"
+#include "lab/economy.h"
 #include "lab/lab.h"
+#include "lab/samples.h"
 #include "lab/stats.h"
 
 namespace brawlnova::lab {
@@ -263,6 +266,53 @@ TEST(LabRun, ResultsDoNotDependOnTheThreadCount) {
   const FightRecord again = lab->Play(matchups[0], 2);
   EXPECT_EQ(again.steps, one[0].fights[2].steps);
   EXPECT_EQ(again.damage, one[0].fights[2].damage);
+}
+
+TEST(LabEconomy, EachMilestoneIsTheFirstFightWhoseEarningsPayForIt) {
+  std::string error;
+  auto lab = Lab::Create({}, error);
+  ASSERT_TRUE(lab) << error;
+  PersonaOptions options;
+  options.difficulty = GameDifficulty::Easy;  // a persona that wins some fights
+  options.maxFights = 25;
+  options.seed = 5;
+  const PersonaRun run = RunPersona(*lab, options);
+  ASSERT_LE(run.fights.size(), 25u);
+  ASSERT_GT(run.wins, 0);
+  // What the persona held after each fight; entry 0 is the fresh installation.
+  std::vector<std::pair<int, int>> held = {{0, lab->config().startingCoins}};
+  for (const PersonaFight& f : run.fights) {
+    EXPECT_GE(f.exp, held.back().first) << "the persona spends nothing, fight " << f.number;
+    held.emplace_back(f.exp, f.coins);
+  }
+  auto pays = [](const Milestone& m, std::pair<int, int> h) {
+    return h.first >= m.exp || (m.coins > 0 && h.second >= m.coins);
+  };
+  int affordable = 0;
+  for (const Milestone& m : run.milestones) {
+    if (!m.fights) {
+      EXPECT_FALSE(pays(m, held.back())) << m.item << " was affordable but not marked";
+      continue;
+    }
+    ++affordable;
+    const size_t n = static_cast<size_t>(*m.fights);
+    ASSERT_LT(n, held.size()) << m.item;
+    EXPECT_TRUE(pays(m, held[n])) << m.item << " marked at fight " << n;
+    if (n > 0) {
+      EXPECT_FALSE(pays(m, held[n - 1])) << m.item << " was affordable before fight " << n;
+    }
+  }
+  EXPECT_GT(affordable, 0);
+  // The first upgrade: the cheapest first level of the persona's fighter's five stats.
+  const CharacterInfo& fighter = *lab->config().characters[static_cast<size_t>(FirstStoryFight(*lab).player)];
+  int cheapest = INT32_MAX;
+  for (const UpgradingStat* stat : {&fighter.upgradingStrength, &fighter.upgradingSpeed, &fighter.upgradingTechnique,
+                                    &fighter.upgradingPowerCombo1, &fighter.upgradingPowerCombo2}) {
+    cheapest = std::min(cheapest, stat->expForEachLevel.at(1));
+  }
+  ASSERT_TRUE(run.firstUpgrade);
+  EXPECT_GE(held[static_cast<size_t>(*run.firstUpgrade)].first, cheapest);
+  EXPECT_LT(held[static_cast<size_t>(*run.firstUpgrade) - 1].first, cheapest);
 }
 
 }  // namespace
