@@ -1,9 +1,11 @@
 #include "command_line.h"
 
 #include <charconv>
+#include <type_traits>
 
 #include "framework/fight/fight.h"
 #include "platform/display.h"
+#include "platform/float_chars.h"
 
 namespace brawlnova {
 
@@ -11,7 +13,9 @@ namespace {
 template <typename T>
 bool ParseNumber(const std::string& text, T& value) {
   const char* end = text.data() + text.size();
-  auto result = std::from_chars(text.data(), end, value);
+  std::from_chars_result result;
+  if constexpr (std::is_floating_point_v<T>) result = FloatFromChars(text.data(), end, value);
+  else result = std::from_chars(text.data(), end, value);
   return result.ec == std::errc() && result.ptr == end;
 }
 }  // namespace

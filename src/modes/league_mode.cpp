@@ -1,8 +1,5 @@
 #include "modes/league_mode.h"
 
-#include <unicode/coll.h>
-#include <unicode/locid.h>
-#include <unicode/stringpiece.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +16,7 @@
 #include "platform/random.h"
 #include "platform/saturating.h"
 #include "platform/text_format.h"
+#include "platform/ui/unicode_text.h"
 
 namespace brawlnova {
 
@@ -76,26 +74,10 @@ namespace {
 
 using league::PlayerPtr;
 
-// Name ties in the standings follow ICU's root collation: a fixed,
+// Name ties in the standings follow the root collation: a fixed,
 // dictionary-like order ("Émile" sorts with "Emile", before "Fabio").
-const icu::Collator* NameCollator() {
-  static const std::unique_ptr<icu::Collator> collator = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) made.reset();
-    return made;
-  }();
-  return collator.get();
-}
-
 bool NameBefore(const std::string& a, const std::string& b) {
-  if (const icu::Collator* collator = NameCollator()) {
-    UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult result = collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
-                                                          icu::StringPiece(b.data(), static_cast<int32_t>(b.size())),
-                                                          status);
-    if (U_SUCCESS(status) && result != UCOL_EQUAL) return result == UCOL_LESS;
-  }
+  if (const int order = CollationCompare(a, b)) return order < 0;
   return a < b;  // identical under collation: byte order keeps the order fixed
 }
 

@@ -1,6 +1,6 @@
 #include "platform/text_format.h"
 
-#include <charconv>
+#include "platform/float_chars.h"
 
 namespace brawlnova {
 
@@ -8,7 +8,7 @@ namespace {
 template <typename T>
 std::string Shortest(T value) {
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto result = FloatToChars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 }  // namespace

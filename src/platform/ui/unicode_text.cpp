@@ -32,6 +32,22 @@ void SortCultureAware(std::vector<std::string>& strings) {
   });
 }
 
+int CollationCompare(std::string_view a, std::string_view b) {
+  static const std::unique_ptr<icu::Collator> collator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) made.reset();
+    return made;
+  }();
+  if (!collator) return 0;
+  UErrorCode status = U_ZERO_ERROR;
+  const UCollationResult result = collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                                                        icu::StringPiece(b.data(), static_cast<int32_t>(b.size())),
+                                                        status);
+  if (U_FAILURE(status)) return 0;
+  return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}
+
 int DisplayWidth(std::string_view utf8) {
   int width = 0;
   int32_t i = 0;
