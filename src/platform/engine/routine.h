@@ -35,11 +35,24 @@ class Routine {
     RoutineWait wait;
     std::coroutine_handle<promise_type> child;
     std::coroutine_handle<promise_type> parent;
+#if BRAWLNOVA_ROUTINE_TRAMPOLINE
+    bool parentSuspended = false;  // the parent waits suspended for this routine's end
+#endif
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
+#if BRAWLNOVA_ROUTINE_TRAMPOLINE
+      // Without tail calls: a parent that went on waiting is resumed by a plain
+      // call; one still inside its co_await (the routine ended at once) carries on by itself.
+      void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+        auto parent = h.promise().parent;
+        if (!parent) return;
+        parent.promise().child = {};
+        if (h.promise().parentSuspended) parent.resume();
+      }
+#else
       std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
         auto parent = h.promise().parent;
         if (parent) {
@@ -48,6 +61,7 @@ class Routine {
         }
         return std::noop_coroutine();
       }
+#endif
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -77,12 +91,25 @@ class Routine {
 
   // Awaiting a routine runs it inside the caller.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+#if BRAWLNOVA_ROUTINE_TRAMPOLINE
+  // Runs the routine up to its first wait; the caller suspends only if it has not ended.
+  bool await_suspend(Handle caller) noexcept {
+    handle_.promise().engine = caller.promise().engine;
+    handle_.promise().parent = caller;
+    caller.promise().child = handle_;
+    handle_.resume();
+    if (handle_.done()) return false;
+    handle_.promise().parentSuspended = true;
+    return true;
+  }
+#else
   std::coroutine_handle<> await_suspend(Handle caller) noexcept {
     handle_.promise().engine = caller.promise().engine;
     handle_.promise().parent = caller;
     caller.promise().child = handle_;
     return handle_;
   }
+#endif
   void await_resume() noexcept {}
 
  private:
