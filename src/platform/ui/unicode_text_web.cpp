@@ -102,7 +102,6 @@ std::string CutToWidth(std::string_view utf8, int columns) {
   int used = 0;
   size_t i = 0;
   while (i < utf8.size()) {
-    const size_t start = i;
     const int c = NextCodePoint(utf8, i);
     const int w = c < 0 ? 1 : TableColumns(static_cast<char32_t>(c));
     if (used + w > columns - 1) break;

@@ -1,0 +1,232 @@
+// The game in the browser: the page's JavaScript calls these functions once per
+// animation frame. Each frame runs the engine, builds the same draw list the
+// window paints and hands it to the page as a list of paint commands; pictures
+// are rasterised here by the window's own code, once per name, size and tint.
+#include <emscripten.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "bridge/global_info.h"
+#include "draw_list/draw_list_builder.h"
+#include "draw_list/picture_book.h"
+#include "framework/fight_hub.h"
+#include "framework/game.h"
+#include "framework/screen_hub.h"
+#include "framework/stock/battle_gui.h"
+#include "framework/stock/stock_flows.h"
+#include "game/boot.h"
+#include "platform/asset_files.h"
+#include "platform/ui/event_system.h"
+#include "web/web_input.h"
+#include "web/web_paint.h"
+#include "window/synth.h"
+
+// clang-format off
+EM_JS(float, bn_js_measure, (const char* text, int length, float size, int bold), {
+  return Module.brawlnovaMeasure(UTF8ToString(text, length), size, bold);
+});
+EM_JS(void, bn_js_open_link, (const char* url), {
+  Module.brawlnovaOpenLink(UTF8ToString(url));
+});
+// clang-format on
+
+namespace brawlnova {
+namespace {
+
+struct WebApp {
+  std::unique_ptr<Game> game;
+  PictureBook book;
+  std::unique_ptr<DrawListBuilder> builder;
+  std::unique_ptr<WebPainter> painter;
+  DrawList list;
+  HeldKeys keys;
+  TouchRouter touches;
+  PadInput pad;
+  Synth synth{44100};
+  std::vector<float> samples;
+  long long played = 0;
+  int stopCount = 0;
+  int coins = -1;
+  std::unordered_map<std::string, float> widths;
+  int width = 0, height = 0;
+  std::string error;
+  double lastPaintMs = 0;
+};
+
+WebApp* app = nullptr;
+
+std::string AssetText(const std::string& name) {
+  const AssetFiles embedded = AssetFiles::Embedded();
+  const std::string* text = embedded.Find(name);
+  return text ? *text : std::string();
+}
+
+bool InFight() { return app && app->game && CurrentBattleGUI() != nullptr; }
+
+void Push(const std::vector<InputEvent>& events) {
+  if (!app || !app->game) return;
+  for (const InputEvent& e : events) app->game->engine.PushInput(e);
+}
+
+float Measure(const std::string& text, float size, bool bold) {
+  // Sizes are whole pixels, as the painter draws them.
+  const int whole = std::max(1, static_cast<int>(size));
+  std::string key = std::to_string(whole) + (bold ? "b" : "r") + text;
+  auto it = app->widths.find(key);
+  if (it != app->widths.end()) return it->second;
+  if (app->widths.size() > 20000) app->widths.clear();
+  const float w = bn_js_measure(text.data(), static_cast<int>(text.size()), static_cast<float>(whole), bold ? 1 : 0);
+  app->widths.emplace(std::move(key), w);
+  return w;
+}
+
+// The game's music and effects of the frame, as the window plays them, and the settings' volumes.
+void FollowSound() {
+  Game& game = *app->game;
+  AudioRequests& audio = game.screens.audio;
+  PreferencesStore& prefs = game.storage->prefs();
+  const auto enabled = [&prefs](const char* key) { return !prefs.HasKey(key) || prefs.GetInt(key) != 0; };
+  const auto volume = [&prefs](const char* key) { return prefs.HasKey(key) ? prefs.GetFloat(key) : 1.0f; };
+  app->synth.SetVolumes(enabled(kMusicEnabledKey) ? volume(kMusicVolumeKey) : 0.0f,
+                        enabled(kSoundsEnabledKey) ? volume(kSoundsVolumeKey) : 0.0f);
+  app->synth.SetMusic(audio.music);
+  if (audio.stopCount != app->stopCount) {
+    app->stopCount = audio.stopCount;
+    app->synth.StopEffects();
+  }
+  const size_t fresh = static_cast<size_t>(
+      std::min<long long>(audio.played - app->played, static_cast<long long>(audio.sounds.size())));
+  for (size_t i = audio.sounds.size() - fresh; i < audio.sounds.size(); ++i) app->synth.Play(audio.sounds[i]);
+  app->played = audio.played;
+  for (const auto& hit : app->builder->hits())
+    app->synth.Play(hit.knockOut ? "knock_out" : hit.blocked ? "guard" : hit.heavy ? "hit_heavy" : "hit");
+  const int coins = game.storage->coins().GetCoins();
+  if (coins > app->coins && app->coins >= 0) app->synth.Play("coins");
+  app->coins = coins;
+}
+
+}  // namespace
+}  // namespace brawlnova
+
+using namespace brawlnova;
+
+extern "C" {
+
+// Boots the game on the data folder (already loaded from the browser's storage).
+// 0 when it runs; otherwise bn_error() says why.
+EMSCRIPTEN_KEEPALIVE int bn_boot(const char* dataFolder, double seed) {
+  app = new WebApp;
+  GameOptions options;
+  options.dataFolder = std::string(dataFolder);
+  options.consentScene = true;
+  if (seed >= 0) options.seed = static_cast<std::uint64_t>(seed);
+  app->game = BootGame(options, app->error);
+  if (!app->game) return 1;
+  // Links open in a new tab of the browser, store addresses as their web pages.
+  LinkOpener& links = app->game->screens.links;
+  links.schemeHandler = [](const std::string& scheme) -> std::optional<std::string> {
+    return scheme == "http" || scheme == "https" ? std::optional<std::string>("browser") : std::optional<std::string>("");
+  };
+  links.launcher = [](const std::vector<std::string>& argv) {
+    if (argv.size() < 2) return false;
+    bn_js_open_link(argv[1].c_str());
+    return true;
+  };
+  std::vector<const CharacterInfo*> fighters;
+  for (const auto& c : FightHub::config().characters) fighters.push_back(c.get());
+  if (!app->book.Load(AssetText("pictures.json"), fighters, app->error)) return 1;
+  std::string soundError;
+  app->synth.Load(AssetText("sounds.json"), soundError);
+  app->builder = std::make_unique<DrawListBuilder>(
+      app->book, [](const std::string& s, float size, bool bold) { return Measure(s, size, bold); });
+  app->painter = std::make_unique<WebPainter>(
+      [](const std::string& s, float size, bool bold) { return Measure(s, size, bold); });
+  app->touches.onControl = [](float x, float y) {
+    EventSystem* events = app->game->engine.eventSystem;
+    if (!events) return false;
+    events->Layout();
+    return events->HitTest(x, y) != nullptr;
+  };
+  return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* bn_error() { return app ? app->error.c_str() : "not started"; }
+
+// One frame of `seconds` on a canvas of width x height device pixels. Returns the
+// number of paint commands; bn_commands() points at them.
+EMSCRIPTEN_KEEPALIVE int bn_frame(double seconds, int width, int height) {
+  Game& game = *app->game;
+  if (width != app->width || height != app->height) {
+    app->width = width;
+    app->height = height;
+    InputEvent resize;
+    resize.kind = InputEvent::Kind::Resize;
+    resize.x = static_cast<float>(width);
+    resize.y = static_cast<float>(height);
+    game.engine.PushInput(resize);
+  }
+  Push(app->keys.Frame(InFight()));
+  game.engine.screenWidth = static_cast<float>(width);
+  game.engine.screenHeight = static_cast<float>(height);
+  game.engine.RunFrame(std::min(seconds, 0.25));
+  app->builder->Build(game.engine, static_cast<float>(width), static_cast<float>(height), seconds, app->list);
+  FollowSound();
+  return app->painter->Encode(app->list);
+}
+
+EMSCRIPTEN_KEEPALIVE const float* bn_commands() { return app->painter->commands(); }
+EMSCRIPTEN_KEEPALIVE const char* bn_string(int index) { return app->painter->String(index).data(); }
+EMSCRIPTEN_KEEPALIVE int bn_string_length(int index) { return static_cast<int>(app->painter->String(index).size()); }
+// Pictures the last frame needs that the page has not got yet, and those it may drop.
+EMSCRIPTEN_KEEPALIVE int bn_new_pictures() { return app->painter->NewPictures(); }
+EMSCRIPTEN_KEEPALIVE int bn_picture_id(int i) { return app->painter->NewPicture(i).id; }
+EMSCRIPTEN_KEEPALIVE int bn_picture_width(int i) { return app->painter->NewPicture(i).width; }
+EMSCRIPTEN_KEEPALIVE int bn_picture_height(int i) { return app->painter->NewPicture(i).height; }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* bn_picture_pixels(int i) { return app->painter->NewPicture(i).rgba.data(); }
+EMSCRIPTEN_KEEPALIVE int bn_dropped_pictures() { return static_cast<int>(app->painter->dropped().size()); }
+EMSCRIPTEN_KEEPALIVE int bn_dropped_picture(int i) { return app->painter->dropped()[static_cast<size_t>(i)]; }
+
+EMSCRIPTEN_KEEPALIVE int bn_in_fight() { return InFight() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int bn_quit_requested() { return app->game->engine.quitRequested ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE void bn_key(const char* code, int down, int repeat) {
+  Push(down ? app->keys.Down(code, repeat != 0, InFight()) : app->keys.Up(code, InFight()));
+}
+EMSCRIPTEN_KEEPALIVE void bn_keys_lost() { Push(app->keys.ReleaseAll(InFight())); }
+
+// kind: 0 down, 1 move, 2 up, 3 cancel; x and y in device pixels.
+EMSCRIPTEN_KEEPALIVE void bn_pointer(int kind, int id, float x, float y) {
+  switch (kind) {
+    case 0: Push(app->touches.Down(id, x, y)); break;
+    case 1: Push(app->touches.Move(id, x, y)); break;
+    default: Push(app->touches.Up(id, x, y)); break;
+  }
+}
+
+// The standard game pad's buttons and left stick, as the window reads a controller.
+EMSCRIPTEN_KEEPALIVE void bn_pad_button(int button, int down) { Push(app->pad.Button(button, down != 0, InFight())); }
+EMSCRIPTEN_KEEPALIVE void bn_pad_axis(int axis, float value) { Push(app->pad.Axis(axis, value, InFight())); }
+
+// The next `frames` samples of sound (mono, 44100 Hz).
+EMSCRIPTEN_KEEPALIVE const float* bn_audio(int frames) {
+  app->samples.resize(static_cast<size_t>(std::max(frames, 0)));
+  if (frames > 0) app->synth.Render(app->samples.data(), frames);
+  return app->samples.data();
+}
+
+// Ends the run: the stores are committed and closed (the page is going away).
+EMSCRIPTEN_KEEPALIVE void bn_commit() {
+  if (app && app->game) app->game->EndFrame();
+}
+
+}  // extern "C"
+
+int main() { return 0; }
