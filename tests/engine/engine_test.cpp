@@ -68,6 +68,39 @@ class RoutineHost : public Component {
   }
 };
 
+// Components of several shapes for the component lookups: a second base beside
+// Component (at an offset from it), a subclass, and a stranger.
+struct Tagged {
+  virtual ~Tagged() = default;
+  int tag = 7;
+};
+class Plain : public Component {};
+class PlainKind : public Plain {};
+class WithTag : public Component, public Tagged {};
+class Stranger : public Component {};
+
+// Lookups by type answer as dynamic_cast does, the first time and every time after.
+TEST(Engine, ComponentLookupsAnswerAsACastDoesEveryTime) {
+  Node node("n");
+  auto* plain = node.AddComponent<Plain>();
+  auto* kind = node.AddComponent<PlainKind>();
+  auto* tagged = node.AddComponent<WithTag>();
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(node.GetComponent<Plain>(), plain);
+    EXPECT_EQ(node.GetComponent<PlainKind>(), kind);
+    EXPECT_EQ(node.GetComponent<Stranger>(), nullptr);
+    Tagged* tag = node.GetComponent<Tagged>();
+    ASSERT_EQ(tag, static_cast<Tagged*>(tagged)) << "a second base is found at its own address";
+    EXPECT_EQ(tag->tag, 7);
+    EXPECT_EQ(node.GetComponentsInChildren<Plain>(true), (std::vector<Plain*>{plain, kind}));
+    for (const auto& c : node.components()) {
+      EXPECT_EQ(ComponentAs<Tagged>(c.get()), dynamic_cast<Tagged*>(c.get()));
+      EXPECT_EQ(ComponentAs<PlainKind>(c.get()), dynamic_cast<PlainKind*>(c.get()));
+    }
+  }
+  EXPECT_EQ(ComponentAs<Plain>(nullptr), nullptr);
+}
+
 TEST(Engine, ComponentLifecycleRunsInOrderAndDestructionWaitsForTheFrameEnd) {
   std::vector<std::string> journal;  // outlives the engine, whose shutdown reports to it
   Engine engine;

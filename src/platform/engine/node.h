@@ -1,8 +1,11 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/routine.h"
@@ -60,6 +63,35 @@ class Component {
   bool destroying_ = false;
 };
 
+// A component as a T, or null: dynamic_cast's answer, remembered per dynamic type
+// (a failed dynamic_cast walks the class tree comparing type names, and the
+// layout and the searches of every frame ask it thousands of times).
+template <class T>
+T* ComponentAs(Component* c) {
+  if (!c) return nullptr;
+  struct Slot {
+    const std::type_info* type;
+    std::ptrdiff_t offset;  // from the component to its T; kNotT when it is no T
+  };
+  static constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
+  static constexpr size_t kSlots = 256;  // open addressing, at most half full
+  static thread_local Slot slots[kSlots];
+  static thread_local size_t used;
+  const std::type_info* type = &typeid(*c);
+  size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
+  for (; slots[i].type; i = (i + 1) % kSlots) {
+    if (slots[i].type == type) {
+      return slots[i].offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slots[i].offset);
+    }
+  }
+  T* t = dynamic_cast<T*>(c);
+  if (used < kSlots / 2) {
+    slots[i] = Slot{type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotT};
+    ++used;
+  }
+  return t;
+}
+
 // A node of the scene tree: a name, an active flag, children and components.
 // Nodes and components are deleted only in the engine's destruction phase, so
 // pointers to them stay valid for the rest of the frame in which Destroy was asked.
@@ -104,7 +136,7 @@ class Node {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->destroying_) return t;
     }
     return nullptr;
   }
@@ -121,7 +153,7 @@ class Node {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get()); t && !c->destroying_) out.push_back(t);
     }
     for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
   }
