@@ -2,7 +2,8 @@
 // bots, prints win rates, fight lengths and moves, runs the economy's persona,
 // and with --check tells whether the balance targets hold.
 #include <charconv>
-#include <cstdio>
+#include <cmath>
+#include <iomanip>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -221,15 +222,17 @@ int main(int argc, char** argv) {
       const std::vector<MatchupResult> cells =
           lab->Run(MatrixMatchups(fighters, args.matrixFights, args.seed), args.threads);
       std::cout << "Fighter matrix: the mixed bot at level 0 (rows) against the Normal computer (columns), "
-                << args.matrixFights << " fights a cell, player 1's win rate\n";
-      std::cout << "      ";
-      for (int column : fighters) std::printf("%6d", column), std::fflush(stdout);
+                << args.matrixFights << " fights a cell, the bot's wins in %\n";
+      std::cout << "    ";
+      for (int column : fighters) std::cout << std::setw(6) << column;
       std::cout << "\n";
       size_t k = 0;
       for (int row : fighters) {
-        std::cout << std::to_string(row) << std::string(6 - std::min<size_t>(5, std::to_string(row).size()), ' ');
-        for (size_t c = 0; c < fighters.size(); ++c, ++k) std::cout << Percent(cells[k].WinRate(1)).substr(0, 5) << " ";
-        std::cout << " " << lab->FighterName(row) << "\n";
+        std::cout << std::setw(4) << row;
+        for (size_t c = 0; c < fighters.size(); ++c, ++k) {
+          std::cout << std::setw(6) << static_cast<int>(std::lround(100 * cells[k].WinRate(1)));
+        }
+        std::cout << "  " << lab->FighterName(row) << "\n";
       }
       std::cout << "\n";
       if (args.out && !WriteMatrixCsv(*args.out, *lab, cells, error)) {
