@@ -364,7 +364,55 @@ TEST_F(FightOutcomeTest, TheHudDrawsBarsTimerRoundAndTheArenaFromTheFight) {
     h.Frame();
     if (!CurrentBattleGUI()) break;
   }
+  ASSERT_TRUE(gui->fight()->IsOver());
+  // The knock-out is called, then the result stays on view: no advert, no next
+  // screen for 2 seconds of real time, though the fight slows down meanwhile.
+  EXPECT_EQ(h.Label("BattleGUI/Message").rfind("K.O.", 0), 0u) << h.Label("BattleGUI/Message");
+  EXPECT_LT(h.engine().timeScale(), config().gameSpeed) << "slow motion";
+  h.RunFor(2.0);
+  EXPECT_EQ(CurrentBattleGUI(), gui);
+  EXPECT_TRUE(gui->isRunning);
+  EXPECT_FALSE(h.Logged("game ends: showing an interstitial"));
+  EXPECT_EQ(h.Label("BattleGUI/Message"), "You win!") << "the winner's side is told";
+  EXPECT_EQ(gui->arenaView->fighters[0].pose, FighterPose::Victory);
+  EXPECT_EQ(gui->arenaView->fighters[1].pose, FighterPose::Down);
+  h.RunFor(1.0);
   EXPECT_TRUE(h.Logged("game ends: showing an interstitial"));
+  EXPECT_FLOAT_EQ(h.engine().timeScale(), config().gameSpeed);
+}
+
+TEST_F(FightOutcomeTest, TheRoundIsCalledOnceAndAPauseOrAResizeHidesTheHudsControls) {
+  SetFighters(0, 1);
+  StartFight();
+  h.RunFor(0.3);
+  BattleGUI* gui = CurrentBattleGUI();
+  ASSERT_NE(gui, nullptr);
+  ASSERT_EQ(gui->fight()->State().phase, FightPhase::RoundIntro);
+  // While the round is introduced its call is the message alone; the HUD's label names it after.
+  EXPECT_EQ(h.Label("BattleGUI/Message"), "Round 1");
+  EXPECT_EQ(h.Label("BattleGUI/Round"), "");
+  h.RunFor(1.0);
+  EXPECT_EQ(h.Label("BattleGUI/Message"), "Fight!");
+  EXPECT_EQ(h.Label("BattleGUI/Round"), "Round 1");
+
+  // Paused, the pause screen's legend and buttons are the only ones shown.
+  ASSERT_TRUE(h.Click("BattleGUI/PauseButton"));
+  h.Frames(2);
+  EXPECT_TRUE(FightHub::IsGamePaused());
+  EXPECT_FALSE(h.IsActive("BattleGUI/ControllerLayout"));
+  EXPECT_FALSE(h.IsActive("BattleGUI/KeyLegend"));
+  FightHub::PauseGame(false);
+  h.Frames(2);
+  EXPECT_TRUE(h.IsActive("BattleGUI/ControllerLayout"));
+  EXPECT_TRUE(h.IsActive("BattleGUI/KeyLegend"));
+
+  // A screen resized under a running fight pauses it: the fight waits for the player.
+  const std::int64_t step = gui->fight()->State().step;
+  h.engine().screenWidth *= 0.5f;
+  h.Frames(2);
+  EXPECT_TRUE(FightHub::IsGamePaused());
+  h.RunFor(1.0);
+  EXPECT_LE(gui->fight()->State().step, step + 3);
 }
 
 TEST_F(FightOutcomeTest, AFightWithoutATemplateOrWithoutFightersFailsSafely) {

@@ -24,6 +24,8 @@ namespace {
 constexpr float kConcedeDelaySeconds = 3;
 constexpr float kReplaySpeeds[] = {0.25f, 0.5f, 1, 2, 4};
 constexpr int kReplaySpeedCount = 5;
+// How far in front of a fighter's middle a hit lands, in stage units.
+constexpr float kHitFront = 0.22f;
 
 void Show(Node* node, bool shown) {
   if (node && node->activeSelf() != shown) node->SetActive(shown);
@@ -49,8 +51,23 @@ FighterPose AttackPose(const MoveInfo& move, ButtonPress button) {
   }
 }
 
-FighterPose PoseOf(const FighterState& f) {
+// Where on the body a move lands, as a share of the fighter's height.
+float HitHeight(FighterPose attack) {
+  switch (attack) {
+    case FighterPose::Head: return 0.88f;
+    case FighterPose::Kick: return 0.45f;
+    case FighterPose::Slide: return 0.15f;
+    case FighterPose::Special: return 0.6f;
+    default: return 0.75f;
+  }
+}
+
+// A hit this strong, or a special combo, stops the fight longer and bursts bigger.
+constexpr int kHeavyDamage = 70;
+
+FighterPose PoseOf(const FighterState& f, bool wonRound) {
   if (f.life <= 0) return FighterPose::Down;
+  if (wonRound) return FighterPose::Victory;
   switch (f.action) {
     case FighterAction::Walking: return FighterPose::Walk;
     case FighterAction::Guarding: return FighterPose::Guard;
@@ -94,7 +111,8 @@ bool BattleGUI::StartFight(FightSetup setup) {
       recorder_.AfterStep(*fight_);
       finishedReplay_ = std::make_unique<Replay>(recorder_.Finish(*fight_));
     }
-    FightHub::FireGameEnds(winner, loser);
+    // The decided fight stays on view a moment; its end is raised after it (StepResult).
+    HoldResult(winner, loser);
   };
   std::string error;
   fight_ = Fight::Create(setup, std::move(events), error);
@@ -130,7 +148,14 @@ void BattleGUI::StepOnce() {
   } else {
     recorder_.AfterStep(*fight);
   }
-  NoteHits(before, fight_->State());
+  const FightState after = fight_->State();
+  NoteHits(before, after);
+  // A decided round plays on in slow motion for a moment (not in a replay, which keeps its own speed).
+  if (!playback_ && before.phase == FightPhase::Fighting && after.phase != FightPhase::Fighting &&
+      slowMotionSeconds > 0) {
+    slowMotionLeft_ = slowMotionSeconds;
+    engine()->SetTimeScale(Config().gameSpeed * slowMotionScale);
+  }
 }
 
 void BattleGUI::Push(int player, const FightInput& input) {
@@ -261,6 +286,29 @@ void BattleGUI::ShowReplayStatus() {
   replayStatusText->text = ReplaceLineBreaks(text);
 }
 
+void BattleGUI::HoldResult(FighterInfo* winner, FighterInfo* loser) {
+  holding_ = true;
+  heldSeconds_ = 0;
+  heldWinner_ = winner;
+  heldLoser_ = loser;
+}
+
+// Counts the real time of the slow motion and of the result's hold while the fight is
+// not paused; once the hold is over the fight's end is raised (advert, next screen).
+void BattleGUI::StepResult() {
+  if (FightHub::IsGamePaused()) return;
+  const float dt = static_cast<float>(engine()->unscaledDeltaTime());
+  if (slowMotionLeft_ > 0) {
+    slowMotionLeft_ -= dt;
+    engine()->SetTimeScale(Config().gameSpeed * (slowMotionLeft_ > 0 ? slowMotionScale : 1.0f));
+  }
+  if (!holding_) return;
+  heldSeconds_ += dt;
+  if (heldSeconds_ < resultHeldSeconds) return;
+  holding_ = false;
+  FightHub::FireGameEnds(heldWinner_, heldLoser_);
+}
+
 void BattleGUI::StepBurst() {
   // A key's burst over, the fighter goes back to what the joystick holds.
   if (burstSteps_ > 0 && --burstSteps_ == 0) {
@@ -292,10 +340,14 @@ void BattleGUI::NoteHits(const FightState& before, const FightState& after) {
     if (!move || now.life >= was.life || (!Reeling(now.action) && now.life > 0)) continue;
     ArenaHit& hit = arenaView->hit;
     const float width = after.stageWidth > 0 ? after.stageWidth : 1;
+    const FighterPose attack = AttackPose(*move, striker.moveButton);
     hit.attacker = 2 - defender;
-    hit.x = std::clamp((attacker.x + now.x) / 2 / width, 0.0f, 1.0f);
+    // On the front of the fighter hit, at the height the move strikes.
+    hit.x = std::clamp((now.x + static_cast<float>(now.facing) * kHitFront) / width, 0.0f, 1.0f);
+    hit.height = HitHeight(attack);
     hit.blocked = now.action == FighterAction::BlockStun;
-    hit.special = AttackPose(*move, striker.moveButton) == FighterPose::Special;
+    hit.special = attack == FighterPose::Special;
+    hit.heavy = hit.special || move->damage >= kHeavyDamage || now.life <= 0;
     // The side that struck, then the move, so a player sees whose hit it was.
     hit.label = "P" + std::to_string(hit.attacker) + " " + MoveLabel(*move, striker.moveButton);
     if (hit.blocked && currentLanguage) hit.label = currentLanguage->blocked;
@@ -311,6 +363,7 @@ void BattleGUI::Update() {
     Refresh();
     return;
   }
+  PauseOnResize();
   KeyboardInput();
   UpdateSpecialMoveButtons();
   Refresh();
@@ -318,6 +371,22 @@ void BattleGUI::Update() {
   if (!FightHub::IsGamePaused()) {
     if (auto* pause = dynamic_cast<PauseScreen*>(FightHub::currentScreen())) FightHub::HideScreen(pause);
   }
+  // The pause screen brings its own legend and buttons: the HUD's step aside meanwhile.
+  if (const bool paused = FightHub::IsGamePaused(); paused != hiddenForPause_) {
+    hiddenForPause_ = paused;
+    Show(controllerLayout, !paused && isRunning);
+    Show(keyLegend, !paused);
+  }
+  StepResult();
+}
+
+// A screen being resized (a terminal dragged smaller, too small to show the fight)
+// pauses a fight under way, so the fight never goes on where the player cannot follow it.
+void BattleGUI::PauseOnResize() {
+  const std::array<float, 2> size{engine()->screenWidth, engine()->screenHeight};
+  const bool changed = seenSize_[0] > 0 && size != seenSize_;
+  seenSize_ = size;
+  if (changed && fight_ && fight_->State().phase != FightPhase::NotStarted) PauseButtonCallback();
 }
 
 void BattleGUI::KeyboardInput() {
@@ -362,7 +431,8 @@ void BattleGUI::PauseButtonCallback() {
     ReplayPauseCallback();
     return;
   }
-  if (FightHub::IsGamePaused()) return;
+  // A decided fight is not paused: its result is on view and its end follows.
+  if (FightHub::IsGamePaused() || holding_) return;
   FightHub::PauseGame(true);
   if (FightHub::IsGamePaused()) FightHub::ShowScreen(Config().gameGUI.pauseScreen);
 }
@@ -427,32 +497,29 @@ void BattleGUI::Refresh() {
   }
   if (timerText) timerText->text = std::to_string(state.timerSeconds);
   const LanguageOptions* language = currentLanguage;
-  if (roundText && language && state.round > 0) {
-    roundText->text = state.round == fight_->MaxRounds() && state.round > 1
-                          ? language->finalRound
-                          : ReplaceAll(language->round, "%round%", std::to_string(state.round));
-  }
+  // The round's call shows once, as the message, while the round is introduced;
+  // the HUD's round label names the round from "Fight!" on.
+  if (roundText && language) roundText->text = state.phase == FightPhase::RoundIntro ? "" : RoundCall(state);
   if (messageText && language) {
     std::string message;
+    const RoundResult* last = fight_->Rounds().empty() ? nullptr : &fight_->Rounds().back();
+    const auto decision = [&] {
+      if (!last) return std::string();
+      if (last->ending == RoundEnding::TimeOver) return language->timeOver;
+      std::string text = language->knockOut;
+      if (last->winner != 0 && last->lifeLeft[last->winner - 1] >= last->lifePoints[last->winner - 1])
+        text += "%n%" + language->perfect;
+      return text;
+    };
     switch (state.phase) {
-      case FightPhase::RoundIntro: message = roundText ? roundText->text : ""; break;
+      case FightPhase::RoundIntro: message = RoundCall(state); break;
       case FightPhase::Fighting:
         if (fight_->RoundSteps() - state.remainingSteps < static_cast<int>(fight_->Setup().fps)) message = language->fight;
         break;
-      case FightPhase::RoundOver:
-        if (!fight_->Rounds().empty()) {
-          const RoundResult& last = fight_->Rounds().back();
-          if (last.ending == RoundEnding::TimeOver) {
-            message = language->timeOver;
-          } else if (last.winner != 0 && last.lifeLeft[last.winner - 1] >= last.lifePoints[last.winner - 1]) {
-            message = language->perfect;
-          }
-        }
-        break;
+      case FightPhase::RoundOver: message = decision(); break;
       case FightPhase::GameOver:
-        if (FighterInfo* winner = fight_->WinnerCharacter()) {
-          message = ReplaceAll(language->victory, "%character%", winner->characterName);
-        }
+        // The knock-out (or the time) while the fight slows, then who won.
+        message = slowMotionLeft_ > 0 ? decision() : ResultText();
         break;
       default: break;
     }
@@ -464,17 +531,38 @@ void BattleGUI::Refresh() {
 void BattleGUI::FillArena(const FightState& state) {
   if (!arenaView) return;
   const float width = state.stageWidth > 0 ? state.stageWidth : 1;
+  arenaView->stageName = fight_->Setup().stage ? fight_->Setup().stage->stageName : "";
+  const bool decided = state.phase == FightPhase::RoundOver || state.phase == FightPhase::GameOver;
+  const int roundWinner = decided && !fight_->Rounds().empty() ? fight_->Rounds().back().winner : 0;
   for (int i = 0; i < 2; ++i) {
     const FighterState& f = state.fighters[i];
     ArenaFighter& shown = arenaView->fighters[static_cast<size_t>(i)];
     shown.x = std::clamp(f.x / width, 0.0f, 1.0f);
     shown.facing = f.facing;
-    shown.pose = PoseOf(f);
+    shown.pose = PoseOf(f, roundWinner == i + 1);
     shown.striking = f.movePhase == MovePhase::Active;
     if (shown.pose != lastPose_[static_cast<size_t>(i)]) poseSteps_[static_cast<size_t>(i)] = 0;
     lastPose_[static_cast<size_t>(i)] = shown.pose;
     shown.step = poseSteps_[static_cast<size_t>(i)]++;
   }
+}
+
+std::string BattleGUI::RoundCall(const FightState& state) const {
+  const LanguageOptions* language = currentLanguage;
+  if (!language || state.round <= 0) return "";
+  return state.round == fight_->MaxRounds() && state.round > 1
+             ? language->finalRound
+             : ReplaceAll(language->round, "%round%", std::to_string(state.round));
+}
+
+std::string BattleGUI::ResultText() const {
+  const LanguageOptions* language = currentLanguage;
+  if (!language) return "";
+  FighterInfo* winner = fight_->WinnerCharacter();
+  if (!winner) return language->drawnFight;
+  // One player against the computer hears about their own fight; otherwise the winner is named.
+  if (!FightHub::GetCPU(1) && FightHub::GetCPU(2)) return fight_->Winner() == 1 ? language->wonFight : language->lostFight;
+  return ReplaceAll(language->victory, "%character%", winner->characterName);
 }
 
 std::string BattleGUI::MoveLabel(const MoveInfo& move, ButtonPress button) const {
@@ -673,6 +761,9 @@ void RegisterBattleGUI(TemplateRegistry& registry) {
       .Setting("walkRepeatSeconds", &BattleGUI::walkRepeatSeconds)
       .Setting("hitShownSeconds", &BattleGUI::hitShownSeconds)
       .Setting("specialShownSeconds", &BattleGUI::specialShownSeconds)
+      .Setting("slowMotionSeconds", &BattleGUI::slowMotionSeconds)
+      .Setting("slowMotionScale", &BattleGUI::slowMotionScale)
+      .Setting("resultHeldSeconds", &BattleGUI::resultHeldSeconds)
       .Handler("PressToWin", &BattleGUI::PressToWin)
       .Handler("PressToLose", &BattleGUI::PressToLose)
       .Handler("HoldDirection", &BattleGUI::HoldDirection)

@@ -58,7 +58,7 @@ class BattleGUI : public GameScreen {
   // Shown instead of controllerLayout while a replay plays: its state and controls.
   Node* replayControls = nullptr;
   Text* replayStatusText = nullptr;
-  Node* keyLegend = nullptr;  // the fight's keys, hidden while a replay plays
+  Node* keyLegend = nullptr;  // the fight's keys, hidden while a replay plays or the pause screen shows its own
   // Walks and guards player 1 while it is dragged (see JoystickDirection).
   VirtualJoystick* joystick = nullptr;
   bool showDeveloperButtons = false;
@@ -68,6 +68,12 @@ class BattleGUI : public GameScreen {
   float walkRepeatSeconds = 0.15f;
   float hitShownSeconds = 0.6f;      // a landed hit stays on view this long
   float specialShownSeconds = 1.2f;  // a landed special combo, longer
+  // A decided round plays on slowed down for a moment (real seconds, engine time scale).
+  float slowMotionSeconds = 1.0f;
+  float slowMotionScale = 0.3f;
+  // A decided fight stays on view this long (real seconds) before its end is
+  // raised: the result, the advert and the next screen come after it.
+  float resultHeldSeconds = 2.5f;
 
   ~BattleGUI() override;
   void OnShow() override;
@@ -116,6 +122,8 @@ class BattleGUI : public GameScreen {
   void UpdateSpecialMoveButtons();
   // Redraws bars, texts and the side view from the fight.
   void Refresh();
+  // Whether the fight is decided and its result is on view, its end not yet raised.
+  bool HoldingResult() const { return holding_; }
 
  private:
   void Concede(int player);
@@ -127,10 +135,15 @@ class BattleGUI : public GameScreen {
   void ShowReplayStatus();
   void StepOnce();
   void KeyboardInput();
+  void PauseOnResize();
   void KeyBurst(int direction);
   void StepBurst();
   void StepJoystick();
   void NoteHits(const FightState& before, const FightState& after);
+  void HoldResult(FighterInfo* winner, FighterInfo* loser);
+  void StepResult();
+  std::string RoundCall(const FightState& state) const;
+  std::string ResultText() const;
   void FillArena(const FightState& state);
   std::string MoveLabel(const MoveInfo& move, ButtonPress button) const;
   std::unique_ptr<Fight> fight_;
@@ -149,6 +162,14 @@ class BattleGUI : public GameScreen {
   bool replayPaused_ = false;
   int replaySpeedIndex_ = 2;  // into the speeds 0.25x, 0.5x, 1x, 2x, 4x
   float replayCredit_ = 0;    // steps owed at the replay's speed
+  // The decided fight's result on view: its end, raised once the hold is over.
+  std::array<float, 2> seenSize_{};  // the screen's size at the last frame
+  bool hiddenForPause_ = false;
+  bool holding_ = false;
+  float heldSeconds_ = 0;
+  float slowMotionLeft_ = 0;
+  FighterInfo* heldWinner_ = nullptr;
+  FighterInfo* heldLoser_ = nullptr;
 };
 
 // Rounds won out of those needed, as filled and open marks ("●○").
