@@ -204,6 +204,8 @@ bool TerminalView::PollInput() {
         event.kind = InputEvent::Kind::Action;
         break;
     }
+    // Keys and clicks on a screen too small to show anything would act unseen.
+    if (columns_ < kMinColumns || rows_ < kMinRows) continue;
     engine_.PushInput(event);
   }
   return true;
@@ -417,15 +419,20 @@ void TerminalView::DrawArena(const ArenaView& arena, const CellRect& cells, cons
   const int height = cells.y1 - cells.y0;
   if (width < 12 || height < 5) return;
   const int ground = cells.y1 - 1;
-  FillRow(ground, cells.x0, cells.x1, "▔", A_DIM, clip);
-  auto column = [&](float x) { return cells.x0 + 2 + static_cast<int>(std::lround(x * static_cast<float>(width - 5))); };
+  // An arena with room for them gets the large figures and its stage around them.
+  const bool large = height >= 12 && width >= 60;
+  const int figureRows = large ? kLargeFigureRows : kSmallFigureRows;
+  auto column = [&](float x) { return cells.x0 + 4 + static_cast<int>(std::lround(x * static_cast<float>(width - 9))); };
+  if (large) DrawStage(arena, cells, ground, ground - figureRows - 3, clip);
+  FillRow(ground, cells.x0, cells.x1, "▔", large ? ColorFor(Color{0.2f, 0.8f, 0.2f, 1}) : A_DIM, clip);
   const Color colours[2] = {{0.2f, 0.8f, 1, 1}, {1, 0.8f, 0.2f, 1}};
   for (int i = 0; i < 2; ++i) {
     const ArenaFighter& f = arena.fighters[static_cast<size_t>(i)];
     const int cx = column(f.x);
-    const FigureRows figure = FigureFor(f.pose, f.facing, f.striking, f.step);
+    const FigureRows figure = FigureFor(f.pose, f.facing, f.striking, f.step, figureRows);
     int attr = ColorFor(colours[i]) | A_BOLD;
     if (f.pose == FighterPose::Hit || f.pose == FighterPose::Down) attr = ColorFor(Color{1, 0.2f, 0.2f, 1}) | A_BOLD;
+    const int top = ground - static_cast<int>(figure.rows.size());
     for (size_t r = 0; r < figure.rows.size(); ++r) {
       // Blank cells of a figure let the other one show through.
       const std::string& row = figure.rows[r];
@@ -433,22 +440,23 @@ void TerminalView::DrawArena(const ArenaView& arena, const CellRect& cells, cons
       for (size_t b = 0; b < row.size();) {
         const unsigned char c = static_cast<unsigned char>(row[b]);
         const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        if (row[b] != ' ') Put(ground - 3 + static_cast<int>(r), x, row.substr(b, len), 1, attr, clip);
+        if (row[b] != ' ') Put(top + static_cast<int>(r), x, row.substr(b, len), 1, attr, clip);
         ++x;
         b += len;
       }
     }
     // Which side is which, over the heads.
-    if (f.pose != FighterPose::Down) Put(ground - 4, cx, i == 0 ? "1" : "2", 1, ColorFor(colours[i]) | A_DIM, clip);
+    if (f.pose != FighterPose::Down) Put(top - 1, cx, i == 0 ? "1" : "2", 1, ColorFor(colours[i]) | A_DIM, clip);
   }
   const ArenaHit& hit = arena.hit;
   if (hit.attacker == 0 || hit.stepsLeft <= 0) return;
+  // The spark sits on the fighter hit, as high on the body as the move struck.
   const int hx = column(hit.x);
-  const int hy = ground - 2;
+  const int hy = ground - 1 - static_cast<int>(std::lround(std::clamp(hit.height, 0.0f, 1.0f) * (figureRows - 1)));
   const int hitAttr = hit.blocked ? A_DIM | A_BOLD : ColorFor(Color{1, 0.2f, 0.2f, 1}) | A_BOLD;
-  if (hit.special) {
+  if (hit.special || (hit.heavy && large)) {
     Put(hy - 1, hx - 1, "\\|/", 3, hitAttr, clip);
-    Put(hy, hx - 1, "-*-", 3, hitAttr, clip);
+    Put(hy, hx - 1, hit.blocked ? "-#-" : "-*-", 3, hitAttr, clip);
     Put(hy + 1, hx - 1, "/|\\", 3, hitAttr, clip);
   } else {
     Put(hy, hx, hit.blocked ? "#" : "*", 1, hitAttr, clip);
@@ -456,8 +464,45 @@ void TerminalView::DrawArena(const ArenaView& arena, const CellRect& cells, cons
   std::string label = hit.special ? "★ " + ToUpperCase(hit.label) + " ★" : hit.label;
   const int w = DisplayWidth(label);
   const int lx = std::clamp(hx - w / 2, cells.x0, std::max(cells.x0, cells.x1 - w));
-  const int ly = std::max(cells.y0, ground - (hit.special ? 6 : 5));
+  const int ly = std::max(cells.y0, ground - figureRows - (hit.special ? 3 : 2));
   Put(ly, lx, label, width, hit.special ? (hitAttr | A_REVERSE) : hitAttr, clip);
+}
+
+void TerminalView::DrawStage(const ArenaView& arena, const CellRect& cells, int ground, int stands,
+                             const CellRect& clip) {
+  // The stands with their crowd and floodlights above, the boards along the pitch
+  // (naming the stage), and a goal at each end of the pitch.
+  const int crowd = ColorFor(Color{0.8f, 0.8f, 0.8f, 1}) | A_DIM;
+  const int boardRow = std::max(cells.y0, stands);
+  for (int y = cells.y0; y < boardRow; ++y) {
+    std::string row;
+    for (int x = cells.x0; x < cells.x1; ++x) row += ((x * 7 + y * 3) % 5 == 0) ? "o" : "░";
+    Put(y, cells.x0, row, cells.x1 - cells.x0, crowd, clip);
+  }
+  if (boardRow > cells.y0) {
+    const int lights = ColorFor(Color{1, 1, 0.3f, 1}) | A_BOLD;
+    for (int x : {cells.x0 + 2, cells.x1 - 6}) Put(cells.y0, x, "✶✶✶✶", 4, lights, clip);
+  }
+  const int boards = ColorFor(Color{0.2f, 0.6f, 1, 1});
+  FillRow(boardRow, cells.x0, cells.x1, "▄", boards, clip);
+  if (!arena.stageName.empty()) {
+    const std::string name = " " + ToUpperCase(arena.stageName) + " ";
+    const int w = DisplayWidth(name);
+    Put(boardRow, cells.x0 + std::max(0, (cells.x1 - cells.x0 - w) / 2), name, cells.x1 - cells.x0,
+        boards | A_REVERSE | A_BOLD, clip);
+  }
+  const int goal = ColorFor(Color{1, 1, 1, 1}) | A_BOLD;
+  const int net = A_DIM;
+  const int bar = std::max(boardRow + 1, ground - kLargeFigureRows);
+  for (int side = 0; side < 2; ++side) {
+    const int post = side == 0 ? cells.x0 + 2 : cells.x1 - 3;
+    const int back = side == 0 ? cells.x0 : cells.x1 - 2;
+    Put(bar, std::min(post, back), side == 0 ? "━━┓" : "┏━━", 3, goal, clip);
+    for (int y = bar + 1; y < ground; ++y) {
+      Put(y, post, "┃", 1, goal, clip);
+      Put(y, back, "╳╳", 2, net, clip);
+    }
+  }
 }
 
 void TerminalView::DrawPicture(const Node& node, const Picture& picture, const CellRect& cells, const CellRect& clip) {

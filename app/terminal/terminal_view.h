@@ -104,6 +104,7 @@ class TerminalView {
   void DrawText(const Node& node, const Text& text, const CellRect& cells, bool inControl, int attr,
                 const CellRect& clip, const CellRect& frame);
   void DrawArena(const ArenaView& arena, const CellRect& cells, const CellRect& clip);
+  void DrawStage(const ArenaView& arena, const CellRect& cells, int ground, int stands, const CellRect& clip);
   void DrawPicture(const Node& node, const Picture& picture, const CellRect& cells, const CellRect& clip);
   // A joystick is drawn once the rest of its canvas is, in the cells its texts left free.
   struct PendingJoystick {
