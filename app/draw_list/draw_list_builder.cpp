@@ -18,6 +18,11 @@ namespace {
 constexpr float kLineSpacing = 1.18f;
 constexpr float kMinTextSize = 7;
 const std::string kButtonPicture = "button";
+// Room the camera keeps beside a fighter's feet, in stage units: a standing one's
+// reach, a knocked-down one's length behind it; and how far beyond a wall the view may go.
+constexpr float kStandingReach = 0.8f;
+constexpr float kLyingReach = 1.9f;
+constexpr float kWallView = 0.8f;
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -164,6 +169,8 @@ void DrawListBuilder::Build(Engine& engine, float width, float height, double se
     sparks_.clear();
     shake_ = 0;
     camera_ = -1;
+    zoom_ = 1;
+    lastHitSteps_ = 0;
     lastLife_ = {-1, -1};
   }
   std::vector<Canvas*> canvases = CanvasesInDrawOrder(engine.sceneRoot());
@@ -262,7 +269,12 @@ void DrawListBuilder::DrawNode(const Node& node, float scale, const DrawRect* cl
     Push(knob, clip, out);
   }
   if (auto* text = node.GetComponent<Text>(); text && text->isActiveAndEnabled() && !text->text.empty()) {
-    DrawText(node, box, scale, clip, out);
+    const BattleGUI* fight = CurrentBattleGUI();
+    if (fight && fight->messageText == text) {
+      DrawCall(*text, box, scale, out);
+    } else {
+      DrawText(node, box, scale, clip, out);
+    }
   }
   DrawRect childClip;
   const DrawRect* next = clip;
@@ -396,6 +408,46 @@ void DrawListBuilder::DrawText(const Node& node, const DrawRect& box, float scal
   }
 }
 
+// The fight's call ("Round 1", "Fight!", "K.O.", who won): large, over the top of
+// the arena, on a dark plate so it reads on any sky.
+void DrawListBuilder::DrawCall(const Text& text, const DrawRect& box, float scale, DrawList& out) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start <= text.text.size();) {
+    const size_t end = text.text.find('\n', start);
+    lines.push_back(text.text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  // As large as the box holds, up to twice the label's own size.
+  float size = static_cast<float>(text.fontSize) * scale * 2.0f;
+  size = std::min(size, box.h / (kLineSpacing * static_cast<float>(lines.size())));
+  float widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, measure_(line, size, true));
+  if (widest > box.w * 0.9f) size *= box.w * 0.9f / widest;
+  widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, measure_(line, size, true));
+  const float lineH = size * kLineSpacing;
+  DrawItem plate;
+  plate.kind = DrawItem::Kind::Box;
+  const float top = box.y + (box.h - lineH * static_cast<float>(lines.size())) / 2;
+  plate.rect = {box.x + (box.w - widest) / 2 - size * 0.5f, top, widest + size, lineH * static_cast<float>(lines.size())};
+  plate.color = {8, 12, 20, 170};
+  plate.radius = size * 0.3f;
+  out.items.push_back(plate);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const float w = measure_(lines[i], size, true);
+    DrawItem item;
+    item.kind = DrawItem::Kind::Text;
+    item.rect = {box.x + (box.w - w) / 2, top + static_cast<float>(i) * lineH, w, lineH};
+    item.text = lines[i];
+    item.textSize = size;
+    item.bold = true;
+    item.color = {255, 214, 64, 255};
+    item.node = &text.node();
+    out.items.push_back(std::move(item));
+  }
+}
+
 void DrawListBuilder::DrawPreview(const Node& node, const DrawRect& box, DrawList& out) {
   const auto* model = node.GetComponent<PreviewModel>();
   FighterKit kit = book_.KitForModel(model->model);
@@ -429,16 +481,23 @@ void DrawListBuilder::DrawFight(const BattleGUI& gui, const DrawRect& box, const
   const FightState state = fight.State();
   const float dt = static_cast<float>(seconds_);
 
-  // Hits: a fighter's life that dropped since the last frame makes a spark;
-  // a heavy one or a knock-out also shakes the view.
+  // Hits: a fighter's life that dropped since the last frame is heard; a heavy
+  // one or a knock-out also shakes the view. The spark bursts where the HUD says
+  // the hit landed, on the fighter hit.
+  const float stageW = std::max(1.0f, state.stageWidth);
+  if (const ArenaView* view = gui.arenaView) {
+    const ArenaHit& hit = view->hit;
+    if (hit.attacker != 0 && hit.stepsLeft > lastHitSteps_) {
+      sparks_.push_back(Spark{hit.x * stageW, hit.height, 0, hit.special ? 1.6f : hit.heavy ? 1.25f : 0.8f, hit.blocked});
+    }
+    lastHitSteps_ = hit.stepsLeft;
+  }
   for (int i = 0; i < 2; ++i) {
     const FighterState& f = state.fighters[static_cast<size_t>(i)];
     const float life = f.life;
     if (lastLife_[static_cast<size_t>(i)] >= 0 && life < lastLife_[static_cast<size_t>(i)] - 0.01f) {
       const float damage = (lastLife_[static_cast<size_t>(i)] - life) / static_cast<float>(std::max(1, f.lifePoints));
       const bool blocked = f.action == FighterAction::BlockStun;
-      sparks_.push_back(Spark{f.x, 0, 0, std::clamp(damage * 6.0f, 0.45f, 1.4f), blocked});
-      sparks_.back().y = static_cast<float>(i);  // which fighter was hit
       const bool heavy = damage >= 0.1f || life <= 0;
       if (heavy) shake_ = 0.3f;
       hits_.push_back(Hit{blocked, heavy, life <= 0});
@@ -449,13 +508,28 @@ void DrawListBuilder::DrawFight(const BattleGUI& gui, const DrawRect& box, const
 
   // The camera follows the middle of the two fighters, the view scaled by height:
   // a fighter nearly fills the arena's height, or a third of the screen without one.
-  const float figureHeight = arena ? arena->h * 0.88f : box.h * 0.33f;
-  const float unit = figureHeight / 1.75f;  // pixels per arena unit
-  const float stageW = std::max(1.0f, state.stageWidth);
+  // Both fighters stay whole in the view: it zooms out when they are far apart,
+  // and a fighter knocked down (lying behind its feet) takes its length in.
+  const bool decided = state.phase == FightPhase::RoundOver || state.phase == FightPhase::GameOver;
+  float left = stageW, right = 0;
+  for (const FighterState& f : state.fighters) {
+    const bool lying = decided && f.life <= 0;
+    const float back = lying ? kLyingReach : kStandingReach;
+    left = std::min(left, f.x - (f.facing > 0 ? back : kStandingReach));
+    right = std::max(right, f.x + (f.facing > 0 ? kStandingReach : back));
+  }
+  const float fullUnit = (arena ? arena->h * 0.88f : box.h * 0.33f) / 1.75f;  // pixels per arena unit
+  const float wanted = std::min(1.0f, box.w / (fullUnit * (right - left)));
+  zoom_ = camera_ < 0 || wanted < zoom_ ? wanted : zoom_ + (wanted - zoom_) * (1.0f - std::exp(-dt * 3.0f));
+  const float unit = fullUnit * zoom_;
   const float visible = box.w / unit;
-  const float middle = (state.fighters[0].x + state.fighters[1].x) / 2;
-  float target = visible >= stageW ? stageW / 2 : std::clamp(middle, visible / 2, stageW - visible / 2);
+  // The walls show inside the view, a little in from its edges.
+  const float lo = -kWallView, hi = stageW + kWallView;
+  const float middle = (left + right) / 2;
+  const float target = visible >= hi - lo ? stageW / 2 : std::clamp(middle, lo + visible / 2, hi - visible / 2);
   camera_ = camera_ < 0 ? target : camera_ + (target - camera_) * (1.0f - std::exp(-dt * 6.0f));
+  // However far the camera lags, neither fighter leaves the picture.
+  if (right - left <= visible) camera_ = std::clamp(camera_, right - visible / 2, left + visible / 2);
   const float amplitude = shake_ > 0 ? box.h * 0.012f * (shake_ / 0.3f) : 0;
   const float shakeX = amplitude * std::sin(static_cast<float>(time_) * 90.0f);
   const float shakeY = amplitude * std::cos(static_cast<float>(time_) * 77.0f);
@@ -486,15 +560,26 @@ void DrawListBuilder::DrawFight(const BattleGUI& gui, const DrawRect& box, const
     marks.figure.push_back(LineShape({x, groundY + 2}, {x - (x - (box.x + box.w / 2)) * 0.08f, groundY + box.h * 0.06f},
                                      std::max(1.0f, box.h * 0.004f), {255, 255, 255, 50}));
   }
+  // A goal at each end of the pitch: posts, crossbar and net behind them.
+  const float goalH = unit * 1.35f, goalD = unit * 0.55f, post = std::max(3.0f, unit * 0.06f);
   for (float wall : {0.0f, stageW}) {
     const float x = screenX(wall);
-    marks.figure.push_back(LineShape({x, groundY - box.h * 0.45f}, {x, groundY + box.h * 0.05f},
-                                     std::max(3.0f, box.h * 0.012f), {230, 230, 230, 160}));
+    const float back = x + (wall == 0 ? -goalD : goalD);
+    const DrawColor net{235, 235, 235, 70};
+    for (int n = 1; n <= 4; ++n) {
+      const float y = groundY - goalH * static_cast<float>(n) / 5;
+      marks.figure.push_back(LineShape({x, y}, {back, y + goalH * 0.08f}, std::max(1.0f, post * 0.3f), net));
+      const float nx = x + (back - x) * static_cast<float>(n) / 4;
+      marks.figure.push_back(LineShape({nx, groundY - goalH + goalH * 0.08f * static_cast<float>(n) / 4}, {nx, groundY},
+                                       std::max(1.0f, post * 0.3f), net));
+    }
+    marks.figure.push_back(LineShape({x, groundY}, {x, groundY - goalH}, post, {245, 245, 245, 255}));
+    marks.figure.push_back(LineShape({x, groundY - goalH}, {back, groundY - goalH + goalH * 0.08f}, post,
+                                     {245, 245, 245, 255}));
   }
   out.items.push_back(std::move(marks));
 
   // The fighters: shadows, then the figures, the one attacking in front.
-  const bool decided = state.phase == FightPhase::RoundOver || state.phase == FightPhase::GameOver;
   std::array<int, 2> order{0, 1};
   if (state.fighters[0].action == FighterAction::Attacking && state.fighters[1].action != FighterAction::Attacking)
     order = {1, 0};
@@ -525,15 +610,13 @@ void DrawListBuilder::DrawFight(const BattleGUI& gui, const DrawRect& box, const
     out.items.push_back(std::move(figure));
   }
 
-  // Sparks burst at the fighter hit, about chest height, and fade.
+  // Sparks burst where the hit landed and fade.
   for (Spark& s : sparks_) s.age += dt;
   std::erase_if(sparks_, [](const Spark& s) { return s.age > 0.28f; });
   for (const Spark& s : sparks_) {
-    const int hit = static_cast<int>(s.y);
-    const FighterState& f = state.fighters[static_cast<size_t>(hit)];
     const float t = s.age / 0.28f;
     const float r = height * 0.16f * s.size * (0.6f + t);
-    const DrawPoint c{screenX(f.x) + static_cast<float>(f.facing) * height * 0.12f, groundY - height * 0.68f};
+    const DrawPoint c{screenX(s.x), groundY - height * std::clamp(s.height, 0.05f, 0.95f)};
     DrawItem spark;
     spark.kind = DrawItem::Kind::Figure;
     spark.picture = "spark";
@@ -562,6 +645,14 @@ void DrawListBuilder::DrawFight(const BattleGUI& gui, const DrawRect& box, const
     label.rect = {area.x + (area.w - w) / 2, area.y + area.h * 0.02f, w, size * kLineSpacing};
     out.items.push_back(std::move(label));
   }
+
+  // A dark band behind the HUD's names, bars and timer, so they read over any
+  // stage's sky and floodlights.
+  DrawItem band;
+  band.kind = DrawItem::Kind::Box;
+  band.rect = {box.x, box.y, box.w, (arena ? arena->y : box.y + box.h * 0.25f) - box.y};
+  band.color = {6, 10, 18, 175};
+  out.items.push_back(band);
 }
 
 }  // namespace brawlnova

@@ -13,6 +13,7 @@ namespace brawlnova {
 class Engine;
 class Node;
 class BattleGUI;
+class Text;
 struct FightState;
 
 // Width in pixels of one line of UTF-8 text at a size in pixels.
@@ -51,7 +52,7 @@ class DrawListBuilder {
 
  private:
   struct Spark {
-    float x, y, age, size;
+    float x, height, age, size;  // x in stage units; height as a share of the body
     bool blocked;
   };
   void DrawNode(const Node& node, float scale, const DrawRect* clip, DrawList& out);
@@ -59,6 +60,7 @@ class DrawListBuilder {
   void DrawText(const Node& node, const DrawRect& box, float scale, const DrawRect* clip, DrawList& out);
   void DrawFight(const BattleGUI& gui, const DrawRect& box, const DrawRect* arena, DrawList& out);
   void DrawPreview(const Node& node, const DrawRect& box, DrawList& out);
+  void DrawCall(const Text& text, const DrawRect& box, float scale, DrawList& out);
   void Push(DrawItem item, const DrawRect* clip, DrawList& out) const;
 
   const PictureBook& book_;
@@ -71,6 +73,8 @@ class DrawListBuilder {
   std::vector<Spark> sparks_;
   float shake_ = 0;
   float camera_ = -1;
+  float zoom_ = 1;  // share of the full figure size the view is zoomed out to
+  int lastHitSteps_ = 0;
   std::array<FighterSpot, 2> spots_{};
   std::vector<Hit> hits_;
 };

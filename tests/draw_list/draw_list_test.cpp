@@ -11,6 +11,7 @@
 #include "draw_list/picture_book.h"
 #include "draw_list/window_screens.h"
 #include "framework/fight/fight.h"
+#include "platform/ads/ad_network.h"
 #include "platform/game_service/sign_in_service.h"
 #include "platform/ui/widgets.h"
 
@@ -194,20 +195,79 @@ TEST(DrawListFight, AHitMakesASparkAndAHeavyOneShakesTheView) {
   DrawList list;
   builder.Build(screens.h.engine(), 1280, 720, 1.0 / 60, list);
   const float groundBefore = builder.fighterSpots()[1].groundY;
+  // Player 1's header lands on player 2's head, as the HUD records it.
   FighterInfo& p2 = *FightHub::config().player2Character;
   p2.currentLifePoints -= static_cast<float>(p2.lifePoints) * 0.2f;
+  BattleGUI& gui = *CurrentBattleGUI();
+  const FightState state = gui.fight()->State();
+  ArenaHit& hit = gui.arenaView->hit;
+  hit.attacker = 1;
+  hit.x = (state.fighters[1].x - 0.2f) / state.stageWidth;
+  hit.height = 0.88f;
+  hit.heavy = true;
+  hit.stepsLeft = 30;
   builder.Build(screens.h.engine(), 1280, 720, 1.0 / 60, list);
   ASSERT_EQ(builder.hits().size(), 1u);
   EXPECT_TRUE(builder.hits()[0].heavy);
   EXPECT_FALSE(builder.hits()[0].knockOut);
-  bool spark = false;
+  const DrawItem* spark = nullptr;
   for (const DrawItem& item : list.items) {
-    spark |= item.kind == DrawItem::Kind::Figure && item.picture == "spark";
+    if (item.kind == DrawItem::Kind::Figure && item.picture == "spark") spark = &item;
   }
-  EXPECT_TRUE(spark);
+  ASSERT_NE(spark, nullptr);
+  // On the fighter hit, at its head: nearer player 2's feet than player 1's, high up.
+  const auto& spots = builder.fighterSpots();
+  const float sparkX = spark->rect.x + spark->rect.w / 2, sparkY = spark->rect.y + spark->rect.h / 2;
+  EXPECT_LT(std::fabs(sparkX - spots[1].footX), std::fabs(sparkX - spots[0].footX));
+  EXPECT_NEAR(sparkY, spots[1].groundY - spots[1].height * 0.88f, spots[1].height * 0.06f);
   EXPECT_NE(builder.fighterSpots()[1].groundY, groundBefore) << "the view shakes";
   builder.Build(screens.h.engine(), 1280, 720, 1.0 / 60, list);
   EXPECT_TRUE(builder.hits().empty()) << "a hit is told once";
+}
+
+// With the banner advert up, the key legend moves up: it must still clear the
+// special-move buttons, at every window shape.
+TEST(DrawListFight, TheKeyLegendClearsTheButtonsWithTheBannerUp) {
+  GameOptions options;
+  options.adsFill = 1;
+  options.steppedAdverts = true;
+  WindowScreens screens(options);
+  AdNetwork& network = *screens.h.game().adNetwork;
+  screens.h.RunFor(network.settings().loadLatency + 0.1);
+  for (size_t i = 0; i < network.Pending().size();) {
+    if (network.Pending()[i].starts_with("banner ")) network.Raise(i);
+    else ++i;
+  }
+  screens.h.Frames(2);
+  ASSERT_TRUE(screens.h.IsActive("Adverts/Banner"));
+  screens.Fight();
+  BattleGUI& gui = *CurrentBattleGUI();
+  gui.specialMoveButton1->SetActive(true);
+  gui.specialMoveButton2->SetActive(true);
+  ASSERT_NE(gui.keyLegend, nullptr);
+  for (const Aspect& aspect : kAspects) {
+    SCOPED_TRACE(aspect.name);
+    DrawListBuilder builder(screens.book);
+    DrawList list;
+    builder.Build(screens.h.engine(), aspect.width, aspect.height, 1.0 / 60, list);
+    std::vector<DrawRect> legend, buttons;
+    for (const DrawItem& item : list.items) {
+      if (item.node == gui.keyLegend && item.kind == DrawItem::Kind::Text) legend.push_back(item.rect);
+      if (item.node && item.node->GetComponent<Button>() && item.kind == DrawItem::Kind::Picture &&
+          item.node->parent() == gui.controllerLayout)
+        buttons.push_back(item.rect);
+    }
+    ASSERT_FALSE(legend.empty());
+    ASSERT_GE(buttons.size(), 10u);
+    for (const DrawRect& line : legend) {
+      for (const DrawRect& button : buttons) {
+        const bool apart = line.bottom() <= button.y + 0.5f || button.bottom() <= line.y + 0.5f ||
+                           line.right() <= button.x + 0.5f || button.right() <= line.x + 0.5f;
+        EXPECT_TRUE(apart) << "legend line at y " << line.y << "-" << line.bottom() << " meets a button at y " << button.y
+                           << "-" << button.bottom();
+      }
+    }
+  }
 }
 
 TEST(DrawListText, LongTextsWrapAndShrinkToStayInTheirBox) {

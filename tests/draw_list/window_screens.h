@@ -18,7 +18,7 @@ namespace brawlnova::testing {
 // the window tests look at: the main menu, the character selection, a fight.
 class WindowScreens {
  public:
-  WindowScreens() {
+  explicit WindowScreens(GameOptions options = {}) : h(options) {
     std::vector<const CharacterInfo*> fighters;
     for (const auto& c : FightHub::config().characters) fighters.push_back(c.get());
     std::string error;
