@@ -24,8 +24,6 @@ namespace {
 constexpr float kConcedeDelaySeconds = 3;
 constexpr float kReplaySpeeds[] = {0.25f, 0.5f, 1, 2, 4};
 constexpr int kReplaySpeedCount = 5;
-// How far in front of a fighter's middle a hit lands, in stage units.
-constexpr float kHitFront = 0.22f;
 
 void Show(Node* node, bool shown) {
   if (node && node->activeSelf() != shown) node->SetActive(shown);
@@ -34,8 +32,6 @@ void Show(Node* node, bool shown) {
 float Fraction(float value, float total) { return total > 0 ? std::clamp(value / total, 0.0f, 1.0f) : 0.0f; }
 
 int StepsFor(float seconds, float fps) { return std::max(1, static_cast<int>(std::lround(seconds * fps))); }
-
-bool Reeling(FighterAction action) { return action == FighterAction::HitStun || action == FighterAction::BlockStun; }
 
 // The pose of an attack from the button that plays it: the framework's buttons
 // run jab, cross, kick, header, slide tackle, then the two special combos.
@@ -48,17 +44,6 @@ FighterPose AttackPose(const MoveInfo& move, ButtonPress button) {
     case ButtonPress::Button6:
     case ButtonPress::Button7: return FighterPose::Special;
     default: return FighterPose::Punch;
-  }
-}
-
-// Where on the body a move lands, as a share of the fighter's height.
-float HitHeight(FighterPose attack) {
-  switch (attack) {
-    case FighterPose::Head: return 0.88f;
-    case FighterPose::Kick: return 0.45f;
-    case FighterPose::Slide: return 0.15f;
-    case FighterPose::Special: return 0.6f;
-    default: return 0.75f;
   }
 }
 
@@ -330,29 +315,28 @@ void BattleGUI::StepJoystick() {
 
 void BattleGUI::NoteHits(const FightState& before, const FightState& after) {
   if (!arenaView) return;
-  for (int defender = 0; defender < 2; ++defender) {
-    const FighterState& was = before.fighters[defender];
-    const FighterState& now = after.fighters[defender];
-    const FighterState& attacker = after.fighters[1 - defender];
-    const FighterState& striker = attacker.move ? attacker : before.fighters[1 - defender];
-    const MoveInfo* move = striker.move;
-    // A hit takes life (a blocked one a little) and sets the fighter reeling.
-    if (!move || now.life >= was.life || (!Reeling(now.action) && now.life > 0)) continue;
-    ArenaHit& hit = arenaView->hit;
-    const float width = after.stageWidth > 0 ? after.stageWidth : 1;
-    const FighterPose attack = AttackPose(*move, striker.moveButton);
-    hit.attacker = 2 - defender;
-    // On the front of the fighter hit, at the height the move strikes.
-    hit.x = std::clamp((now.x + static_cast<float>(now.facing) * kHitFront) / width, 0.0f, 1.0f);
-    hit.height = HitHeight(attack);
-    hit.blocked = now.action == FighterAction::BlockStun;
-    hit.special = attack == FighterPose::Special;
-    hit.heavy = hit.special || move->damage >= kHeavyDamage || now.life <= 0;
-    // The side that struck, then the move, so a player sees whose hit it was.
-    hit.label = "P" + std::to_string(hit.attacker) + " " + MoveLabel(*move, striker.moveButton);
-    if (hit.blocked && currentLanguage) hit.label = currentLanguage->blocked;
-    hit.stepsLeft = StepsFor(hit.special ? specialShownSeconds : hitShownSeconds, fight_->Setup().fps);
-  }
+  // The fight records each hit that lands: who struck, with what, and where on the body.
+  const FightHit& landed = after.lastHit;
+  if (landed.attacker < 1 || landed.attacker > 2 || !landed.move || landed.step == before.lastHit.step) return;
+  const MoveInfo& move = *landed.move;
+  const int attacker = landed.attacker - 1;
+  // The button that played the move, from the step it was still under way if it is over now.
+  const FighterState& striker =
+      after.fighters[attacker].move == &move ? after.fighters[attacker] : before.fighters[attacker];
+  const FighterState& defender = after.fighters[1 - attacker];
+  const FighterPose attack = AttackPose(move, striker.moveButton);
+  ArenaHit& hit = arenaView->hit;
+  const float width = after.stageWidth > 0 ? after.stageWidth : 1;
+  hit.attacker = landed.attacker;
+  hit.x = std::clamp(landed.x / width, 0.0f, 1.0f);
+  hit.height = std::clamp(landed.height, 0.0f, 1.0f);
+  hit.blocked = landed.blocked;
+  hit.special = attack == FighterPose::Special;
+  hit.heavy = hit.special || move.damage >= kHeavyDamage || defender.life <= 0;
+  // The side that struck, then the move, so a player sees whose hit it was.
+  hit.label = "P" + std::to_string(hit.attacker) + " " + MoveLabel(move, striker.moveButton);
+  if (hit.blocked && currentLanguage) hit.label = currentLanguage->blocked;
+  hit.stepsLeft = StepsFor(hit.special ? specialShownSeconds : hitShownSeconds, fight_->Setup().fps);
 }
 
 void BattleGUI::Update() {
