@@ -33,6 +33,7 @@ const AIDifficultySettings* Configured(const AIOptions& options, const AIDifficu
 GameMode& FightHub::gameMode() { return Hub().gameMode; }
 int& FightHub::totalWinsEver() { return Hub().totalWinsEver; }
 bool& FightHub::player1WonLastBattle() { return Hub().player1WonLastBattle; }
+int& FightHub::player1RoundsWonLastBattle() { return Hub().player1RoundsWonLastBattle; }
 int& FightHub::lastStageIndex() { return Hub().lastStageIndex; }
 bool& FightHub::alreadyGetCoin() { return Hub().alreadyGetCoin; }
 bool& FightHub::lockedShopScreen() { return Hub().lockedShopScreen; }

@@ -31,6 +31,7 @@ class FightHub {
   static GameMode& gameMode();
   static int& totalWinsEver();
   static bool& player1WonLastBattle();
+  static int& player1RoundsWonLastBattle();
   static int& lastStageIndex();
   static bool& alreadyGetCoin();
   static bool& lockedShopScreen();

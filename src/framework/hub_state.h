@@ -11,6 +11,7 @@ struct HubState {
   GameMode gameMode = GameMode::None;
   int totalWinsEver = 0;
   bool player1WonLastBattle = false;
+  int player1RoundsWonLastBattle = 0;  // rounds player 1 won in the last fight
   int lastStageIndex = 0;
   bool alreadyGetCoin = false;
   bool lockedShopScreen = false;

@@ -17,6 +17,18 @@ std::string ContinuePriceQuestion(const LanguageOptions& language, int price) {
   return language.payCoinToContinue + std::to_string(price) + " " + language.coins + "?";
 }
 
+std::string RoundsWonText(const LanguageOptions& language) {
+  std::string text = language.roundsWonOf;
+  auto fill = [&text](const std::string& placeholder, int value) {
+    if (const size_t at = text.find(placeholder); at != std::string::npos) {
+      text.replace(at, placeholder.size(), std::to_string(value));
+    }
+  };
+  fill("%won%", FightHub::player1RoundsWonLastBattle());
+  fill("%needed%", FightHub::config().roundsToWin);
+  return text;
+}
+
 namespace {
 void Refresh(ShopTopBar* bar) {
   if (bar) bar->RefreshNumber();
@@ -39,6 +51,7 @@ void DefaultContinueScreen::OnShow() {
     FightHub::DelayLocalAction([clip] { FightHub::PlaySound(clip); }, delayBeforePlayingMusic);
   }
   if (currentLanguage) SetTextLanguage(askCoinText, ContinuePriceQuestion(*currentLanguage, playerVariable->GetCoinForContinue()));
+  if (currentLanguage) SetTextLanguage(lostBattleText, currentLanguage->lostBattle + "%n%" + RoundsWonText(*currentLanguage));
   Refresh(shopTopBar);
 }
 
@@ -158,6 +171,7 @@ void RegisterContinueScreens(TemplateRegistry& registry) {
       .Setting("countdownSound", &DefaultContinueScreen::countdownSound)
       .Setting("delayBeforePlayingMusic", &DefaultContinueScreen::delayBeforePlayingMusic)
       .ComponentField("askCoinText", "Text", &DefaultContinueScreen::askCoinText)
+      .ComponentField("lostBattleText", "Text", &DefaultContinueScreen::lostBattleText)
       .NodeField("askVideoPanel", &DefaultContinueScreen::askVideoPanel)
       .NodeField("askCoinPanel", &DefaultContinueScreen::askCoinPanel)
       .NodeField("finishVideoPanel", &DefaultContinueScreen::finishVideoPanel)

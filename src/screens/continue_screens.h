@@ -14,6 +14,7 @@ class DefaultContinueScreen : public ContinueScreen {
   std::string countdownSound;
   float delayBeforePlayingMusic = 0.1f;
   Text* askCoinText = nullptr;
+  Text* lostBattleText = nullptr;  // "You've lost the battle" with the rounds won
   Node* askVideoPanel = nullptr;
   Node* askCoinPanel = nullptr;
   Node* finishVideoPanel = nullptr;
@@ -60,6 +61,8 @@ class ChampionshipContinueScreen : public GameScreen {
 
 // "Do you want to continue by using 10 coins?" in the screen's language.
 std::string ContinuePriceQuestion(const LanguageOptions& language, int price);
+// "Rounds won: 1 of 2": player 1's rounds in the last fight and the rounds a fight needs.
+std::string RoundsWonText(const LanguageOptions& language);
 
 void RegisterContinueScreens(TemplateRegistry& registry);
 

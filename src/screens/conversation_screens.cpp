@@ -51,7 +51,10 @@ void BeforeFightConversationScreen::OnShow() {
   if (roundText) {
     const int round = FightHub::config().championshipMode.roundNo;
     if (round >= 0 && round < static_cast<int>(roundStr.size())) {
-      SetTextLanguage(roundText, roundStr[static_cast<size_t>(round)]);
+      // A round name that names a text of the language is shown in the player's language.
+      const std::string& name = roundStr[static_cast<size_t>(round)];
+      const std::string* text = currentLanguage ? currentLanguage->FindText(name) : nullptr;
+      SetTextLanguage(roundText, text ? *text : name);
     }
   }
   Highlight(this);

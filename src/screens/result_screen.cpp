@@ -8,6 +8,7 @@
 #include "framework/services.h"
 #include "framework/story_mode_info.h"
 #include "progression/exp_and_coin_configs.h"
+#include "screens/continue_screens.h"
 #include "screens/flow_support.h"
 #include "screens/rewarded_video.h"
 #include "framework/screens/screen_navigation.h"
@@ -57,10 +58,16 @@ void StoryModeTextureScreen::PrepareResult() {
   // After a lost fight there is nothing new to show: the continue caption, never
   // "won" (the first fight of a run may be lost before anything was credited).
   const bool showContinue = playerExperience->alreadyUpdateExp || !FightHub::player1WonLastBattle();
-  ShowNode(wonBattleText, !showContinue);
+  // A fight just lost says so where a won one says "won", with the rounds it took.
+  const bool justLost = !playerExperience->alreadyUpdateExp && !FightHub::player1WonLastBattle();
+  ShowNode(wonBattleText, !showContinue || justLost);
   ShowNode(earnedExpNumberText, !showContinue);
   ShowNode(expImage, !showContinue);
   ShowNode(continueBattleText, showContinue);
+  if (justLost && currentLanguage) {
+    SetTextLanguage(wonBattleText, currentLanguage->lostBattle);
+    SetTextLanguage(continueBattleText, RoundsWonText(*currentLanguage));
+  }
   if (FightHub::alreadyGetCoin()) {
     WriteLog("already got coin");
     if (getCoinButton) getCoinButton->interactable = false;

@@ -6,6 +6,8 @@
 #include "services/gdpr.h"
 #include "services/gpgs_manager.h"
 #include "services/macro_ads_manager.h"
+#include "framework/languages/language_options.h"
+#include "framework/framework_config.h"
 
 namespace brawlnova {
 
@@ -24,7 +26,15 @@ void StartServices(Game& game, const GameOptions& options) {
   game.gameService = std::make_unique<GameServiceClient>(settings.gameService);
 
   Node& persistent = game.engine.persistentRoot();
-  AdOverlay::Create(persistent, *game.adNetwork);
+  AdOverlay* overlay = AdOverlay::Create(persistent, *game.adNetwork);
+  overlay->texts = [&game] {
+    AdOverlay::Texts words;
+    if (const LanguageOptions* language = game.config ? game.config->selectedLanguage : nullptr) {
+      words = {language->rewardedVideo, language->rewardIn,   language->rewardEarned,
+               language->closeAdvert,   language->testAdvert, language->testAdvertBanner};
+    }
+    return words;
+  };
   auto* ads = persistent.AddChild("MacroAdsManager")->AddComponent<MacroAdsManager>();
   ads->network = game.adNetwork.get();
   ads->units = AdUnits{settings.applicationId, settings.interstitialUnit, settings.rewardedUnit, settings.bannerUnit};

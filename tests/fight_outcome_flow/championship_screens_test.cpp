@@ -73,7 +73,7 @@ TEST_F(ChampionshipScreensTest, BoardFillsOneColumnPerRoundReachedAndGreysTheBea
 }
 
 TEST_F(ChampionshipScreensTest, ContinueOpensTheRoundsConversationOnAFreshStage) {
-  static const char* kRounds[] = {"QUARTER-FINAL", "SEMI-FINAL", "FINAL"};
+  static const char* kRounds[] = {"QUARTER-FINAL", "SEMI-FINAL", "FINAL"};  // the English round names
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     ShowBoard();

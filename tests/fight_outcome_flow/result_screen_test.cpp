@@ -78,14 +78,24 @@ TEST_F(ResultScreenTest, ContinueCountsTheExperienceUpThenGoesOnByGameMode) {
   }
 }
 
-TEST_F(ResultScreenTest, ALostFirstFightShowsTheContinueCaptionNotAWin) {
+TEST_F(ResultScreenTest, ALostFightSaysItWasLostWithTheRoundsWonAndAShopTripKeepsTheContinueCaption) {
   FightHub::player1WonLastBattle() = false;
+  FightHub::player1RoundsWonLastBattle() = 1;
   FightHub::gameMode() = GameMode::LeagueMode;
   ASSERT_FALSE(FightHub::config().playerExperience.alreadyUpdateExp);
   FightHub::StartResultScreen();
   ASSERT_TRUE(WaitFor("ResultScreen"));
+  EXPECT_TRUE(h.IsActive(std::string(kMain) + "WonBattle"));
+  EXPECT_EQ(h.Label(std::string(kMain) + "WonBattle"), "You've lost the battle");
+  EXPECT_EQ(h.Label(std::string(kMain) + "ContinueCaption"), "Rounds won: 1 of 2");
+  EXPECT_FALSE(h.IsActive(std::string(kMain) + "EarnedExp"));
+
+  // Back from a shop the fight's news is old: only the continue caption.
+  FightHub::config().playerExperience.alreadyUpdateExp = true;
+  FightHub::StartResultScreen();
+  ASSERT_TRUE(WaitFor("ResultScreen"));
   EXPECT_FALSE(h.IsActive(std::string(kMain) + "WonBattle"));
-  EXPECT_TRUE(h.IsActive(std::string(kMain) + "ContinueCaption"));
+  EXPECT_EQ(h.Label(std::string(kMain) + "ContinueCaption"), "CONTINUE");
 }
 
 TEST_F(ResultScreenTest, TheEarnedExpLabelShowsOnlyWithItsNumber) {

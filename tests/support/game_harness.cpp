@@ -1,6 +1,8 @@
 #include "game/boot.h"
 #include "support/game_harness.h"
 
+#include "framework/languages/language_options.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/event_system.h"
@@ -71,7 +73,8 @@ bool GameHarness::AnswerRewardedVideo(bool toEnd) {
     return false;
   }
   if (toEnd) {
-    for (int i = 0; i < 60 * 130 && Label("Adverts/Rewarded/Advert/Countdown") != "Reward earned"; ++i) Frame();
+    const std::string earned = game_->config->selectedLanguage->rewardEarned;
+    for (int i = 0; i < 60 * 130 && Label("Adverts/Rewarded/Advert/Countdown") != earned; ++i) Frame();
   }
   if (!Click("Adverts/Rewarded/Close")) return false;
   Frames(5);  // the close event, then three frame ends before the answer

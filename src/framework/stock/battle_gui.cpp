@@ -609,6 +609,7 @@ void FightHub::FireGameEnds(FighterInfo* winner, FighterInfo* loser) {
   game.screens.fightRunning = false;
   game.screens.fightPaused = false;
   player1WonLastBattle() = winner != nullptr && winner == game.config->player1Character;
+  if (BattleGUI* gui = CurrentBattleGUI()) player1RoundsWonLastBattle() = gui->player1.wonRounds;
   if (player1WonLastBattle()) {
     totalWinsEver() = SaturatedAdd(totalWinsEver(), 1);
     Prefs().SetInt(kTotalWinsKey, totalWinsEver());

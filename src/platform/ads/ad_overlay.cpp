@@ -88,9 +88,14 @@ void AdOverlay::Sync() {
   if (interstitial->activeSelf() != interstitialUp) interstitial->SetActive(interstitialUp);
   if (rewarded->activeSelf() != videoUp) rewarded->SetActive(videoUp);
   if (banner->activeSelf() != screen.bannerVisible) banner->SetActive(screen.bannerVisible);
+  const Texts words = texts ? texts() : Texts{};
+  ShowTexts(words);
   if (videoUp) {
-    countdown->text = screen.rewarded ? "Reward earned"
-                                      : "Reward in " + std::to_string(static_cast<int>(std::ceil(screen.remaining))) + " s";
+    std::string waiting = words.rewardIn;
+    if (const size_t at = waiting.find("%seconds%"); at != std::string::npos) {
+      waiting.replace(at, 9, std::to_string(static_cast<int>(std::ceil(screen.remaining))));
+    }
+    countdown->text = screen.rewarded ? words.rewardEarned : waiting;
   }
   if (Engine* e = engine(); e && e->eventSystem) {
     Node* up = interstitialUp ? interstitial : (videoUp ? rewarded : nullptr);
@@ -100,6 +105,18 @@ void AdOverlay::Sync() {
       e->eventSystem->modal = nullptr;
     }
   }
+}
+
+void AdOverlay::ShowTexts(const Texts& words) {
+  auto set = [](Node* node, const char* path, const std::string& text) {
+    Node* label = node ? node->Find(path) : nullptr;
+    if (auto* t = label ? label->GetComponent<Text>() : nullptr; t && t->text != text) t->text = text;
+  };
+  set(interstitial, "Advert/Title", words.testAdvert);
+  set(interstitial, "Close/Label", words.close);
+  set(rewarded, "Advert/Title", words.rewardedVideo);
+  set(rewarded, "Close/Label", words.close);
+  set(banner, "Label", words.banner);
 }
 
 void AdOverlay::OnDestroy() {

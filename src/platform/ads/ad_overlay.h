@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "platform/ads/ad_network.h"
 #include "platform/engine/node.h"
 #include "platform/ui/widgets.h"
@@ -18,6 +21,19 @@ class AdOverlay : public Component {
   // Builds the overlay under a node that survives scene changes.
   static AdOverlay* Create(Node& parent, AdNetwork& network);
 
+  // The words the overlay shows, in the player's language; "%seconds%" in rewardIn
+  // is the countdown. The game fills them in (they default to English).
+  struct Texts {
+    std::string rewardedVideo = "Rewarded video";
+    std::string rewardIn = "Reward in %seconds% s";
+    std::string rewardEarned = "Reward earned";
+    std::string close = "Close ✕";
+    std::string testAdvert = "Test advert";
+    std::string banner = "Test advert · banner";
+  };
+  // Asked every frame, so a change of language shows at once; none keeps the defaults.
+  std::function<Texts()> texts;
+
   AdNetwork* network = nullptr;
   Node* interstitial = nullptr;
   Node* rewarded = nullptr;
@@ -29,6 +45,7 @@ class AdOverlay : public Component {
 
  private:
   void Sync();
+  void ShowTexts(const Texts& words);
 };
 
 }  // namespace brawlnova

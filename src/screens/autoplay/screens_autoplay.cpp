@@ -1,5 +1,6 @@
 #include "bridge/global_info.h"
 #include "framework/fight_hub.h"
+#include "framework/languages/language_options.h"
 #include "screens/autoplay/screens_autoplay.h"
 
 #include <algorithm>
@@ -122,7 +123,8 @@ bool ScreensBot::AnswerOverlays() {
     } else if (Node* countdown = adverts->Find("Rewarded/Advert/Countdown")) {
       // Watched to the end: closed only once the reward is granted.
       auto* text = countdown->GetComponent<Text>();
-      if (text && text->text == "Reward earned") press(adverts, "Rewarded/Close");
+      const LanguageOptions* language = FightHub::config().selectedLanguage;
+      if (text && language && text->text == language->rewardEarned) press(adverts, "Rewarded/Close");
     }
     return true;
   }
