@@ -77,10 +77,6 @@ std::string PrintableText(std::string_view text, size_t limit) {
 const StoredFileKind* StoredFiles::KindOf(std::string_view name) const {
   for (const StoredFileKind& kind : kinds_) {
     if (kind.name == name && IsPlainName(name)) return &kind;
-    if (kind.name.size() > 1 && kind.name.back() == '/' && name.size() > kind.name.size() &&
-        name.substr(0, kind.name.size()) == kind.name && IsPlainName(name.substr(kind.name.size()))) {
-      return &kind;
-    }
   }
   return nullptr;
 }
@@ -239,18 +235,6 @@ bool StoredFiles::WriteOut(SaveDatabase& db, std::string& error) {
     }
     const std::filesystem::path path = PathOf(it->first);
     bool written = true;
-    if (const size_t slash = it->first.find('/'); pending.bytes && slash != std::string::npos) {
-      // A kept folder is made when missing and is never reached through a link.
-      const std::filesystem::path sub = PathOf(it->first.substr(0, slash));
-      std::error_code folderError;
-      std::filesystem::create_directory(sub, folderError);
-      if (std::filesystem::symlink_status(sub, folderError).type() != std::filesystem::file_type::directory) {
-        if (allWritten) error = "cannot write " + path.string() + ": " + sub.string() + " is not a folder";
-        allWritten = false;
-        ++it;
-        continue;
-      }
-    }
     if (pending.bytes) {
       std::string reason;
       written = WriteFileAtomically(path, *pending.bytes, reason);

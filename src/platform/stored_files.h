@@ -14,8 +14,7 @@ class SaveDatabase;
 
 // A file the game keeps in the data folder through the stored-files table.
 struct StoredFileKind {
-  // A file name in the data folder, or a folder name ending in "/" for the
-  // plain-named files directly inside that folder ("replays/").
+  // A plain file name in the data folder.
   std::string name;
   // Whether bytes are a sound copy of such a file; unset: any bytes are.
   std::function<bool(std::string_view bytes)> sound;

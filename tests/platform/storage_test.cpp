@@ -473,8 +473,7 @@ TEST(Storage, FailingSavesAreLoggedOncePerKindAndToldOnceUntilSavingWorksAgain) 
 
 std::vector<StoredFileKind> KeptFiles() {
   return {{"league.prog", [](std::string_view bytes) { return bytes.rfind("league:", 0) == 0; }},
-          {"gone.prog", {}},
-          {"replays/", {}}};
+          {"gone.prog", {}}};
 }
 
 TEST(StoredFiles, TheFileIsWrittenOnlyAfterItsBytesAndTheFramesOtherChangesAreCommitted) {
@@ -518,14 +517,12 @@ TEST(StoredFiles, AStartWritesOutWhatAnEarlierRunCommittedButDidNotWrite) {
   std::ofstream(folder.path() / "league.prog.tmp.Ab12Cd") << "half written";
   Exec(folder.path() / Storage::kFileName,
        "INSERT INTO files VALUES ('league.prog', CAST('league:new' AS BLOB), 1);"
-       "INSERT INTO files VALUES ('gone.prog', NULL, 1);"
-       "INSERT INTO files VALUES ('replays/r1', CAST('replay' AS BLOB), 1);");
+       "INSERT INTO files VALUES ('gone.prog', NULL, 1);");
   Log log;
   auto storage = Storage::Open(folder.path(), log, 0, KeptFiles());
   EXPECT_EQ(ReadAll(folder.path() / "league.prog"), "league:new");
   EXPECT_FALSE(fs::exists(folder.path() / "gone.prog"));
   EXPECT_FALSE(fs::exists(folder.path() / "league.prog.tmp.Ab12Cd"));
-  EXPECT_EQ(ReadAll(folder.path() / "replays" / "r1"), "replay") << "a kept folder's files are written into it";
   EXPECT_EQ(storage->files().Newer("league.prog"), nullptr);
   // The database is the one commit point: a file changed by hand since is
   // written again from the committed bytes at the next start.
@@ -600,8 +597,7 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignRow{"ANameWithAPath", "('../outside.prog', CAST('x' AS BLOB), 1)", "", "../outside.prog"},
         ForeignRow{"AnAbsoluteName", "('/tmp/brawlnova-planted', CAST('x' AS BLOB), 1)", "", "../brawlnova-planted"},
         ForeignRow{"AKeptNameInAFolder", "('sub/league.prog', CAST('league:x' AS BLOB), 1)", "", "sub"},
-        ForeignRow{"OutOfAKeptFolder", "('replays/../prefs.db', NULL, 1)", "", ""},
-        ForeignRow{"TheKeptFolderItself", "('replays/', NULL, 1)", "", ""},
+        ForeignRow{"AKeptNameAndMore", "('league.prog/../prefs.db', NULL, 1)", "", ""},
         ForeignRow{"AnEscapeInTheName", "(char(27) || ']0;owned' || char(7), CAST('x' AS BLOB), 1)", "", ""},
         ForeignRow{"ANumberForAName", "(42, CAST('x' AS BLOB), 1)", "", "42"}),
     [](const ::testing::TestParamInfo<ForeignRow>& info) { return std::string(info.param.name); });
