@@ -136,9 +136,12 @@ void StoredFiles::Load(SaveDatabase& db, Log& log) {
       if (state != OnDisk::Absent) {
         log.Write("The file " + path.string() + " does not hold what " + where + " committed; it is written again from it.");
       }
-      // A file no reader could read is kept for support; a sound one (an older
-      // commit) is simply replaced.
-      if (state == OnDisk::Read && !diskSound) MoveAsideDamaged(path);
+      // A file no reader could read is kept for support, and a folder in the
+      // way is moved aside; a sound file (an older commit) is simply replaced.
+      std::error_code error;
+      if ((state == OnDisk::Read && !diskSound) || fs::symlink_status(path, error).type() == fs::file_type::directory) {
+        MoveAsideDamaged(path);
+      }
       files_[name] = std::move(pending);
     }
   }

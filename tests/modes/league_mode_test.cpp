@@ -641,6 +641,12 @@ INSTANTIATE_TEST_SUITE_P(
                       std::filesystem::remove(f / "leagueModeProgress.prog");
                     },
                     3, false},
+        StartDamage{"FolderAtTheFile",
+                    [](const std::filesystem::path& f, const std::string&) {
+                      std::filesystem::remove(f / "leagueModeProgress.prog");
+                      std::filesystem::create_directories(f / "leagueModeProgress.prog" / "inside");
+                    },
+                    3, true},
         StartDamage{"StoredCopyDamaged",
                     [](const std::filesystem::path& f, const std::string&) {
                       Sql(f, "UPDATE files SET bytes = substr(bytes, 1, 200)");
