@@ -8,6 +8,7 @@
 #include "bridge/global_info.h"
 #include "framework/fight_hub.h"
 #include "framework/services.h"
+#include "lab/report.h"
 #include "lab/samples.h"
 
 namespace brawlnova::lab {
@@ -304,16 +305,16 @@ void PrintPersona(std::ostream& out, const PersonaRun& run, size_t fights) {
       << run.wins << " won, " << Fixed(minutes, 0) << " min of play\n";
   for (size_t i = 0; i < run.fights.size() && i < fights; ++i) {
     const PersonaFight& f = run.fights[i];
-    out << "  fight " << std::setw(3) << f.number << "  " << std::left << std::setw(15) << f.mode << std::setw(20)
-        << f.opponent << std::setw(7) << f.computer << std::right << (f.won ? " won " : " lost") << std::setw(7)
+    out << "  fight " << std::setw(3) << f.number << "  " << PadRight(f.mode, 15) << PadRight(f.opponent, 20)
+        << PadRight(f.computer, 7) << (f.won ? " won " : " lost") << std::setw(7)
         << f.exp << " exp" << std::setw(6) << f.coins << " coins" << std::setw(7) << Fixed(f.minutes, 1) << " min\n";
   }
   out << "  first upgrade affordable after "
       << (run.firstUpgrade ? "fight " + std::to_string(*run.firstUpgrade) : std::string("no fight of the run")) << "\n";
-  out << "  " << std::left << std::setw(34) << "affordable" << std::right << std::setw(7) << "exp" << std::setw(7)
+  out << "  " << PadRight("affordable", 34) << std::setw(7) << "exp" << std::setw(7)
       << "coins" << std::setw(8) << "fights" << std::setw(9) << "minutes\n";
   for (const Milestone& m : run.milestones) {
-    out << "  " << std::left << std::setw(34) << m.item << std::right << std::setw(7) << m.exp << std::setw(7)
+    out << "  " << PadRight(m.item, 34) << std::setw(7) << m.exp << std::setw(7)
         << (m.coins ? std::to_string(m.coins) : std::string("-")) << std::setw(8)
         << (m.fights ? std::to_string(*m.fights) : std::string("never")) << std::setw(8)
         << (m.fights ? Fixed(m.minutes, 0) : std::string("-")) << "\n";

@@ -49,6 +49,12 @@ bool Open(std::ofstream& file, const std::filesystem::path& path, std::string& e
 
 }  // namespace
 
+std::string PadRight(const std::string& text, size_t width) {
+  size_t length = 0;
+  for (unsigned char c : text) length += (c & 0xC0) != 0x80;
+  return length >= width ? text : text + std::string(width - length, ' ');
+}
+
 std::string Percent(double share) { return Fixed(100 * share, 1) + " %"; }
 
 std::string WithBand(double share, const Band& band) {
@@ -58,12 +64,12 @@ std::string WithBand(double share, const Band& band) {
 void PrintWinTable(std::ostream& out, const std::vector<MatchupResult>& results, float fps) {
   size_t width = 6;
   for (const MatchupResult& r : results) width = std::max(width, r.matchup.name.size());
-  out << std::left << std::setw(static_cast<int>(width)) << "series" << "  fights  P1 wins  95 % band          draws"
+  out << PadRight("series", width) << "  fights  P1 wins  95 % band          draws"
       << "  median s  P1 dmg  P2 dmg\n";
   for (const MatchupResult& r : results) {
     const Band band = r.WinBand(1);
     const std::string range = "[" + Percent(band.low) + ", " + Percent(band.high) + "]";
-    out << std::left << std::setw(static_cast<int>(width)) << r.matchup.name << std::right << "  " << std::setw(6)
+    out << PadRight(r.matchup.name, width) << std::right << "  " << std::setw(6)
         << r.fights.size() << "  " << std::setw(7) << Percent(r.WinRate(1)) << "  " << std::left << std::setw(17)
         << range << std::right << "  " << std::setw(5) << r.Draws() << "  " << std::setw(8)
         << Fixed(Median(r.Seconds(fps)), 1) << "  " << std::setw(6) << Fixed(Mean(r.fights, 0), 0) << "  "
@@ -78,7 +84,7 @@ void PrintMoveTable(std::ostream& out, const std::vector<MatchupResult>& results
     out << r.matchup.name << " (" << hits << " hits)\n";
     for (size_t m = 0; m < r.moveNames.size(); ++m) {
       const MoveTally t = r.MoveTotal(static_cast<int>(m));
-      out << "  " << std::left << std::setw(18) << r.moveNames[m] << std::right << std::setw(7) << t.starts
+      out << "  " << PadRight(r.moveNames[m], 18) << std::right << std::setw(7) << t.starts
           << " starts " << std::setw(6) << t.hits << " hits " << std::setw(6) << t.blocked << " blocked "
           << std::setw(8) << Percent(hits ? static_cast<double>(t.hits) / hits : 0) << " of hits " << std::setw(8)
           << Fixed(t.damage, 0) << " damage\n";

@@ -22,6 +22,9 @@ bool WriteResultCsv(const std::filesystem::path& folder, const std::string& pref
 bool WriteMatrixCsv(const std::filesystem::path& folder, const Lab& lab,
                     const std::vector<MatchupResult>& cells, std::string& error);
 
+// The text padded with spaces to `width` characters (code points, so accented names line up).
+std::string PadRight(const std::string& text, size_t width);
+
 // A percentage with one decimal ("12.5 %").
 std::string Percent(double share);
 // A share and its band ("12.5 % [8.1 %, 18.7 %]").
