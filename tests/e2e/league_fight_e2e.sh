@@ -50,8 +50,16 @@ wait_for "Normal"
 tap "Normal"
 wait_until "the fight never began" fighting
 tap "Win"
+# The knock-out is called and the result stays on view for 2 s before the next
+# screen (and the advert) comes; the winner is told once the fight slows down.
+wait_for "K.O."
+knocked=$(date +%s%N)
+wait_for "You win!"
+screen | grep -qF "Continue" && fail "the next screen came with the result"
 # After the fight: the loser's line, then the result screen, then the standings.
 wait_for "Continue"
+held=$(( ($(date +%s%N) - knocked) / 1000000 ))
+(( held >= 2000 )) || fail "the result was on view for only $held ms"
 tap "Continue"
 wait_for "UPGRADE"
 tap "Continue"
