@@ -10,6 +10,7 @@
 #include "screens/loading_battle_screen.h"
 #include "framework/screens/screen_navigation.h"
 #include "shops/shop_top_bar.h"
+#include "shops/upgrade_rating.h"
 
 namespace brawlnova {
 
@@ -419,7 +420,9 @@ void DefaultCharacterSelectionScreen::UpdateStatBars(int forPlayer, CharacterInf
     float speed, strength, technique, combo, average;
   };
   const auto fills = [&](double s, double st, double t, double c1, double c2) {
-    Fills f{fraction(s, m.maxSpeed), fraction(st, m.maxStrength), fraction(m.maxTechnique - t, m.maxTechnique),
+    // Technique as shown grows with its level (a longer bar is always a better fighter).
+    Fills f{fraction(s, m.maxSpeed), fraction(st, m.maxStrength),
+            static_cast<float>(ShownTechniqueFraction(fighter.upgradingTechnique, t, m.maxTechnique)),
             fraction((c1 + c2) / 2, comboScale), 0};
     f.average = (f.speed + f.strength + f.technique + f.combo) / 4;
     return f;

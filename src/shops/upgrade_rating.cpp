@@ -14,6 +14,12 @@ double RowFraction(StatNumber row, double x, double y, const MaxStatValue& max) 
   return 0;
 }
 
+double ShownTechniqueFraction(const UpgradingStat& technique, double value, double maxTechnique) {
+  if (maxTechnique <= 0) return 0;
+  const bool risesWithLevel = technique.GetMaxStatValue() >= technique.GetStatValueOfFirstLevel();
+  return risesWithLevel ? value / maxTechnique : (maxTechnique - value) / maxTechnique;
+}
+
 double CurrentAverage(CharacterInfo& f, const MaxStatValue& max) {
   return (RowFraction(StatNumber::Strength, f.upgradingStrength.GetStatValueOfCurrentLevel(), 0, max) +
           RowFraction(StatNumber::Speed, f.upgradingSpeed.GetStatValueOfCurrentLevel(), 0, max) +

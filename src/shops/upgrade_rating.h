@@ -7,6 +7,7 @@
 namespace brawlnova {
 
 class CharacterInfo;
+class UpgradingStat;
 
 // The rows of the upgrade shop, also the argument of its plus and minus buttons.
 enum class StatNumber { Strength = 0, Speed = 1, Technique = 2, ComboPower = 3 };
@@ -15,6 +16,10 @@ constexpr int kStatRows = 4;
 // How full a row's bar is for stat values x (and y, the second combo's value, on
 // the combo-power row). Technique fills more as its value drops. Not clamped.
 double RowFraction(StatNumber row, double x, double y, const MaxStatValue& max);
+
+// The technique bar as the player sees it: longer for every level up, whichever way the
+// ladder's values run (the rating above keeps the lower-fills-more rule).
+double ShownTechniqueFraction(const UpgradingStat& technique, double value, double maxTechnique);
 
 // The mean of the four rows' fractions at the fighter's current, or last, levels.
 double CurrentAverage(CharacterInfo& fighter, const MaxStatValue& max);

@@ -286,12 +286,16 @@ void UpgradeShopScreen::DecreaseStatButtonCallback(int statNumber) {
   }
 }
 
+double UpgradeShopScreen::ShownFraction(StatNumber row, const std::vector<UpgradingStat*>& stats, double x,
+                                        double y) const {
+  if (row == StatNumber::Technique) return ShownTechniqueFraction(*stats[0], x, statMaxValue.maxTechnique);
+  return RowFraction(row, x, y, statMaxValue);
+}
+
 void UpgradeShopScreen::UpdateTempUpgradeBar(int statNumber, const std::vector<UpgradingStat*>& stats) {
   const StatNumber row = static_cast<StatNumber>(statNumber);
   const double y = stats.size() > 1 ? stats[1]->GetValueByUpgradeTemp() : 0;
-  if (UpgradeStatGUI* gui = Row(statNumber)) {
-    SetFill(gui->upgradeBar, RowFraction(row, stats[0]->GetValueByUpgradeTemp(), y, statMaxValue));
-  }
+  if (UpgradeStatGUI* gui = Row(statNumber)) SetFill(gui->upgradeBar, ShownFraction(row, stats, stats[0]->GetValueByUpgradeTemp(), y));
 }
 
 void UpgradeShopScreen::UpdateStatBars() {
@@ -300,10 +304,9 @@ void UpgradeShopScreen::UpdateStatBars() {
   for (int k = 0; k < kStatRows; ++k) {
     const StatNumber row = static_cast<StatNumber>(k);
     const std::vector<UpgradingStat*> stats = RowStats(*fighter, row);
-    const double current = RowFraction(row, stats[0]->GetStatValueOfCurrentLevel(),
-                                       stats.size() > 1 ? stats[1]->GetStatValueOfCurrentLevel() : 0, statMaxValue);
-    const double last = RowFraction(row, stats[0]->GetMaxStatValue(), stats.size() > 1 ? stats[1]->GetMaxStatValue() : 0,
-                                    statMaxValue);
+    const double current = ShownFraction(row, stats, stats[0]->GetStatValueOfCurrentLevel(),
+                                         stats.size() > 1 ? stats[1]->GetStatValueOfCurrentLevel() : 0);
+    const double last = ShownFraction(row, stats, stats[0]->GetMaxStatValue(), stats.size() > 1 ? stats[1]->GetMaxStatValue() : 0);
     if (UpgradeStatGUI* gui = Row(k)) {
       SetFill(gui->currentBar, current);
       SetFill(gui->upgradeBar, current);

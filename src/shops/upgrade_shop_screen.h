@@ -101,6 +101,8 @@ class UpgradeShopScreen : public GameScreen {
   void UpdateStars(double currentUpgradePercentage, double maxUpgradePercentage);
   // The pending bar of a row, from the value at its pending level.
   void UpdateTempUpgradeBar(int statNumber, const std::vector<UpgradingStat*>& stats);
+  // A row's bar as shown (technique grows with its level); values x and y as RowFraction takes them.
+  double ShownFraction(StatNumber row, const std::vector<UpgradingStat*>& stats, double x, double y) const;
   void ResetTotalSpendingExp();
   static void DisableButton(Button* button);
   static void EnableButton(Button* button);

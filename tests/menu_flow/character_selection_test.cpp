@@ -179,9 +179,13 @@ TEST_F(SelectionTest, StatBarsMeasureTheHumanAndTheComputerFighterDifferently) {
   const double speed = fighter->upgradingSpeed.GetStatValueOfCurrentLevel();
   const double technique = fighter->upgradingTechnique.GetStatValueOfCurrentLevel();
   EXPECT_FLOAT_EQ(Fill("CharacterPanelP1P2/Player1/Stats", "SpeedBar", "bar"), static_cast<float>(speed / m.maxSpeed));
+  // The asset's technique rises with its level: its bar grows with it, so the fully
+  // upgraded bar is never shorter than the one of now.
+  ASSERT_GT(fighter->upgradingTechnique.GetMaxStatValue(), technique);
   EXPECT_FLOAT_EQ(Fill("CharacterPanelP1P2/Player1/Stats", "TechniqueBar", "bar"),
-                  static_cast<float>((m.maxTechnique - technique) / m.maxTechnique))
-      << "a lower technique value fills more";
+                  static_cast<float>(technique / m.maxTechnique));
+  EXPECT_GT(Fill("CharacterPanelP1P2/Player1/Stats", "TechniqueBar", "max_upgrading_bar"),
+            Fill("CharacterPanelP1P2/Player1/Stats", "TechniqueBar", "bar"));
   EXPECT_FLOAT_EQ(Fill("CharacterPanelP1P2/Player1/Stats", "SpeedBar", "max_upgrading_bar"),
                   static_cast<float>(fighter->upgradingSpeed.GetMaxStatValue() / m.maxSpeed));
   const float fills[] = {Fill("CharacterPanelP1P2/Player1/Stats", "SpeedBar", "bar"),

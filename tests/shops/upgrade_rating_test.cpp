@@ -29,6 +29,21 @@ TEST(UpgradeRating, RowFractionsMeasureEachRowAgainstItsMaximum) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(RowFraction(c.row, c.x, c.y, kMax), c.fraction) << c.x;
 }
 
+// The technique bar the player sees gets longer with every level, whichever way the ladder runs.
+TEST(UpgradeRating, TheShownTechniqueBarGrowsWithTheLevel) {
+  for (const std::vector<float>& ladder : {std::vector<float>{80, 90, 100, 120, 150}, std::vector<float>{150, 120, 100, 90, 80}}) {
+    UpgradingStat technique;
+    technique.statValues = ladder;
+    technique.expForEachLevel = {0, 1, 1, 1, 1};
+    double previous = -1;
+    for (float value : ladder) {
+      const double shown = ShownTechniqueFraction(technique, value, kMax.maxTechnique);
+      EXPECT_GT(shown, previous) << "at value " << value << " of a ladder from " << ladder.front();
+      previous = shown;
+    }
+  }
+}
+
 TEST(UpgradeRating, StarFractionsLightOneTwoOrThreeStars) {
   struct Case {
     double current, maximum, base;
