@@ -21,7 +21,7 @@ const std::string kButtonPicture = "button";
 // Room the camera keeps beside a fighter's feet, in stage units: a standing one's
 // reach, a knocked-down one's length behind it; and how far beyond a wall the view may go.
 constexpr float kStandingReach = 0.8f;
-constexpr float kLyingReach = 1.9f;
+constexpr float kLyingReach = 2.6f;
 constexpr float kWallView = 0.8f;
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }

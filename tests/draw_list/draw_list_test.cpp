@@ -225,6 +225,86 @@ TEST(DrawListFight, AHitMakesASparkAndAHeavyOneShakesTheView) {
   EXPECT_TRUE(builder.hits().empty()) << "a hit is told once";
 }
 
+// The horizontal extent of a figure's shapes, in window pixels.
+std::pair<float, float> ShapesSpan(const std::vector<Shape>& shapes) {
+  float lo = 1e9f, hi = -1e9f;
+  for (const Shape& shape : shapes) {
+    const float grow = shape.kind == Shape::Kind::Line ? shape.width / 2 : 0;
+    if (shape.kind == Shape::Kind::Circle) {
+      lo = std::min(lo, shape.center.x - shape.radius);
+      hi = std::max(hi, shape.center.x + shape.radius);
+    } else if (shape.kind == Shape::Kind::Rect) {
+      lo = std::min(lo, shape.rect.x);
+      hi = std::max(hi, shape.rect.right());
+    }
+    for (const DrawPoint& p : shape.points) {
+      lo = std::min(lo, p.x - grow);
+      hi = std::max(hi, p.x + grow);
+    }
+  }
+  return {lo, hi};
+}
+
+// A whole round between two computers, knock-out and knock-back included: at every
+// frame both fighters are drawn whole inside the picture.
+TEST(DrawListFight, BothFightersStayWholeInTheViewThroughAKnockOut) {
+  WindowScreens screens;
+  screens.Fight();
+  DrawListBuilder builder(screens.book);
+  DrawList list;
+  bool knockedOut = false;
+  for (int frame = 0; frame < 60 * 90 && !knockedOut; ++frame) {
+    screens.h.Frame();
+    BattleGUI* gui = CurrentBattleGUI();
+    ASSERT_NE(gui, nullptr);
+    knockedOut = gui->fight()->State().phase == FightPhase::RoundOver;
+    if (frame % 3 != 0 && !knockedOut) continue;
+    builder.Build(screens.h.engine(), 1280, 720, 3.0 / 60, list);
+    int figures = 0;
+    for (const DrawItem& item : list.items) {
+      if (item.kind != DrawItem::Kind::Figure || item.picture != "fighter") continue;
+      ++figures;
+      const auto [lo, hi] = ShapesSpan(item.figure);
+      EXPECT_GE(lo, 0) << "frame " << frame;
+      EXPECT_LE(hi, 1280) << "frame " << frame;
+    }
+    EXPECT_EQ(figures, 2);
+  }
+  ASSERT_TRUE(knockedOut) << "the round never ended";
+}
+
+// Knocked out against a wall, a fighter lies with its length towards the wall: the
+// view still holds it whole, and both fighters, at every window shape.
+TEST(DrawListFight, AFighterKnockedDownAtTheWallStaysWholeInTheView) {
+  for (const Aspect& aspect : kAspects) {
+    SCOPED_TRACE(aspect.name);
+    WindowScreens screens;
+    screens.Fight();
+    Fight& fight = *CurrentBattleGUI()->fight();
+    FightSnapshot snapshot = fight.Save();
+    snapshot.fighters[0].x = Fight::kWallMargin;
+    snapshot.fighters[1].x = Fight::kWallMargin + 1.0f;
+    ASSERT_TRUE(fight.Restore(snapshot));
+    FightHub::config().player1Character->currentLifePoints = 0;
+    DrawListBuilder builder(screens.book);
+    DrawList list;
+    for (int frame = 0; frame < 60; ++frame) {
+      screens.h.Frame();
+      builder.Build(screens.h.engine(), aspect.width, aspect.height, 1.0 / 60, list);
+    }
+    ASSERT_EQ(fight.State().phase, FightPhase::RoundOver);
+    int figures = 0;
+    for (const DrawItem& item : list.items) {
+      if (item.kind != DrawItem::Kind::Figure || item.picture != "fighter") continue;
+      ++figures;
+      const auto [lo, hi] = ShapesSpan(item.figure);
+      EXPECT_GE(lo, 0);
+      EXPECT_LE(hi, aspect.width);
+    }
+    EXPECT_EQ(figures, 2);
+  }
+}
+
 // With the banner advert up, the key legend moves up: it must still clear the
 // special-move buttons, at every window shape.
 TEST(DrawListFight, TheKeyLegendClearsTheButtonsWithTheBannerUp) {
