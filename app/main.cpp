@@ -106,7 +106,10 @@ int main(int argc, char** argv) {
     std::cerr << "brawlnova: cannot start: " << error << "\n";
     return 1;
   }
-  if (!game->log.problem().empty()) std::cerr << "brawlnova: " << game->log.problem() << "\n";
+  // Said now where nothing takes over the terminal, else once the game gives it back.
+  const std::string logProblem = game->log.problem();
+  const bool playing = !line.autoplay && !line.status && !verifyReplay;
+  if (!logProblem.empty() && !playing) std::cerr << "brawlnova: " << logProblem << "\n";
   if (line.autoplay) {
     if (!game->storage->notice().empty()) std::cerr << "brawlnova: " << game->storage->notice() << "\n";
     const int code = screensAutoplay ? RunScreensAutoplay(*game, *line.autoplay, line.game.seed.value_or(0), std::cout)
@@ -163,5 +166,6 @@ int main(int argc, char** argv) {
 #endif
   game.reset();  // stores committed before the message
   if (!notice.empty()) std::cerr << "brawlnova: " << notice << "\n";
+  if (!logProblem.empty()) std::cerr << "brawlnova: " << logProblem << "\n";
   return code;
 }

@@ -85,6 +85,8 @@ bool StoredFiles::Keeps(std::string_view name) const { return KindOf(name) != nu
 
 void StoredFiles::Load(SaveDatabase& db, Log& log) {
   const std::string where = db.file().string();
+  // A database that cannot be written keeps its rows; they are only passed over.
+  const std::string setAsideNote = db.writable() ? "the row is set aside in files_set_aside." : "the row is passed over.";
   std::vector<sqlite3_int64> setAside;
   std::vector<std::pair<std::string, std::string>> restored;  // rows stored again from their sound file
   {
@@ -100,7 +102,7 @@ void StoredFiles::Load(SaveDatabase& db, Log& log) {
       if (!kind) {
         // Nothing but the game's own files is ever written from this table.
         log.Write("The stored files of " + where + " name " + (textName ? "'" + PrintableText(name) + "'" : "no file") +
-                  ", which is no file the game keeps; the row is set aside in files_set_aside.");
+                  ", which is no file the game keeps; " + setAsideNote);
         setAside.push_back(rowid);
         continue;
       }
@@ -123,11 +125,11 @@ void StoredFiles::Load(SaveDatabase& db, Log& log) {
       if (kind->sound && !kind->sound(*pending.bytes)) {
         if (diskSound) {
           log.Write("The stored copy of " + name + " in " + where + " is damaged; the file " + path.string() +
-                    " is sound and is kept and stored again.");
+                    " is sound and is kept" + (db.writable() ? " and stored again." : "."));
           restored.emplace_back(name, std::move(disk));
         } else {
           log.Write("The stored copy of " + name + " in " + where +
-                    " is damaged and so is the file; the row is set aside in files_set_aside.");
+                    " is damaged and so is the file; " + setAsideNote);
           setAside.push_back(rowid);
         }
         continue;
