@@ -534,9 +534,14 @@ void BattleGUI::FillArena(const FightState& state) {
 std::string BattleGUI::RoundCall(const FightState& state) const {
   const LanguageOptions* language = currentLanguage;
   if (!language || state.round <= 0) return "";
-  return state.round == fight_->MaxRounds() && state.round > 1
-             ? language->finalRound
-             : ReplaceAll(language->round, "%round%", std::to_string(state.round));
+  if (state.round != filledRound_ || language != filledLanguage_) {
+    filledRound_ = state.round;
+    filledLanguage_ = language;
+    filledRoundText_ = state.round == fight_->MaxRounds() && state.round > 1
+                           ? language->finalRound
+                           : ReplaceAll(language->round, "%round%", std::to_string(state.round));
+  }
+  return filledRoundText_;
 }
 
 std::string BattleGUI::ResultText() const {

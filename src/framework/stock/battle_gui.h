@@ -161,6 +161,10 @@ class BattleGUI : public GameScreen {
   std::function<void()> onReplayLeave_;
   bool replayPaused_ = false;
   int replaySpeedIndex_ = 2;  // into the speeds 0.25x, 0.5x, 1x, 2x, 4x
+  // The round's banner text, filled once per round and language rather than every frame.
+  mutable int filledRound_ = 0;
+  mutable const LanguageOptions* filledLanguage_ = nullptr;
+  mutable std::string filledRoundText_;
   float replayCredit_ = 0;    // steps owed at the replay's speed
   // The decided fight's result on view: its end, raised once the hold is over.
   std::array<float, 2> seenSize_{};  // the screen's size at the last frame
