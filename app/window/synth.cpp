@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace brawlnova {
@@ -41,18 +42,34 @@ bool Synth::Load(const std::string& text, std::string& error) {
       return false;
     }
     std::vector<Tone> list;
-    for (const json& t : tones) {
+    for (size_t i = 0; i < tones.size(); ++i) {
+      const json& t = tones[i];
+      const std::string at = "sounds.json: effects." + name + "[" + std::to_string(i) + "]";
       if (!t.is_object()) {
-        error = "sounds.json: effects." + name + ": a tone is an object";
+        error = at + ": a tone is an object";
         return false;
       }
+      // An optional number of the tone; a value of another type is refused with its path.
+      const auto number = [&](const char* key, float fallback, float& out) {
+        auto it = t.find(key);
+        if (it == t.end()) return out = fallback, true;
+        if (!it->is_number() || !(std::abs(it->get<double>()) <= std::numeric_limits<float>::max())) {
+          return error = at + "." + key + ": expected a number", false;
+        }
+        out = it->get<float>();
+        return true;
+      };
       Tone tone;
+      if (t.contains("wave") && !t["wave"].is_string()) return error = at + ".wave: expected a wave name", false;
       tone.wave = WaveNamed(t.value("wave", "square"));
-      tone.from = t.value("from", 440.0f);
-      tone.to = t.value("to", tone.from);
-      tone.start = std::max(0.0f, t.value("start", 0.0f));
-      tone.seconds = std::clamp(t.value("seconds", 0.1f), 0.005f, 5.0f);
-      tone.volume = std::clamp(t.value("volume", 0.5f), 0.0f, 1.0f);
+      float start = 0, seconds = 0, volume = 0;
+      if (!number("from", 440.0f, tone.from) || !number("to", tone.from, tone.to) || !number("start", 0.0f, start) ||
+          !number("seconds", 0.1f, seconds) || !number("volume", 0.5f, volume)) {
+        return false;
+      }
+      tone.start = std::max(0.0f, start);
+      tone.seconds = std::clamp(seconds, 0.005f, 5.0f);
+      tone.volume = std::clamp(volume, 0.0f, 1.0f);
       list.push_back(tone);
     }
     effects_[name] = std::move(list);

@@ -278,6 +278,20 @@ TEST(SynthSound, EffectsAndTunesSoundAndVolumesAreRespected) {
   synth.Render(samples.data(), 4410);
   EXPECT_EQ(loudness(), 0) << "settings at zero are silent";
   EXPECT_FALSE(synth.Load("{}", error));
+  // A tone's member of the wrong type is refused with its path, never thrown past the loader.
+  const struct {
+    const char *json, *error;
+  } damaged[] = {
+      {R"({"effects": {"hit": [{"from": "high"}]}})", "sounds.json: effects.hit[0].from: expected a number"},
+      {R"({"effects": {"hit": [{}, {"seconds": [1]}]}})", "sounds.json: effects.hit[1].seconds: expected a number"},
+      {R"({"effects": {"hit": [{"volume": 1e300}]}})", "sounds.json: effects.hit[0].volume: expected a number"},
+      {R"({"effects": {"hit": [{"wave": 3}]}})", "sounds.json: effects.hit[0].wave: expected a wave name"},
+  };
+  for (const auto& d : damaged) {
+    Synth broken;
+    EXPECT_FALSE(broken.Load(d.json, error)) << d.json;
+    EXPECT_EQ(error, d.error);
+  }
 }
 
 }  // namespace
