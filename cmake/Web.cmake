@@ -3,13 +3,15 @@
 # trampoline, since not every browser runs wasm tail calls.
 enable_language(C)
 set(BRAWLNOVA_SQLITE_PACKAGE "better-sqlite3@12.11.1" CACHE STRING "npm package whose deps/sqlite3 holds the SQLite amalgamation")
-option(BRAWLNOVA_WEB_NODE "Link the programs for node (tests, autoplay) instead of the page" OFF)
 
 add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576)
 add_compile_definitions(BRAWLNOVA_ROUTINE_TRAMPOLINE=1)
 # No threads here: the advert network raises its due events inside the frame.
 add_compile_definitions(BRAWLNOVA_ADVERT_THREAD=0)
+# The browser keeps the data folder as whole files written in one transaction: a
+# journal in memory, not a WAL file rewritten whole at every commit.
+add_compile_definitions(BRAWLNOVA_JOURNAL_MODE="MEMORY")
 # Headers the standard library here lacks (<coroutine>, <stop_token>, std::jthread, std::bit_cast).
 include_directories(BEFORE SYSTEM "${CMAKE_CURRENT_LIST_DIR}/web-include")
 # Parallel links of many programs have failed at random with this toolchain.

@@ -1,6 +1,7 @@
 // Draws the page's icons with the game's own pictures and rasteriser and writes
 // them as PNG files: make_icons OUT_FOLDER (run under node at build time).
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -10,7 +11,28 @@
 #include "platform/asset_files.h"
 #include "window/raster.h"
 
+#include <emscripten.h>
+
+// clang-format off
+// zlib's deflate, from node, into a buffer the caller frees.
+EM_JS(std::uint8_t*, deflate_js, (const std::uint8_t* data, int size, int* outSize), {
+  const packed = require("zlib").deflateSync(Buffer.from(HEAPU8.subarray(data, data + size)), {level: 9});
+  const at = _malloc(packed.length);
+  HEAPU8.set(packed, at);
+  HEAP32[outSize >> 2] = packed.length;
+  return at;
+});
+// clang-format on
+
 namespace {
+
+std::string Deflate(const std::string& raw) {
+  int size = 0;
+  std::uint8_t* packed = deflate_js(reinterpret_cast<const std::uint8_t*>(raw.data()), static_cast<int>(raw.size()), &size);
+  std::string out(reinterpret_cast<const char*>(packed), static_cast<size_t>(size));
+  std::free(packed);
+  return out;
+}
 
 std::uint32_t Crc(const std::string& bytes) {
   std::uint32_t crc = 0xFFFFFFFFu;
@@ -32,30 +54,14 @@ void Chunk(std::string& png, const char* type, const std::string& data) {
   Big(png, Crc(body));
 }
 
-// An RGBA picture as a PNG with stored (uncompressed) deflate blocks.
+// An RGBA picture as a PNG.
 std::string Png(const std::uint8_t* rgba, int w, int h) {
   std::string raw;
   for (int y = 0; y < h; ++y) {
     raw += '\0';
     raw.append(reinterpret_cast<const char*>(rgba + static_cast<size_t>(y) * w * 4), static_cast<size_t>(w) * 4);
   }
-  std::string z = "\x78\x01";
-  std::uint32_t a = 1, b = 0;
-  for (const unsigned char c : raw) {
-    a = (a + c) % 65521;
-    b = (b + a) % 65521;
-  }
-  for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
-    const size_t n = std::min<size_t>(65535, raw.size() - at);
-    z += static_cast<char>(at + n >= raw.size() ? 1 : 0);
-    z += static_cast<char>(n & 0xFF);
-    z += static_cast<char>(n >> 8);
-    z += static_cast<char>(~n & 0xFF);
-    z += static_cast<char>((~n >> 8) & 0xFF);
-    z.append(raw, at, n);
-    if (raw.empty()) break;
-  }
-  Big(z, (b << 16) | a);
+  std::string z = Deflate(raw);
   std::string png = "\x89PNG\r\n\x1a\n";
   std::string header;
   Big(header, static_cast<std::uint32_t>(w));

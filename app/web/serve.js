@@ -34,4 +34,4 @@ function handle(request, response) {
 const server = cert
   ? require("https").createServer({ cert: fs.readFileSync(cert), key: fs.readFileSync(key) }, handle)
   : require("http").createServer(handle);
-server.listen(Number(port), host, () => console.log("serving " + root + " on " + host + ":" + port));
+server.listen(Number(port), host, () => console.log("serving " + root + " on " + host + ":" + server.address().port));

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "game/boot.h"
 #include "platform/asset_files.h"
 #include "platform/ui/event_system.h"
+#include "status.h"
 #include "web/web_input.h"
 #include "web/web_paint.h"
 #include "window/synth.h"
@@ -117,6 +119,10 @@ void FollowSound() {
 }  // namespace brawlnova
 
 using namespace brawlnova;
+
+namespace {
+float found_[4];
+}  // namespace
 
 extern "C" {
 
@@ -220,6 +226,72 @@ EMSCRIPTEN_KEEPALIVE const float* bn_audio(int frames) {
   app->samples.resize(static_cast<size_t>(std::max(frames, 0)));
   if (frames > 0) app->synth.Render(app->samples.data(), frames);
   return app->samples.data();
+}
+
+// What the last frame drew for a node name (or, with byText, the first such text): its box in
+// device pixels in bn_found(), for the page's tests to tap as a player would.
+EMSCRIPTEN_KEEPALIVE int bn_find(const char* what, int byText) {
+  const std::string wanted(what);
+  bool found = false;
+  DrawRect box;
+  for (const DrawItem& item : app->list.items) {
+    bool match = false;
+    if (byText) {
+      match = item.kind == DrawItem::Kind::Text && item.text == wanted;
+    } else {
+      for (const Node* n = item.node; n && !match; n = n->parent()) match = n->name() == wanted;
+    }
+    if (!match || item.rect.w <= 0 || item.rect.h <= 0) continue;
+    if (!found) {
+      box = item.rect;
+    } else {
+      const float right = std::max(box.right(), item.rect.right()), bottom = std::max(box.bottom(), item.rect.bottom());
+      box.x = std::min(box.x, item.rect.x);
+      box.y = std::min(box.y, item.rect.y);
+      box.w = right - box.x;
+      box.h = bottom - box.y;
+    }
+    found = true;
+    if (byText) break;  // the first of the texts; a node's box covers all it drew
+  }
+  found_[0] = box.x;
+  found_[1] = box.y;
+  found_[2] = box.w;
+  found_[3] = box.h;
+  return found ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const float* bn_found() { return found_; }
+
+// The texts the last frame drew, one a line (a test's failure says what was on screen).
+EMSCRIPTEN_KEEPALIVE const char* bn_texts() {
+  static std::string text;
+  text.clear();
+  for (const DrawItem& item : app->list.items)
+    if (item.kind == DrawItem::Kind::Text) text += item.text + "\n";
+  return text.c_str();
+}
+
+// The stored state as `brawlnova --status` prints it.
+EMSCRIPTEN_KEEPALIVE const char* bn_status() {
+  static std::string text;
+  std::ostringstream out;
+  PrintStatus(*app->game, out);
+  text = out.str();
+  return text.c_str();
+}
+
+// In a fight: +1 when player 1 faces right, -1 left; 0 outside a fight.
+EMSCRIPTEN_KEEPALIVE int bn_facing() {
+  if (!InFight()) return 0;
+  const auto& spots = app->builder->fighterSpots();
+  return spots[1].footX >= spots[0].footX ? 1 : -1;
+}
+// Where the last fight frame put the fighters: player n's foot and its height, in device pixels.
+EMSCRIPTEN_KEEPALIVE float bn_fighter_x(int player) { return app->builder->fighterSpots()[player == 2 ? 1 : 0].footX; }
+EMSCRIPTEN_KEEPALIVE float bn_fighter_height() { return app->builder->fighterSpots()[0].height; }
+EMSCRIPTEN_KEEPALIVE int bn_joystick_held() {
+  BattleGUI* gui = CurrentBattleGUI();
+  return gui && gui->joystick && gui->joystick->held() ? 1 : 0;
 }
 
 // Ends the run: the stores are committed and closed (the page is going away).

@@ -62,8 +62,14 @@ Attempt OpenWritable(const fs::path& file) {
   if (sqlite3_db_readonly(db, "main") == 1) return Failed(db, rc, Verdict::Blocked, "the file is read-only");
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 200);
-  // WAL keeps each frame's commit cheap while staying atomic.
-  rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+  // WAL keeps each frame's commit cheap while staying atomic. A store that keeps
+  // whole files (the browser's) commits by writing them at once: there the journal
+  // stays in memory, since a WAL file would be written out whole at every commit.
+#ifndef BRAWLNOVA_JOURNAL_MODE
+#define BRAWLNOVA_JOURNAL_MODE "WAL"
+#endif
+  rc = sqlite3_exec(db, "PRAGMA journal_mode=" BRAWLNOVA_JOURNAL_MODE "; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                    nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Failed(db, rc, IsDamage(rc) ? Verdict::Damaged : Verdict::Blocked);
   rc = sqlite3_exec(db, kShapeCheck, nullptr, nullptr, nullptr);

@@ -331,6 +331,23 @@
         return;
       }
       stats.bootMs = performance.now() - bootStarted;
+      // For the page's tests: what the last frame drew, in CSS pixels, and the stored state.
+      const withString = (text, use) => {
+        const size = module.lengthBytesUTF8(text) + 1, at = module._malloc(size);
+        module.stringToUTF8(text, at, size);
+        try { return use(at); } finally { module._free(at); }
+      };
+      window.brawlnova.find = (what, byText) => withString(what, (at) => {
+        if (!module._bn_find(at, byText ? 1 : 0)) return null;
+        const f = new Float32Array(module.HEAPF32.buffer, module._bn_found(), 4), ratio = canvas.width / window.innerWidth;
+        return { x: f[0] / ratio, y: f[1] / ratio, w: f[2] / ratio, h: f[3] / ratio };
+      });
+      window.brawlnova.texts = () => module.UTF8ToString(module._bn_texts());
+      window.brawlnova.status = () => module.UTF8ToString(module._bn_status());
+      window.brawlnova.facing = () => module._bn_facing();
+      window.brawlnova.gap = () => Math.abs(module._bn_fighter_x(2) - module._bn_fighter_x(1)) / Math.max(1, module._bn_fighter_height());
+      window.brawlnova.joystickHeld = () => module._bn_joystick_held() === 1;
+      window.brawlnova.synced = () => !syncing && !queued && folderSignature(module) === synced;
       listen(module);
       document.addEventListener("visibilitychange", () => {
         if (document.visibilityState === "hidden") { module._bn_keys_lost(); module._bn_commit(); sync(module); }
