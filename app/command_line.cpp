@@ -91,9 +91,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (line.error.empty()) {
     if (line.verify && !line.replay) line.error = "--verify checks a replay: give it with --replay FILE";
-    else if (line.syncTest && line.autoplay != "fight") line.error = "--sync-test goes with --autoplay fight";
+    else if (line.syncTest && line.autoplay != "fight" && !line.replay) line.error = "--sync-test goes with --autoplay fight or --replay FILE";
     else if (line.replay && line.autoplay) line.error = "--replay plays a recorded fight; it does not go with --autoplay";
-    else if (line.replay && line.verify && line.window) line.error = "--verify runs without a window; drop --window";
+    else if (line.replay && (line.verify || line.syncTest) && line.window) line.error = "--verify and --sync-test run without a window; drop --window";
   }
   return line;
 }
@@ -117,8 +117,9 @@ const char* UsageText() {
          "                   or story (the story to its end); the bot shops after wins\n"
          "  --keep-data      keep the scratch data folder of a league or championship\n"
          "                   autoplay (it is removed at exit otherwise)\n"
-         "  --sync-test      with --autoplay fight: save the fight at every step, roll it\n"
-         "                   back 8 steps and fight them again; report any difference\n"
+         "  --sync-test      with --autoplay fight or --replay FILE: save the fight at\n"
+         "                   every step, roll it back 8 steps and fight them again;\n"
+         "                   exit 1 naming the step and the fields that differ\n"
          "  --replay FILE    watch a recorded fight (the data folder's replays/ keeps the\n"
          "                   last 50): Enter pauses, Right steps one frame, Up and Down\n"
          "                   change the speed (0.25x to 4x), Esc leaves\n"

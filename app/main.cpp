@@ -11,6 +11,7 @@
 #include "command_line.h"
 #include "bridge/autoplay_fight.h"
 #include "framework/fight/replay.h"
+#include "framework/fight/sync_test.h"
 #include "framework/stock/battle_gui.h"
 #include "platform/replay_folder.h"
 #include "screens/autoplay/screens_autoplay.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
   // unless --data-dir names one, so the player's own save is never touched. The
   // folder goes at exit unless --keep-data asks to keep it.
   std::optional<std::filesystem::path> scratchFolder;
-  const bool verifyReplay = line.replay && line.verify;
+  const bool verifyReplay = line.replay && (line.verify || line.syncTest);
   // A number from 1 to 50 with no file of that name picks a kept replay, 1 the newest.
   const bool numberedReplay = line.replay && !line.replay->empty() && line.replay->size() <= 2 &&
                               line.replay->find_first_not_of("0123456789") == std::string::npos &&
@@ -112,8 +113,10 @@ int main(int argc, char** argv) {
   if (!logProblem.empty() && !playing) std::cerr << "brawlnova: " << logProblem << "\n";
   if (line.autoplay) {
     if (!game->storage->notice().empty()) std::cerr << "brawlnova: " << game->storage->notice() << "\n";
-    const int code = screensAutoplay ? RunScreensAutoplay(*game, *line.autoplay, line.game.seed.value_or(0), std::cout)
-                                     : RunFightAutoplay(*game, line.game.seed.value_or(0), std::cout);
+    const std::uint64_t seed = line.game.seed.value_or(0);
+    const int code = screensAutoplay ? RunScreensAutoplay(*game, *line.autoplay, seed, std::cout)
+                     : line.syncTest ? RunFightSyncTest(*game, seed, std::cout)
+                                     : RunFightAutoplay(*game, seed, std::cout);
     // A run whose progress did not reach the disk says so and fails, whatever it printed.
     game->storage->Commit();
     const bool saved = game->storage->writable() && !game->storage->failing();
@@ -137,6 +140,11 @@ int main(int argc, char** argv) {
     } else if (!LoadReplayFile(*line.replay, replay, reason)) {
       std::cerr << "brawlnova: cannot play the replay " << reason << "\n";
       return 1;
+    }
+    if (line.syncTest) {
+      const SyncReport report = SyncTestReplay(replay, *game->config);
+      (report.ok ? std::cout : std::cerr) << "brawlnova: " << *line.replay << ": sync test: " << report.message << "\n";
+      return report.ok ? 0 : 1;
     }
     if (verifyReplay) {
       const ReplayVerdict verdict = VerifyReplay(replay, *game->config);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/fight/fight.h"
+#include "framework/fight/sync_test.h"
 #include "framework/fight_hub.h"
 #include "bridge/global_info.h"
 #include "framework/services.h"
@@ -35,15 +36,14 @@ std::string RoundLine(const RoundResult& round, const Fight& fight) {
   return line + " after " + Seconds(round.steps, fight.Setup().fps);
 }
 
-}  // namespace
-
-int RunFightAutoplay(Game& game, std::uint64_t seed, std::ostream& out, std::int64_t maxSteps) {
+// The autoplay's fight: two versus fighters and a stage picked by the seed, both sides the computer.
+bool AutoplaySetup(std::uint64_t seed, FightSetup& setup, AIDifficultySettings& difficulty, std::ostream& out) {
   GlobalInfo& config = FightHub::config();
   config.InitData();
   const std::vector<CharacterInfo*> fighters = FightHub::GetVersusModeSelectableCharacters();
   if (fighters.size() < 2) {
     out << "autoplay: the versus list needs at least two fighters\n";
-    return 1;
+    return false;
   }
   // The fight's own generator, so nothing else the game draws changes the outcome.
   Random picker(seed);
@@ -52,11 +52,9 @@ int RunFightAutoplay(Game& game, std::uint64_t seed, std::ostream& out, std::int
   int second = picker.Range(count - 1);
   if (second >= first) ++second;
 
-  FightSetup setup;
   setup.players[0].character = fighters[first];
   setup.players[1].character = fighters[second];
-  const AIDifficultySettings difficulty =
-      config.aiOptions.selectedDifficulty ? *config.aiOptions.selectedDifficulty : AIDifficultySettings{};
+  difficulty = config.aiOptions.selectedDifficulty ? *config.aiOptions.selectedDifficulty : AIDifficultySettings{};
   for (FighterSetup& player : setup.players) {
     player.isCpu = true;
     player.difficulty = difficulty;
@@ -69,6 +67,15 @@ int RunFightAutoplay(Game& game, std::uint64_t seed, std::ostream& out, std::int
   setup.roundsToWin = config.roundsToWin;
   setup.roundTime = config.roundTime;
   setup.seed = seed;
+  return true;
+}
+
+}  // namespace
+
+int RunFightAutoplay(Game& game, std::uint64_t seed, std::ostream& out, std::int64_t maxSteps) {
+  FightSetup setup;
+  AIDifficultySettings difficulty;
+  if (!AutoplaySetup(seed, setup, difficulty, out)) return 1;
 
   std::unique_ptr<Fight> fight;
   FightEvents events;
@@ -112,6 +119,36 @@ int RunFightAutoplay(Game& game, std::uint64_t seed, std::ostream& out, std::int
   }
   game.EndFrame();
   return 0;
+}
+
+int RunFightSyncTest(Game& game, std::uint64_t seed, std::ostream& out, std::int64_t maxSteps) {
+  FightSetup setup;
+  AIDifficultySettings difficulty;
+  if (!AutoplaySetup(seed, setup, difficulty, out)) return 1;
+  std::unique_ptr<Fight> fight;
+  bool resimulating = false;
+  FightEvents events;
+  events.onGameBegin = [](FighterInfo& player1, FighterInfo& player2, const StageOptions*) {
+    AsCharacter(&player1)->ApplyStats(true);
+    AsCharacter(&player2)->ApplyStats(true);
+  };
+  events.onRoundEnd = [&](FighterInfo*, FighterInfo*) {
+    if (!resimulating) out << RoundLine(fight->Rounds().back(), *fight) << "\n";
+  };
+  std::string error;
+  fight = Fight::Create(setup, std::move(events), error);
+  if (!fight) {
+    out << "autoplay: " << error << "\n";
+    return 1;
+  }
+  const SyncReport report = RunRollbackSyncTest(*fight, {}, resimulating, maxSteps);
+  game.EndFrame();
+  if (report.ok && !fight->IsOver()) {
+    out << "sync test: stopped after " << report.steps << " steps, the fight had not ended\n";
+    return 1;
+  }
+  out << "sync test, seed " << seed << ": " << report.message << "\n";
+  return report.ok ? 0 : 1;
 }
 
 }  // namespace brawlnova

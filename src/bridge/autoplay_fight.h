@@ -16,4 +16,10 @@ inline constexpr std::int64_t kFightAutoplayStepLimit = 20'000'000;
 int RunFightAutoplay(Game& game, std::uint64_t seed, std::ostream& out,
                      std::int64_t maxSteps = kFightAutoplayStepLimit);
 
+// The same fight, saved after every step, rolled back 8 steps and fought again:
+// prints the round lines and one line that every hash agreed (0) or the first
+// step that differed and the fields that did (1).
+int RunFightSyncTest(Game& game, std::uint64_t seed, std::ostream& out,
+                     std::int64_t maxSteps = kFightAutoplayStepLimit);
+
 }  // namespace brawlnova

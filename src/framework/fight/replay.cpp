@@ -1,10 +1,12 @@
 #include "framework/fight/replay.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
 #include "framework/framework_config.h"
+#include "framework/fight/sync_test.h"
 #include "platform/log.h"
 #include "platform/replay_folder.h"
 
@@ -146,6 +148,12 @@ void WriteMove(Writer& w, const MoveInfo& m) {
   w.Signed(m.recoveryFrames);
   w.Float(m.range);
   w.Signed(m.hitStunFrames);
+  w.Signed(m.blockStunFrames);
+  w.Float(m.pushBackOnHit);
+  w.Float(m.pushBackOnBlock);
+  w.Byte(m.guardable ? 1 : 0);
+  w.Signed(m.hitStopFrames);
+  w.Float(m.hitHeight);
   w.Float(m.gaugeGain);
 }
 
@@ -168,6 +176,14 @@ MoveInfo ReadMove(Reader& r) {
   m.recoveryFrames = r.Int("recovery frames", -kIntLimit, kIntLimit);
   m.range = r.Float("range");
   m.hitStunFrames = r.Int("hit stun frames", -kIntLimit, kIntLimit);
+  m.blockStunFrames = r.Int("block stun frames", -kIntLimit, kIntLimit);
+  m.pushBackOnHit = r.Float("push back on a hit");
+  m.pushBackOnBlock = r.Float("push back on a block");
+  const std::uint8_t guardable = r.Byte("guardable flag");
+  if (guardable > 1) r.Fail("damaged: the guardable flag is " + std::to_string(guardable));
+  m.guardable = guardable == 1;
+  m.hitStopFrames = r.Int("hit stop frames", -kIntLimit, kIntLimit);
+  m.hitHeight = r.Float("hit height");
   m.gaugeGain = r.Float("gauge gain");
   return m;
 }
@@ -176,7 +192,9 @@ bool SameMove(const MoveInfo& a, const MoveInfo& b) {
   return a.moveName == b.moveName && a.animationClip == b.animationClip && a.gaugeUsage == b.gaugeUsage &&
          a.buttonExecution == b.buttonExecution && a.damage == b.damage && a.startUpFrames == b.startUpFrames &&
          a.activeFrames == b.activeFrames && a.recoveryFrames == b.recoveryFrames && a.range == b.range &&
-         a.hitStunFrames == b.hitStunFrames && a.gaugeGain == b.gaugeGain;
+         a.hitStunFrames == b.hitStunFrames && a.blockStunFrames == b.blockStunFrames &&
+         a.pushBackOnHit == b.pushBackOnHit && a.pushBackOnBlock == b.pushBackOnBlock && a.guardable == b.guardable &&
+         a.hitStopFrames == b.hitStopFrames && a.hitHeight == b.hitHeight && a.gaugeGain == b.gaugeGain;
 }
 
 std::string Hex(std::uint64_t v) {
@@ -199,6 +217,11 @@ int FighterIndexOf(const FrameworkConfig& config, const FighterInfo* fighter) {
 }
 
 }  // namespace
+
+void FillLifeAndGauge(FighterInfo& fighter) {
+  fighter.currentLifePoints = static_cast<float>(fighter.lifePoints);
+  fighter.currentGaugePoints = static_cast<float>(std::max(0, fighter.maxGaugePoints));
+}
 
 ReplayInput ReplayInput::Of(std::int64_t step, const FightInput& input) {
   ReplayInput r;
@@ -229,6 +252,8 @@ std::string EncodeReplay(const Replay& replay) {
     w.Float(f.difficulty.attackChance);
     w.Float(f.difficulty.blockChance);
     w.Float(f.difficulty.specialMoveChance);
+    w.Float(f.difficulty.punishChance);
+    w.Float(f.difficulty.mixChance);
     w.Signed(f.lifePoints);
     w.Float(f.forwardSpeed);
     w.Float(f.backSpeed);
@@ -304,13 +329,15 @@ bool DecodeReplay(std::string_view bytes, Replay& out, std::string& error) {
     f.difficulty.attackChance = r.Float("attack chance");
     f.difficulty.blockChance = r.Float("block chance");
     f.difficulty.specialMoveChance = r.Float("special move chance");
+    f.difficulty.punishChance = r.Float("punish chance");
+    f.difficulty.mixChance = r.Float("mix chance");
     f.lifePoints = r.Int("life points", 0, kIntLimit);
     f.forwardSpeed = r.Float("forward speed");
     f.backSpeed = r.Float("back speed");
     f.maxGaugePoints = r.Int("gauge points", 0, kIntLimit);
     f.startGauge = r.Float("starting gauge");
     f.configuredMoves = static_cast<int>(r.Count("configured moves", Replay::kMaxMoves, 0));
-    f.extraMoves.resize(r.Count("extra moves", Replay::kMaxMoves - static_cast<size_t>(f.configuredMoves), 40));
+    f.extraMoves.resize(r.Count("extra moves", Replay::kMaxMoves - static_cast<size_t>(f.configuredMoves), 32));
     for (MoveInfo& m : f.extraMoves) m = ReadMove(r);
   }
   replay.stageIndex = r.Int("stage", -1, 100'000);
@@ -339,7 +366,7 @@ bool DecodeReplay(std::string_view bytes, Replay& out, std::string& error) {
       at += static_cast<std::int64_t>(delta);
       input.step = at;
       input.code = r.Byte("input");
-      if (r.ok() && input.code > 3 && (input.code < ReplayInput::kPress || input.code > ReplayInput::kKnockOut)) {
+      if (r.ok() && input.code > 3 && (input.code < ReplayInput::kPress || input.code > ReplayInput::kRefill)) {
         r.Fail("damaged: no input " + std::to_string(input.code));
       }
       if (!r.ok()) break;
@@ -389,30 +416,7 @@ bool FindSavedReplay(const std::filesystem::path& dataFolder, int n, Log& log, s
   return false;
 }
 
-std::uint64_t ReplayStateHash(const Fight& fight) {
-  const FightState s = fight.State();
-  std::uint64_t h = kFnvBasis;
-  const auto mix = [&h](std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) h = (h ^ ((v >> (8 * i)) & 0xff)) * kFnvPrime;
-  };
-  const auto mixFloat = [&mix](float f) { mix(std::bit_cast<std::uint32_t>(f)); };
-  mix(static_cast<std::uint64_t>(s.phase));
-  mix(static_cast<std::uint64_t>(s.round));
-  mix(static_cast<std::uint64_t>(s.remainingSteps));
-  mix(static_cast<std::uint64_t>(s.pauseSteps));
-  mix(static_cast<std::uint64_t>(s.step));
-  for (const FighterState& f : s.fighters) {
-    mixFloat(f.x);
-    mixFloat(f.life);
-    mixFloat(f.gauge);
-    mix(static_cast<std::uint64_t>(f.action));
-    mix(static_cast<std::uint64_t>(f.movePhase));
-    mix(static_cast<std::uint64_t>(f.moveFrame));
-    mix(static_cast<std::uint64_t>(f.moveButton));
-    mix(static_cast<std::uint64_t>(f.roundsWon));
-  }
-  return h;
-}
+std::uint64_t ReplayStateHash(const Fight& fight) { return fight.Hash(); }
 
 // ---- recording ----
 
@@ -479,6 +483,14 @@ void ReplayRecorder::KnockOut(const Fight& fight, int player) {
   ReplayInput r;
   r.step = fight.State().step;
   r.code = ReplayInput::kKnockOut;
+  replay_.inputs[static_cast<size_t>(player - 1)].push_back(r);
+}
+
+void ReplayRecorder::Refill(const Fight& fight, int player) {
+  if (!begun_ || (player != 1 && player != 2)) return;
+  ReplayInput r;
+  r.step = fight.State().step;
+  r.code = ReplayInput::kRefill;
   replay_.inputs[static_cast<size_t>(player - 1)].push_back(r);
 }
 
@@ -585,13 +597,27 @@ void ReplayPlayback::BeforeStep(Fight& fight) {
     const auto& inputs = replay_.inputs[side];
     while (next_[side] < inputs.size() && inputs[next_[side]].step <= step) {
       const ReplayInput& input = inputs[next_[side]++];
-      if (input.step < step) continue;  // a step already run (a playback that skipped ahead)
-      if (input.IsKnockOut()) {
-        fighters_[side]->currentLifePoints = 0;
-      } else {
-        fight.PushInput(static_cast<int>(side) + 1, input.Input());
-      }
+      if (input.step == step) Apply(fight, side, input);  // an earlier one belongs to a step already run
     }
+  }
+}
+
+void ReplayPlayback::FeedStep(Fight& fight, std::int64_t step) {
+  for (size_t side = 0; side < 2; ++side) {
+    const auto& inputs = replay_.inputs[side];
+    auto it = std::lower_bound(inputs.begin(), inputs.end(), step,
+                               [](const ReplayInput& input, std::int64_t at) { return input.step < at; });
+    for (; it != inputs.end() && it->step == step; ++it) Apply(fight, side, *it);
+  }
+}
+
+void ReplayPlayback::Apply(Fight& fight, size_t side, const ReplayInput& input) {
+  if (input.IsKnockOut()) {
+    fighters_[side]->currentLifePoints = 0;
+  } else if (input.IsRefill()) {
+    FillLifeAndGauge(*fighters_[side]);
+  } else {
+    fight.PushInput(static_cast<int>(side) + 1, input.Input());
   }
 }
 
@@ -609,6 +635,35 @@ void ReplayPlayback::AfterStep(const Fight& fight) {
                          ReplayStateHash(fight) != replay_.finalHash)) {
     firstMismatch_ = step;
   }
+}
+
+SyncReport SyncTestReplay(const Replay& replay, const FrameworkConfig& config) {
+  SyncReport report;
+  std::string error;
+  std::unique_ptr<ReplayPlayback> playback = ReplayPlayback::Create(replay, config, error);
+  if (!playback) {
+    report.ok = false;
+    report.message = error;
+    return report;
+  }
+  ReplayPlayback* p = playback.get();
+  FightEvents events;
+  events.onGameBegin = [p](FighterInfo&, FighterInfo&, const StageOptions*) { p->ApplyAtGameBegin(); };
+  std::unique_ptr<Fight> fight = Fight::Create(playback->Setup(), std::move(events), error);
+  if (!fight) {
+    report.ok = false;
+    report.message = "the replay's fight cannot run: " + error;
+    return report;
+  }
+  bool resimulating = false;
+  report = RunRollbackSyncTest(
+      *fight, [p](Fight& f, std::int64_t step) { p->FeedStep(f, step); }, resimulating, replay.steps);
+  if (report.ok && (!fight->IsOver() || ReplayStateHash(*fight) != replay.finalHash)) {
+    report.ok = false;
+    report.badStep = fight->State().step;
+    report.message = "the fight does not end as the replay does (step " + std::to_string(report.badStep) + ")";
+  }
+  return report;
 }
 
 ReplayVerdict VerifyReplay(const Replay& replay, const FrameworkConfig& config) {

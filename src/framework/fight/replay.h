@@ -37,14 +37,17 @@ struct ReplayFighter {
 // A change of one side's input, made before the step after `step` steps.
 struct ReplayInput {
   // 0 to 3: holds a FightDirection; 8 to 15: presses Button1 to Button8;
-  // 16: the side's life is set to 0 (a conceded fight).
+  // 16: the side's life is set to 0 (a conceded fight); 17: its life and gauge
+  // are filled (training, after each exchange).
   static constexpr std::uint8_t kPress = 8;
   static constexpr std::uint8_t kKnockOut = 16;
+  static constexpr std::uint8_t kRefill = 17;
   std::int64_t step = 0;
   std::uint8_t code = 0;
 
   static ReplayInput Of(std::int64_t step, const FightInput& input);
   bool IsKnockOut() const { return code == kKnockOut; }
+  bool IsRefill() const { return code == kRefill; }
   FightInput Input() const;
 };
 
@@ -79,6 +82,9 @@ struct Replay {
   std::uint64_t finalHash = 0;
 };
 
+// Fills a fighter's life and gauge, as training does after each exchange.
+void FillLifeAndGauge(FighterInfo& fighter);
+
 // The bytes of a replay file: magic, version, the fields, a checksum.
 std::string EncodeReplay(const Replay& replay);
 // False with a one-line reason for bytes that are not a whole replay of this
@@ -104,6 +110,7 @@ class ReplayRecorder {
   // An input for player 1 or 2 queued before the next step.
   void Input(const Fight& fight, int player, const FightInput& input);
   void KnockOut(const Fight& fight, int player);
+  void Refill(const Fight& fight, int player);
   void AfterStep(const Fight& fight);
   bool begun() const { return begun_; }
   // The replay of the fight so far (a whole fight once it is over).
@@ -130,6 +137,8 @@ class ReplayPlayback {
   void ApplyAtGameBegin();
   // Queues the inputs due before the fight's next step.
   void BeforeStep(Fight& fight);
+  // Queues the inputs due after `step` steps again (a re-simulation after a rollback).
+  void FeedStep(Fight& fight, std::int64_t step);
   // Compares the checkpoint of the step just run.
   void AfterStep(const Fight& fight);
   // The first step whose hash differs from the recorded one; -1 while none does.
@@ -139,6 +148,7 @@ class ReplayPlayback {
 
  private:
   ReplayPlayback() = default;
+  void Apply(Fight& fight, size_t side, const ReplayInput& input);
   Replay replay_;
   const FrameworkConfig* config_ = nullptr;
   std::array<std::unique_ptr<FighterInfo>, 2> fighters_;
@@ -151,6 +161,10 @@ struct ReplayVerdict {
   std::int64_t mismatchStep = -1;  // the first step whose hash differs
   std::string message;             // one line for the player
 };
+
+// Fights the replay again headless with a rollback of 8 steps after every step.
+struct SyncReport;
+SyncReport SyncTestReplay(const Replay& replay, const FrameworkConfig& config);
 
 // Fights the replay again headless and compares every checkpoint, the end and
 // the winner.
