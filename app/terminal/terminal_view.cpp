@@ -65,6 +65,7 @@ int ActionButtonOfKey(int ch) {
     case 'k': case 'K': return 5;
     case 'l': case 'L': return 6;
     case 'p': case 'P': return 7;
+    case 't': case 'T': return 8;  // no move: training's dummy setting
     default: return 0;
   }
 }

@@ -60,6 +60,7 @@ int ActionButtonFor(SDL_Keycode key) {
     case SDLK_k: return 5;
     case SDLK_l: return 6;
     case SDLK_p: return 7;
+    case SDLK_t: return 8;  // no move: training's dummy setting
     default: return 0;
   }
 }

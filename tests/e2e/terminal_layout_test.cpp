@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "bridge/global_info.h"
+#include "progression/character_info.h"
+#include "framework/fight/replay.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "framework/screens/game_gui.h"
@@ -316,6 +318,9 @@ TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalN
   for (const ScreenTemplate* screen : templates) {
     if (screen == gui.characterSelectionScreen) {
       for (GameMode mode : {GameMode::None, GameMode::LeagueMode, GameMode::VersusMode}) draws.emplace_back(screen, mode);
+    } else if (screen == gui.battleGUI) {
+      // Training shows its tools (frame meters, inputs, reach, the dummy) in the fight.
+      for (GameMode mode : {GameMode::None, GameMode::TrainingRoom}) draws.emplace_back(screen, mode);
     } else {
       draws.emplace_back(screen, GameMode::None);
     }
@@ -373,6 +378,33 @@ TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalN
     FightHub::StartMainMenuScreen(0);
     Settle();
   }
+}
+
+// A replay watched again: its status line and controls in place of the fight's.
+TEST_P(TerminalLayoutTest, TheReplayViewerFits) {
+  GlobalInfo& config = FightHub::config();
+  Replay replay;
+  replay.configHash = config.assetHash;
+  for (int i = 0; i < 2; ++i) {
+    const CharacterInfo& c = *config.characters[static_cast<size_t>(i)];
+    ReplayFighter& f = replay.fighters[static_cast<size_t>(i)];
+    f.fighterIndex = i;
+    f.name = c.characterName;
+    f.isCpu = true;
+    f.lifePoints = c.lifePoints;
+    f.forwardSpeed = f.backSpeed = c.physics.moveForwardSpeed;
+    f.maxGaugePoints = c.maxGaugePoints;
+    f.configuredMoves = static_cast<int>(c.moves[0].configuredAttackMoves.size());
+  }
+  replay.stageIndex = 0;
+  replay.stageWidth = config.stages[0].width;
+  replay.steps = 100000;
+  std::string error;
+  ASSERT_TRUE(StartReplayViewer(replay, [] {}, error)) << error;
+  Settle();
+  CurrentBattleGUI()->ReplayPauseCallback();
+  h.Frame();
+  Check("the replay viewer, paused");
 }
 
 // The options name the computer's level in words: every level's name fits whole.

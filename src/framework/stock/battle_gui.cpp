@@ -74,6 +74,7 @@ void BattleGUI::OnShow() {
   Show(specialMoveButton2, false);
   if (messageText) messageText->text.clear();
   Show(replayControls, false);
+  Show(trainingTools, false);
 }
 
 bool BattleGUI::StartFight(FightSetup setup) {
@@ -84,6 +85,20 @@ bool BattleGUI::StartFight(FightSetup setup) {
     mirror_ = second->Clone();
     second = mirror_.get();
   }
+  if (FightHub::gameMode() == GameMode::TrainingRoom) {
+    // Training fights a dummy on player 2 for as long as the player likes.
+    training_ = std::make_unique<TrainingTools>();
+    setup.players[1].isCpu = false;
+    setup.roundTime = Fight::kMaxRoundTime;
+    setup.roundsToWin = Fight::kMaxRoundsToWin;
+    trainingSetup_ = setup;
+    Show(trainingTools, true);
+    Show(keyLegend, false);
+  }
+  return CreateFight(setup);
+}
+
+bool BattleGUI::CreateFight(const FightSetup& setup) {
   FightEvents events;
   events.onGameBegin = [this](FighterInfo& p1, FighterInfo& p2, const StageOptions* stage) {
     OnGameBegin(p1, p2, stage);
@@ -122,16 +137,42 @@ void BattleGUI::FixedUpdate() {
   StepOnce();
 }
 
+void BattleGUI::DummyButtonCallback() {
+  if (!training_ || !fight_ || playback_) return;
+  const auto& levels = Config().aiOptions.difficultySettings;
+  if (training_->NextMode(levels)) {
+    FightSetup setup = trainingSetup_;
+    if (training_->mode() == DummyMode::Computer) {
+      setup.players[1].isCpu = true;
+      if (const AIDifficultySettings* settings = training_->ComputerSettings(levels)) setup.players[1].difficulty = *settings;
+    }
+    CreateFight(setup);
+  }
+  RefreshTraining();
+}
+
 void BattleGUI::StepOnce() {
   const FightState before = fight_->State();
   Fight* fight = fight_.get();
   if (playback_) playback_->BeforeStep(*fight);
+  if (training_) {
+    for (const FightInput& input : training_->DummyInputs(*fight)) Push(2, input);
+  }
   fight->Step();  // may end the fight and start the next screen
   if (fight_.get() != fight || node().destroying()) return;
   if (playback_) {
     playback_->AfterStep(*fight);
   } else {
     recorder_.AfterStep(*fight);
+  }
+  if (training_ && training_->AfterStep(*fight)) {
+    // The exchange is over: both start the next one at full life and gauge.
+    for (int player = 1; player <= 2; ++player) {
+      FighterInfo* c = player == 1 ? player1.character : player2.character;
+      if (!c) continue;
+      recorder_.Refill(*fight, player);
+      FillLifeAndGauge(*c);
+    }
   }
   const FightState after = fight_->State();
   NoteHits(before, after);
@@ -143,7 +184,31 @@ void BattleGUI::StepOnce() {
   }
 }
 
+void BattleGUI::RefreshTraining() {
+  if (!training_ || !fight_) return;
+  const TrainingTools::Exchange& exchange = training_->exchange();
+  if (player1Meter) player1Meter->Show(exchange.frames[0]);
+  if (player2Meter) player2Meter->Show(exchange.frames[1]);
+  const LanguageOptions* language = currentLanguage;
+  if (!language) return;
+  const auto advantage = [&](int sign) {
+    if (!exchange.advantage) return std::string();
+    const int frames = sign * *exchange.advantage;
+    return ReplaceAll(language->frameAdvantage, "%frames%", (frames > 0 ? "+" : "") + std::to_string(frames));
+  };
+  if (player1AdvantageText) player1AdvantageText->text = advantage(1);
+  if (player2AdvantageText) player2AdvantageText->text = advantage(-1);
+  if (inputHistoryText) inputHistoryText->text = ReplaceAll(language->inputHistory, "%inputs%", training_->HistoryText());
+  if (dummyText) dummyText->text = training_->DummyText(*language, fight_->Setup().fps);
+  if (reachText) reachText->text = training_->ReachText(*fight_, 0) + "\n" + training_->ReachText(*fight_, 1);
+  // An endless round: no timer and no round marks.
+  if (timerText) timerText->text = "∞";
+  if (player1Wins) player1Wins->text.clear();
+  if (player2Wins) player2Wins->text.clear();
+}
+
 void BattleGUI::Push(int player, const FightInput& input) {
+  if (training_ && player == 1) training_->PlayerInput(input, *fight_);
   recorder_.Input(*fight_, player, input);
   fight_->PushInput(player, input);
 }
@@ -359,7 +424,8 @@ void BattleGUI::Update() {
   if (const bool paused = FightHub::IsGamePaused(); paused != hiddenForPause_) {
     hiddenForPause_ = paused;
     Show(controllerLayout, !paused && isRunning);
-    Show(keyLegend, !paused);
+    Show(keyLegend, !paused && !training_);
+    Show(trainingTools, !paused && training_);
   }
   StepResult();
 }
@@ -382,6 +448,10 @@ void BattleGUI::KeyboardInput() {
   if (input.Take(MenuKey::Up)) KeyBurst(3);
   if (input.Take(MenuKey::Down)) HoldDirection(0);
   if (input.Take(MenuKey::Confirm)) PressButton(1);
+  // The eighth button plays no move: in training it sets the dummy.
+  if (training_) {
+    while (input.TakeAction(kActionButtons)) DummyButtonCallback();
+  }
   for (int button = 1; button <= kActionButtons; ++button) {
     while (input.TakeAction(button)) PressButton(button);
   }
@@ -510,6 +580,7 @@ void BattleGUI::Refresh() {
     messageText->text = ReplaceLineBreaks(message);
   }
   FillArena(state);
+  RefreshTraining();
 }
 
 void BattleGUI::FillArena(const FightState& state) {
@@ -719,6 +790,10 @@ bool WatchLastReplay(std::function<void()> onLeave, std::string& error) {
 
 void RegisterBattleGUI(TemplateRegistry& registry) {
   ComponentBinder<ArenaView>(registry, "ArenaView");
+  ComponentBinder<FrameMeter>(registry, "FrameMeter")
+      .Int("cellCount", &FrameMeter::cellCount, 40, [](const int& count, const PropertyRead&) {
+        return count < 1 || count > 200 ? std::string("expected from 1 to 200 cells") : std::string();
+      });
   ComponentBinder<VirtualJoystick>(registry, "VirtualJoystick")
       .NodeRef("ring", &VirtualJoystick::ring, kRequired)
       .NodeRef("knob", &VirtualJoystick::knob, kRequired)
@@ -742,6 +817,14 @@ void RegisterBattleGUI(TemplateRegistry& registry) {
       .ComponentField("replayStatusText", "Text", &BattleGUI::replayStatusText)
       .NodeField("replayControls", &BattleGUI::replayControls)
       .NodeField("keyLegend", &BattleGUI::keyLegend)
+      .NodeField("trainingTools", &BattleGUI::trainingTools)
+      .ComponentField("player1Meter", "FrameMeter", &BattleGUI::player1Meter)
+      .ComponentField("player2Meter", "FrameMeter", &BattleGUI::player2Meter)
+      .ComponentField("player1AdvantageText", "Text", &BattleGUI::player1AdvantageText)
+      .ComponentField("player2AdvantageText", "Text", &BattleGUI::player2AdvantageText)
+      .ComponentField("inputHistoryText", "Text", &BattleGUI::inputHistoryText)
+      .ComponentField("reachText", "Text", &BattleGUI::reachText)
+      .ComponentField("dummyText", "Text", &BattleGUI::dummyText)
       .NodeField("controllerLayout", &BattleGUI::controllerLayout)
       .NodeField("specialMoveButton1", &BattleGUI::specialMoveButton1)
       .NodeField("specialMoveButton2", &BattleGUI::specialMoveButton2)
@@ -763,7 +846,8 @@ void RegisterBattleGUI(TemplateRegistry& registry) {
       .Handler("ReplayStepCallback", &BattleGUI::ReplayStepCallback)
       .Handler("ReplaySlowerCallback", &BattleGUI::ReplaySlowerCallback)
       .Handler("ReplayFasterCallback", &BattleGUI::ReplayFasterCallback)
-      .Handler("ReplayLeaveCallback", &BattleGUI::ReplayLeaveCallback);
+      .Handler("ReplayLeaveCallback", &BattleGUI::ReplayLeaveCallback)
+      .Handler("DummyButtonCallback", &BattleGUI::DummyButtonCallback);
 }
 
 }  // namespace brawlnova

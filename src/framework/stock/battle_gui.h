@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/fight/replay.h"
+#include "framework/stock/training_tools.h"
 
 #include "framework/screens/game_screen.h"
 #include "framework/stock/arena_view.h"
@@ -59,6 +60,15 @@ class BattleGUI : public GameScreen {
   Node* replayControls = nullptr;
   Text* replayStatusText = nullptr;
   Node* keyLegend = nullptr;  // the fight's keys, hidden while a replay plays or the pause screen shows its own
+  // Training mode's tools, shown only there.
+  Node* trainingTools = nullptr;
+  FrameMeter* player1Meter = nullptr;
+  FrameMeter* player2Meter = nullptr;
+  Text* player1AdvantageText = nullptr;
+  Text* player2AdvantageText = nullptr;
+  Text* inputHistoryText = nullptr;
+  Text* reachText = nullptr;
+  Text* dummyText = nullptr;
   // Walks and guards player 1 while it is dragged (see JoystickDirection).
   VirtualJoystick* joystick = nullptr;
   bool showDeveloperButtons = false;
@@ -96,6 +106,10 @@ class BattleGUI : public GameScreen {
   void ReplaySlowerCallback();
   void ReplayFasterCallback();
   void ReplayLeaveCallback();
+  // Training: the dummy's next setting (the T key); a change between the computer
+  // and a dummy starts the fight anew.
+  void DummyButtonCallback();
+  const TrainingTools* training() const { return training_.get(); }
   // The replay of the fight so far, recorded as it is played.
   const ReplayRecorder& recorder() const { return recorder_; }
 
@@ -134,6 +148,8 @@ class BattleGUI : public GameScreen {
   void ReplayFixedUpdate();
   void ShowReplayStatus();
   void StepOnce();
+  void RefreshTraining();
+  bool CreateFight(const FightSetup& setup);
   void KeyboardInput();
   void PauseOnResize();
   void KeyBurst(int direction);
@@ -158,6 +174,8 @@ class BattleGUI : public GameScreen {
   ReplayRecorder recorder_;
   std::unique_ptr<Replay> finishedReplay_;  // the whole fight, saved at game end
   std::unique_ptr<ReplayPlayback> playback_;
+  std::unique_ptr<TrainingTools> training_;
+  FightSetup trainingSetup_;  // the training fight as it was set up, the dummy on player 2
   std::function<void()> onReplayLeave_;
   bool replayPaused_ = false;
   int replaySpeedIndex_ = 2;  // into the speeds 0.25x, 0.5x, 1x, 2x, 4x
