@@ -60,7 +60,9 @@ class Persona {
     Afford(0, config_.playerExperience.GetExp(), Coins().GetCoins());
     while (!Done()) {
       const size_t before = run_.fights.size();
-      Story();
+      for (int i = 0; i < options_.storyRuns && !Done(); ++i) {
+        if (Story()) break;
+      }
       if (!Done()) League();
       if (!Done()) Championship();
       if (run_.fights.size() == before) break;  // no mode could start a fight
@@ -179,7 +181,8 @@ class Persona {
 
   void MainMenu() { config_.expAndCoinConfigs.ResetStoryMoveVariables(); }
 
-  void Story() {
+  // One story run from Start; true when it reached the end of the story.
+  bool Story() {
     MainMenu();
     bool videoRetryUsed = false;
     int battleNumber = 0;
@@ -187,7 +190,7 @@ class Persona {
       for (const StoryModeBattle& battle : group.battles) {
         ++battleNumber;
         for (;;) {
-          if (Done()) return;
+          if (Done()) return false;
           const bool won = Fight(GameMode::StoryMode, "story " + std::to_string(battleNumber), battle.opponentCharacterIndex,
                                  std::nullopt, battle.possibleStagesIndexes);
           if (won) {
@@ -203,11 +206,12 @@ class Persona {
             continue;
           }
           MainMenu();
-          return;
+          return false;
         }
       }
     }
     MainMenu();
+    return true;
   }
 
   void League() {

@@ -10,8 +10,9 @@
 
 namespace brawlnova::lab {
 
-// A player who wins what the mixed bot wins, plays the story, then a league
-// season, then a championship, over and over, and saves everything it earns.
+// A player who wins what the mixed bot wins and saves everything it earns. It
+// plays the story from Start (again after a lost run, up to storyRuns runs),
+// then a league season, then a championship, over and over.
 struct PersonaOptions {
   bool watchesVideos = true;  // watches the rewarded video whenever one is offered
   GameDifficulty difficulty = GameDifficulty::Normal;
@@ -21,6 +22,7 @@ struct PersonaOptions {
   double secondsBetweenFights = 20;  // selection, conversations, pre-battle and result screens around a fight
   double videoSeconds = 30;          // one rewarded video
   int videoRetries = 3;              // championship retries by video of one fight before it gives up
+  int storyRuns = 3;                 // story runs from Start in a row while it has not finished the story
 };
 
 // Something to buy, and when the persona could first afford it.
