@@ -49,10 +49,14 @@ void ExpectOneShopVisitPerWin(const std::string& output) {
   }
 }
 
+// The second run raises the advert network's events inline in the frame, as the
+// browser's build does: the same seed still prints the same lines.
 TEST(ScreensAutoplayTest, ChampionshipFightsRealFightsPaysEachRetryAndPrintsTheSameForTheSameSeed) {
   std::string first;
   for (int run = 0; run < 2; ++run) {
-    GameHarness h;
+    GameOptions options;
+    options.inlineAdverts = run == 1;
+    GameHarness h{options};
     const int start = Coins().GetCoins();
     std::ostringstream out;
     ASSERT_EQ(RunScreensAutoplay(h.game(), "championship", 7, out), 0) << out.str();
@@ -94,6 +98,27 @@ TEST(ScreensAutoplayTest, LeagueSeasonEndsWithTheLeagueFileFinishedAndRewarded) 
   ASSERT_TRUE(league.hasProgress);
   EXPECT_TRUE(league.IsLeagueFinished());
   EXPECT_TRUE(league.progress->recievedReward);
+}
+
+// With every advert filled (videos watched, interstitials closed), the advert
+// network's thread and its inline mode give the same run line for line.
+TEST(ScreensAutoplayTest, TheLeagueWithAdvertsPrintsTheSameLinesThreadedAndInline) {
+  std::string lines[2];
+  int interstitials[2] = {0, 0};
+  for (int run = 0; run < 2; ++run) {
+    GameOptions options;
+    options.adsFill = 1;
+    options.inlineAdverts = run == 1;
+    GameHarness h{options};
+    std::ostringstream out;
+    ASSERT_EQ(RunScreensAutoplay(h.game(), "league", 5, out), 0) << out.str();
+    lines[run] = out.str();
+    interstitials[run] = h.CountLogged("interstitial shown");
+  }
+  EXPECT_EQ(FightLines(lines[0]).size(), 9u);
+  EXPECT_GE(interstitials[0], 9) << "an interstitial after every fight";
+  EXPECT_EQ(interstitials[1], interstitials[0]);
+  EXPECT_EQ(lines[1], lines[0]);
 }
 
 TEST(ScreensAutoplayTest, AModeThatOutlastsTheFrameLimitIsStoppedWithAMessage) {
