@@ -401,6 +401,7 @@ TEST_F(FightOutcomeTest, TheRoundIsCalledOnceAndAPauseOrAResizeHidesTheHudsContr
   EXPECT_TRUE(FightHub::IsGamePaused());
   EXPECT_FALSE(h.IsActive("BattleGUI/ControllerLayout"));
   EXPECT_FALSE(h.IsActive("BattleGUI/KeyLegend"));
+  EXPECT_EQ(h.Label("BattleGUI/Message"), "") << "no call under the pause screen's title";
   FightHub::PauseGame(false);
   h.Frames(2);
   EXPECT_TRUE(h.IsActive("BattleGUI/ControllerLayout"));

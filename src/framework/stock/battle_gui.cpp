@@ -577,6 +577,8 @@ void BattleGUI::Refresh() {
         break;
       default: break;
     }
+    // The pause screen's title stands alone over a paused fight.
+    if (FightHub::IsGamePaused()) message.clear();
     messageText->text = ReplaceLineBreaks(message);
   }
   FillArena(state);
