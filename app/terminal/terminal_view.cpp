@@ -407,6 +407,8 @@ void TerminalView::DrawText(const Node& node, const Text& text, const CellRect& 
       Put(y, cells.x0, lit ? "▶" : "[", 1, attr, clip);
       Put(y, cells.x1 - 1, lit ? "◀" : "]", 1, attr, clip);
     }
+    // A call written over the arena (the fight's "K.O.") keeps a blank cell around it on the stage.
+    if (!inControl && y >= arenaCells_.y0 && y < arenaCells_.y1) FillRow(y, x - 1, x + w + 1, " ", 0, clip);
     const int drawn = Put(y, x, lines[i], width, attr, clip);
     if (drawn < w) placed.cut = true;  // clipped by the screen or a scrolling view
     const int x0 = std::max(x, clip.x0);
@@ -419,6 +421,7 @@ void TerminalView::DrawArena(const ArenaView& arena, const CellRect& cells, cons
   const int width = cells.x1 - cells.x0;
   const int height = cells.y1 - cells.y0;
   if (width < 12 || height < 5) return;
+  arenaCells_ = cells;
   const int ground = cells.y1 - 1;
   // An arena with room for them gets the large figures and its stage around them.
   const bool large = height >= 12 && width >= 60;
@@ -722,6 +725,7 @@ void TerminalView::Draw() {
   controls_.clear();
   pictures_.clear();
   frames_.clear();
+  arenaCells_ = {0, 0, 0, 0};
   if (columns_ < kMinColumns || rows_ < kMinRows) {
     DrawTooSmall();
   } else {

@@ -126,6 +126,7 @@ class TerminalView {
   std::vector<PlacedControl> controls_;
   std::vector<PlacedPicture> pictures_;
   std::vector<PlacedFrame> frames_;
+  CellRect arenaCells_{0, 0, 0, 0};  // where this frame's arena was drawn
   std::vector<PendingJoystick> joysticks_;
 };
 
