@@ -42,6 +42,48 @@ size_t CharLength(unsigned char c) { return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (
 
 float Luminance(float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
 
+// Relative luminance and contrast ratio as WCAG defines them (sRGB channels 0..255).
+double RelativeLuminance(DrawColor c) {
+  const auto channel = [](std::uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double ContrastRatio(DrawColor a, DrawColor b) {
+  const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What labels need against their ground: WCAG AA's 4.5:1, with a little room.
+constexpr double kLegibleContrast = 4.8;
+// The button picture's gloss lightens the top of the face by about this much white.
+constexpr float kGloss = 0.2f;
+
+// A button face darkened (under a light label) or lightened (under a dark one), as little
+// as it takes, until the label reads on the face and on its gloss.
+DrawColor LegibleFace(DrawColor face, DrawColor label) {
+  const bool lightLabel = RelativeLuminance(label) >= 0.18;
+  const DrawColor towards = lightLabel ? DrawColor{0, 0, 0, face.a} : DrawColor{255, 255, 255, face.a};
+  const auto reads = [&label](DrawColor f) {
+    return ContrastRatio(label, f) >= kLegibleContrast &&
+           ContrastRatio(label, Mix(f, DrawColor{255, 255, 255, f.a}, kGloss)) >= kLegibleContrast;
+  };
+  DrawColor adjusted = face;
+  for (int step = 0; step < 40 && !reads(adjusted); ++step) adjusted = Mix(adjusted, towards, 0.06f);
+  return adjusted;
+}
+
+// The colour of a control's first label, if it has one.
+const Text* LabelOf(const Node& node) {
+  for (const auto& child : node.children()) {
+    if (!child->activeSelf()) continue;
+    if (auto* text = child->GetComponent<Text>(); text && !text->text.empty()) return text;
+  }
+  return nullptr;
+}
+
 DrawRect Intersect(const DrawRect& a, const DrawRect& b) {
   const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   const float x1 = std::min(a.right(), b.right()), y1 = std::min(a.bottom(), b.bottom());
@@ -307,6 +349,17 @@ void DrawListBuilder::DrawImage(const Node& node, const DrawRect& box, float sca
       tint = Mix(tint, DrawColor{255, 255, 255, tint.a}, 0.25f);
     }
   }
+  // A button's face is dark enough for its light label to read (faces of pictures keep theirs).
+  if (selectable && selectable->interactable && (image.sprite.empty() || image.sprite == kButtonPicture)) {
+    if (const Text* label = LabelOf(node)) {
+      DrawColor ink = ToDrawColor(label->color.r, label->color.g, label->color.b, 1);
+      // As the label is drawn: a light label on a light face turns dark.
+      if (Luminance(image.color.r, image.color.g, image.color.b) > 0.7f && Luminance(label->color.r, label->color.g, label->color.b) > 0.6f) {
+        ink = DrawColor{28, 32, 40, 255};
+      }
+      tint = LegibleFace(tint, ink);
+    }
+  }
   // A control without a sprite of its own is drawn as a button.
   const std::string& sprite = image.sprite.empty() && selectable ? kButtonPicture : image.sprite;
   const std::vector<Shape>* shapes = sprite.empty() ? nullptr : book_.Find(sprite);
@@ -390,6 +443,22 @@ void DrawListBuilder::DrawText(const Node& node, const DrawRect& box, float scal
   }
   if ((owner && !owner->interactable) || (self && !self->interactable)) color = WithAlpha(color, 0.5f);
   const float top = box.y + (height - static_cast<float>(lines.size()) * lineH) / 2;
+  // A name over a picture (a portrait in the kit's colours) sits on a dark plate, so a
+  // white kit or a bright one never swallows it.
+  const bool onPicture = face && !face->sprite.empty() && face->sprite != kButtonPicture && book_.Find(face->sprite);
+  if (onPicture) {
+    float widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, std::min(width, measure_(line, size, bold)));
+    DrawItem plate;
+    plate.kind = DrawItem::Kind::Box;
+    float px = box.x + pad;
+    if (text.alignment == TextAlignment::Center) px += (width - widest) / 2;
+    if (text.alignment == TextAlignment::Right) px += width - widest;
+    plate.rect = {px - size * 0.25f, top, widest + size * 0.5f, lineH * static_cast<float>(lines.size())};
+    plate.color = {8, 12, 20, 215};
+    plate.radius = size * 0.25f;
+    Push(plate, clip, out);
+  }
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
     const float w = std::min(width, measure_(lines[i], size, bold));

@@ -119,8 +119,8 @@ void BuildConsentScene(Node& root, const std::string& privacyPolicyUrl) {
   Node* panel = canvasNode->AddChild("ConsentPanel");
   AddRect(*panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {900, 520});
   auto* frame = panel->AddComponent<Image>();
-  frame->sprite = "panel";
-  frame->color = Color{0.3f, 0.8f, 1, 1};
+  // A deep blue panel: white texts read on it (4.5:1 and more).
+  frame->color = Color{0.07f, 0.17f, 0.28f, 1};
   LocalizedLabel(*panel, "Title", "consentTitle", {0, -190}, {800, 70}, 44);
   LocalizedLabel(*panel, "Message", "consentMessage", {0, -40}, {800, 200}, 28);
   Button* accept = PanelButton(*panel, "Accept", "consentAccept", {-215, 160});
