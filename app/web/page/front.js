@@ -9,7 +9,7 @@
   const canvas = document.getElementById("game");
   const ctx = canvas.getContext("2d", { alpha: false });
   const FONT = '"DejaVu Sans", Verdana, Arial, sans-serif';
-  const stats = { bootMs: 0, firstFrameMs: 0, paintMs: [], frames: 0, syncs: 0, syncMs: [] };
+  const stats = { bootMs: 0, firstFrameMs: 0, paintMs: [], frames: 0, syncs: 0, syncMs: [], soundSeconds: 0 };
   window.brawlnova = { stats, version: VERSION };
 
   function show(id, text) {
@@ -195,6 +195,7 @@
     source.connect(audio.destination);
     source.start(audioAt);
     audioAt += frames / 44100;
+    stats.soundSeconds += frames / 44100;
   }
 
   // ---- stored progress: the data folder on IndexedDB, written after each frame that changed it ----
@@ -289,7 +290,8 @@
     let last = performance.now(), first = true;
     const frame = (now) => {
       requestAnimationFrame(frame);
-      if (window.innerHeight > window.innerWidth) { last = now; return; }  // portrait: the turn page shows
+      if (window.innerHeight > window.innerWidth) { last = now; stats.portrait = true; return; }  // the turn page shows
+      stats.portrait = false;
       fit();
       const seconds = first ? 1 / 60 : Math.min(0.25, (now - last) / 1000);
       last = now;

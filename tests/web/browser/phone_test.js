@@ -94,6 +94,16 @@ const step = (what) => console.log("-- " + what);
     assert.strictEqual(await second.evaluate(() => window.brawlnova.stats.frames), 0, "the second tab ran the game");
     await P.sleep(500);
     assert.ok((await page.evaluate(() => window.brawlnova.stats.frames)) > 0);
+    step("held upright the phone is asked to turn, and the game waits");
+    await page.setViewport({ ...P.PHONE, width: P.PHONE.height, height: P.PHONE.width, isLandscape: false });
+    await P.sleep(500);
+    assert.strictEqual(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "flex");
+    const upright = await page.evaluate(() => window.brawlnova.stats.frames);
+    await P.sleep(500);
+    assert.strictEqual(await page.evaluate(() => window.brawlnova.stats.frames), upright, "the game ran while upright");
+    await page.setViewport(P.PHONE);
+    await P.waitFor(page, "StoryButton", false, 10000, shots);
+    assert.strictEqual(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "none");
     step("ok");
   } catch (e) {
     console.error(e);
