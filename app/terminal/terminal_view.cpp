@@ -424,7 +424,7 @@ void TerminalView::DrawArena(const ArenaView& arena, const CellRect& cells, cons
   arenaCells_ = cells;
   const int ground = cells.y1 - 1;
   // An arena with room for them gets the large figures and its stage around them.
-  const bool large = height >= 12 && width >= 60;
+  const bool large = height >= 10 && width >= 60;
   const int figureRows = large ? kLargeFigureRows : kSmallFigureRows;
   auto column = [&](float x) { return cells.x0 + 4 + static_cast<int>(std::lround(x * static_cast<float>(width - 9))); };
   if (large) DrawStage(arena, cells, ground, ground - figureRows - 3, clip);
