@@ -62,9 +62,19 @@ held=$(( ($(date +%s%N) - knocked) / 1000000 ))
 (( held >= 2000 )) || fail "the result was on view for only $held ms"
 tap "Continue"
 wait_for "UPGRADE"
+# The fight again from the result screen: paused, one frame on, then back.
+tap "Watch replay"
+wait_for "Replay 1x"
+tmux send-keys -t game Enter
+wait_for "Replay paused"
+tmux send-keys -t game Up Up
+wait_for "Replay paused 4x"
+tmux send-keys -t game Escape
+wait_for "UPGRADE"
 tap "Continue"
 wait_for "PLAYER"
 row=$(screen | grep -F "TIAGO LUMARO")
 [[ "$row" =~ TIAGO\ LUMARO[[:space:]]+1[[:space:]]+1[[:space:]]+0 ]] || fail "the standings do not show the won round: $row"
 [[ -f "$work/data/leagueModeProgress.prog" ]] || fail "no league file"
+verify_replays
 echo "ok"

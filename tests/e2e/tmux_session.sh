@@ -91,3 +91,14 @@ start_story_fight() {
   tmux send-keys -t game Left Enter
   wait_until "the fight never began" fighting
 }
+
+# The replays the run kept: at least one, each fought again the same way and
+# through the rollback sync test.
+verify_replays() {
+  local files=("$work"/data/replays/replay-*.bnr) f
+  [[ -e "${files[0]}" ]] || fail "no replay was kept"
+  for f in "${files[@]}"; do
+    "$bin" --replay "$f" --verify >/dev/null 2>"$work/verify" || fail "$f: $(cat "$work/verify")"
+    "$bin" --replay "$f" --sync-test >/dev/null 2>"$work/verify" || fail "$f: $(cat "$work/verify")"
+  done
+}

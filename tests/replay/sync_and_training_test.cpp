@@ -159,14 +159,14 @@ TEST(TrainingRoom, TheFightAgainstTheDummyRefillsAfterEachExchange) {
   EXPECT_TRUE(h.IsActive("BattleGUI/TrainingTools"));
   EXPECT_FALSE(h.IsActive("BattleGUI/KeyLegend"));
   EXPECT_FALSE(gui->fight()->Setup().players[1].isCpu) << "a dummy, not the computer";
-  EXPECT_EQ(h.Label("BattleGUI/TrainingTools/DummyButton/Label"), "Dummy: stand (T)");
+  EXPECT_EQ(h.Label("BattleGUI/TrainingTools/DummyButton/Label"), "Dummy (T): stand");
   ASSERT_TRUE(h.Click("BattleGUI/TrainingTools/DummyButton"));
   InputEvent key;  // the T key
   key.kind = InputEvent::Kind::Action;
   key.action = kActionButtons;
   h.engine().PushInput(key);
   h.Frame();
-  EXPECT_EQ(h.Label("BattleGUI/TrainingTools/DummyButton/Label"), "Dummy: guard after the first hit (T)");
+  EXPECT_EQ(h.Label("BattleGUI/TrainingTools/DummyButton/Label"), "Dummy (T): guard after a hit");
 
   while (gui->fight()->State().phase != FightPhase::Fighting) h.Frame();
   // Walk in and jab until a hit lands, then wait for the exchange to settle.
@@ -206,7 +206,7 @@ TEST(TrainingRoom, TheFightAgainstTheDummyRefillsAfterEachExchange) {
   ASSERT_TRUE(h.Click("BattleGUI/TrainingTools/DummyButton"));
   h.Frame();
   EXPECT_TRUE(gui->fight()->Setup().players[1].isCpu);
-  EXPECT_EQ(h.Label("BattleGUI/TrainingTools/DummyButton/Label"), "Dummy: computer level 1 (T)");
+  EXPECT_EQ(h.Label("BattleGUI/TrainingTools/DummyButton/Label"), "Dummy (T): computer level 1");
 }
 
 }  // namespace

@@ -216,7 +216,9 @@ bool TrainingTools::AfterStep(const Fight& fight) {
   if (anyBusy) {
     for (int i = 0; i < 2; ++i) {
       auto& frames = exchange_.frames[static_cast<size_t>(i)];
-      if (frames.size() < static_cast<size_t>(kMeterLength)) frames.push_back(kinds[static_cast<size_t>(i)]);
+      // The latest frames of a long exchange.
+      if (frames.size() == static_cast<size_t>(kMeterLength)) frames.erase(frames.begin());
+      frames.push_back(kinds[static_cast<size_t>(i)]);
       if (Busy(kinds[static_cast<size_t>(i)])) exchange_.lastBusy[static_cast<size_t>(i)] = state.step;
     }
     if (kinds[1] == FrameKind::HitStun || kinds[1] == FrameKind::BlockStun) exchange_.dummyHit = true;
