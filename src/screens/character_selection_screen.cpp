@@ -287,6 +287,13 @@ void DefaultCharacterSelectionScreen::PlaceMarker(Animator* marker, int index) {
 void DefaultCharacterSelectionScreen::TrySelectCharacter(int index) {
   const int who = CursorPlayer();
   if (who == 0) return;
+  // A second tap on the fighter on offer chooses it, as a second Enter does.
+  const bool offered = who == 1 ? p1PreChoosing : p2PreChoosing;
+  Node* button = who == 1 ? p1SelectButton : p2SelectButton;
+  if (offered && characterIndex == index && GetHoverIndex(who) == index && button && button->activeInHierarchy()) {
+    SelectButtonCallback(who);
+    return;
+  }
   TrySelectCharacter(index, who);
 }
 

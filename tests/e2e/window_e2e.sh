@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The window front end played under a private X server (Xvfb) with xdotool:
 # without a display it refuses and stores nothing; with one, clicks go through the
-# first start to the main menu, the versus character selection and into a fight,
+# first start to the main menu, past the league's tutorial page (whose tap must not
+# press what comes under it), the versus character selection (the second fighter
+# chosen by a second click on its portrait) and into a fight,
 # a screenshot of each is taken, and Ctrl+Q quits. With BRAWLNOVA_README_SHOTS set
 # the screenshots are copied there (the README's pictures).
 set -uo pipefail
@@ -100,6 +102,15 @@ click 640 505 2.5      # the intro's tap to continue
 click 470 394 2.5      # English: the first start's language choice
 wait_log "main menu"
 screenshot main_menu
+# League Mode, then its tutorial page's "Tap to continue": the tap must not reach the
+# league screen's Back button that comes up under the same spot.
+menus=$(grep -cxF "main menu" "$log")
+click 384 190 2.5      # League Mode
+click 640 634 4        # the tutorial's tap to continue, over where Back comes next
+[ "$(grep -cxF "main menu" "$log")" -eq "$menus" ] || fail "the tutorial's tap went on to the league screen's Back button"
+click 640 612 2.5      # now Back, on purpose
+for _ in $(seq 50); do [ "$(grep -cxF "main menu" "$log")" -gt "$menus" ] && break; sleep 0.1; done
+[ "$(grep -cxF "main menu" "$log")" -gt "$menus" ] || fail "Back on the league screen did not return to the menu"
 click 384 276 2.5      # Versus
 click 640 400 2.5      # past the tutorial page
 wait_log "play music: selection_theme"
@@ -107,7 +118,7 @@ screenshot character_selection
 click 155 120          # player 1's fighter
 click 333 626          # select
 click 396 120          # player 2's fighter
-click 947 626 2.5      # select
+click 396 120 2.5      # a second click on the offered portrait chooses it
 click 921 576 2.5      # the stage: Ok
 click 640 390 6        # normal difficulty, then the pre-battle screen's wait
 wait_log "play music: stage_harbour"

@@ -132,7 +132,8 @@ TEST_F(SelectionTest, VersusHandsTheChoiceToPlayerTwoThenGoesToTheStagesAfterAFi
   EXPECT_TRUE(h.IsActive(Portrait(3) + "/HudPlayer2")) << "player 2's marker on the hovered portrait";
   EXPECT_TRUE(h.IsActive(Portrait(1) + "/HudPlayer1"));
   EXPECT_TRUE(h.IsActive(std::string(kAll) + "/P2SelectButton"));
-  h.Click(std::string(kAll) + "/P2SelectButton");
+  // A second tap on the offered portrait chooses it, as the select button does.
+  h.Click(Portrait(3));
   EXPECT_EQ(FightHub::p2CharacterIndex(), 3);
   EXPECT_TRUE(screen->closing);
   h.Frames(47);
