@@ -46,7 +46,8 @@ set(BRAWLNOVA_PLATFORM_LIBS brawlnova_json brawlnova_sqlite)
 
 # Link options of a program run under node rather than in the page.
 function(brawlnova_node_program target)
-  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
+                      "-sEXPORTED_FUNCTIONS=_main,_malloc,_free")
 endfunction()
 
 # Debian's emscripten runs its JavaScript optimizer with node's shared modules (acorn).

@@ -11,67 +11,9 @@
 #include "platform/asset_files.h"
 #include "window/raster.h"
 
-#include <emscripten.h>
-
-// clang-format off
-// zlib's deflate, from node, into a buffer the caller frees.
-EM_JS(std::uint8_t*, deflate_js, (const std::uint8_t* data, int size, int* outSize), {
-  const packed = require("zlib").deflateSync(Buffer.from(HEAPU8.subarray(data, data + size)), {level: 9});
-  const at = _malloc(packed.length);
-  HEAPU8.set(packed, at);
-  HEAP32[outSize >> 2] = packed.length;
-  return at;
-});
-// clang-format on
+#include "web/png_writer.h"
 
 namespace {
-
-std::string Deflate(const std::string& raw) {
-  int size = 0;
-  std::uint8_t* packed = deflate_js(reinterpret_cast<const std::uint8_t*>(raw.data()), static_cast<int>(raw.size()), &size);
-  std::string out(reinterpret_cast<const char*>(packed), static_cast<size_t>(size));
-  std::free(packed);
-  return out;
-}
-
-std::uint32_t Crc(const std::string& bytes) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (const unsigned char c : bytes) {
-    crc ^= c;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-void Big(std::string& out, std::uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out += static_cast<char>((v >> s) & 0xFF);
-}
-
-void Chunk(std::string& png, const char* type, const std::string& data) {
-  Big(png, static_cast<std::uint32_t>(data.size()));
-  const std::string body = std::string(type, 4) + data;
-  png += body;
-  Big(png, Crc(body));
-}
-
-// An RGBA picture as a PNG.
-std::string Png(const std::uint8_t* rgba, int w, int h) {
-  std::string raw;
-  for (int y = 0; y < h; ++y) {
-    raw += '\0';
-    raw.append(reinterpret_cast<const char*>(rgba + static_cast<size_t>(y) * w * 4), static_cast<size_t>(w) * 4);
-  }
-  std::string z = Deflate(raw);
-  std::string png = "\x89PNG\r\n\x1a\n";
-  std::string header;
-  Big(header, static_cast<std::uint32_t>(w));
-  Big(header, static_cast<std::uint32_t>(h));
-  header += std::string("\x08\x06\x00\x00\x00", 5);
-  Chunk(png, "IHDR", header);
-  Chunk(png, "IDAT", z);
-  Chunk(png, "IEND", "");
-  return png;
-}
 
 void Draw(brawlnova::Raster& raster, const std::vector<brawlnova::Shape>& shapes, float x, float y, float w, float h,
           brawlnova::DrawColor tint) {
@@ -122,7 +64,7 @@ int main(int argc, char** argv) {
     if (const auto* back = book.Find("stage_stadium")) Draw(raster, *back, 0, 0, s, s, {255, 255, 255, 255});
     if (const auto* star = book.Find("star")) Draw(raster, *star, s * 0.2f, s * 0.2f, s * 0.6f, s * 0.6f, {255, 200, 40, 255});
     const std::string path = std::string(argv[1]) + "/icon-" + std::to_string(size) + ".png";
-    std::ofstream(path, std::ios::binary) << Png(raster.pixels(), size, size);
+    std::ofstream(path, std::ios::binary) << brawlnova::png_writer::Png(raster.pixels(), size, size);
   }
   return 0;
 }

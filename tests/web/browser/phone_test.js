@@ -22,10 +22,22 @@ const step = (what) => console.log("-- " + what);
   try {
     const page = await P.phonePage(browser);
     const shot = (name) => page.screenshot({ path: path.join(shots, name + ".png") });
+    // Links would leave 127.0.0.1: the page's window.open is recorded instead.
+    await page.evaluateOnNewDocument(() => {
+      window.openedLinks = [];
+      window.open = (...args) => { window.openedLinks.push(args); return null; };
+    });
     await page.goto(url, { waitUntil: "load" });
 
-    step("first start: the consent, then the main menu");
+    step("first start: the consent (its link opens a new tab), then the main menu");
     await P.waitFor(page, "Your privacy", true, 30000, shots);
+    await P.tap(page, "PrivacyPolicy", false, shots);
+    await P.sleep(300);
+    const opened = await page.evaluate(() => window.openedLinks);
+    assert.strictEqual(opened.length, 1, "the privacy policy did not open");
+    assert.match(opened[0][0], /^https:\/\/.*privacy/);
+    assert.strictEqual(opened[0][1], "_blank");
+    assert.ok(await P.find(page, "Accept", true), "the link counted as consent");
     await P.toMainMenu(page, shots, true);
     await P.sleep(400);
     await shot("menu");
