@@ -416,6 +416,22 @@ TEST_F(FightOutcomeTest, TheRoundIsCalledOnceAndAPauseOrAResizeHidesTheHudsContr
   EXPECT_LE(gui->fight()->State().step, step + 3);
 }
 
+TEST_F(FightOutcomeTest, ARoundThatRunsOutOfTimeIsCalledTimeOverAndSlowsDown) {
+  config().roundTime = 2;
+  SetFighters(0, 1);
+  StartFight();
+  BattleGUI* gui = CurrentBattleGUI();
+  ASSERT_NE(gui, nullptr);
+  for (int i = 0; i < 600 && gui->fight()->State().phase != FightPhase::RoundOver; ++i) h.Frame();
+  ASSERT_EQ(gui->fight()->State().phase, FightPhase::RoundOver);
+  ASSERT_EQ(gui->fight()->Rounds().back().ending, RoundEnding::TimeOver);
+  h.Frame();
+  EXPECT_EQ(h.Label("BattleGUI/Message"), "Time Over");
+  EXPECT_LT(h.engine().timeScale(), config().gameSpeed);
+  h.RunFor(1.2);
+  EXPECT_FLOAT_EQ(h.engine().timeScale(), config().gameSpeed) << "the slow motion is a moment";
+}
+
 TEST_F(FightOutcomeTest, AFightWithoutATemplateOrWithoutFightersFailsSafely) {
   config().player1Character = nullptr;
   config().player2Character = nullptr;
