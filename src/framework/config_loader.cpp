@@ -23,6 +23,9 @@ ConfigFile Open(const AssetFiles& files, const std::string& name) { return OpenC
 
 // Game time may run faster than real time, up to this factor.
 constexpr float kMaxGameSpeed = 100;
+// The longest reach and push a move may have, in arena units: well inside the narrowest stage.
+constexpr float kMaxMoveRange = 2.5f;
+constexpr float kMaxPushBack = 2;
 
 // The settings every fight runs with, in the ranges a fight can run in.
 void ReadGame(const ConfigNode& root, FrameworkConfig& config) {
@@ -61,14 +64,35 @@ MoveTable ReadMoves(const ConfigNode& root) {
     MoveInfo move;
     move.moveName = node["moveName"].AsString();
     move.animationClip = node.String("animationClip", ClipName(move.moveName));
-    move.damage = node.Int("damage", move.damage);
-    move.startUpFrames = node.Int("startUpFrames", move.startUpFrames);
-    move.activeFrames = node.Int("activeFrames", move.activeFrames);
-    move.recoveryFrames = node.Int("recoveryFrames", move.recoveryFrames);
-    move.range = node.Float("range", move.range);
-    move.hitStunFrames = node.Int("hitStunFrames", move.hitStunFrames);
-    move.gaugeGain = node.Float("gaugeGain", move.gaugeGain);
-    if (move.activeFrames < 1) node["activeFrames"].Fail("expected at least 1");
+    // Frame data, each value in the range a fight can play it with.
+    const auto count = [&node](const char* key, int fallback, int low, int high) {
+      const int value = node.Int(key, fallback);
+      if (value < low || value > high) {
+        node[key].Fail("expected a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+      }
+      return value;
+    };
+    const auto length = [&node](const char* key, float fallback, float low, float high, const char* what) {
+      const float value = node.Float(key, fallback);
+      if (!(value >= low && value <= high)) {
+        node[key].Fail("expected from " + FormatNumber(low) + " to " + FormatNumber(high) + what);
+      }
+      return value;
+    };
+    move.damage = count("damage", move.damage, 0, 100000);
+    move.startUpFrames = count("startUpFrames", move.startUpFrames, 1, 600);
+    move.activeFrames = count("activeFrames", move.activeFrames, 1, 600);
+    move.recoveryFrames = count("recoveryFrames", move.recoveryFrames, 0, 600);
+    move.range = length("range", move.range, 0, kMaxMoveRange, " arena units from the attacker's body");
+    move.hitStunFrames = count("hitStunFrames", move.hitStunFrames, 1, 600);
+    move.blockStunFrames = count("blockStunFrames", move.blockStunFrames, 1, 600);
+    move.pushBackOnHit = length("pushBackOnHit", move.pushBackOnHit, 0, kMaxPushBack, " arena units");
+    move.pushBackOnBlock = length("pushBackOnBlock", move.pushBackOnBlock, 0, kMaxPushBack, " arena units");
+    move.guardable = node.Bool("guardable", move.guardable);
+    move.hitStopFrames = count("hitStopFrames", move.hitStopFrames, 0, 60);
+    move.advance = length("advance", move.advance, 0, kMaxMoveRange, " arena units");
+    move.hitHeight = length("hitHeight", move.hitHeight, 0, 1, " of the body's height");
+    move.gaugeGain = length("gaugeGain", move.gaugeGain, 0, 100000, " gauge points");
     if (!moves.emplace(move.moveName, move).second) node["moveName"].Fail("a move of this name already exists");
   }
   return moves;

@@ -27,6 +27,7 @@ struct MoveInfo {
   float pushBackOnBlock = 0.4f;  // how far a fighter who blocked it is pushed away
   bool guardable = true;       // whether a guard stops it
   int hitStopFrames = 4;       // frames both fighters freeze when it lands (half on a block)
+  float advance = 0;           // how far the attacker travels toward the other until its hit is over
   float hitHeight = 0.7f;      // where it lands on the body, as a share of its height from the feet
   float gaugeGain = 5.0f;      // gauge given to the attacker on a hit (the defender gets half)
 };

@@ -73,6 +73,7 @@ TEST(ComputerOpponentTest, DecidesFromWhatItSeesWithItsOwnMovesOnly) {
       view.opponent.movePhase = MovePhase::StartUp;
       view.opponent.moveRange = 1.2f;
     }
+    view.opponentPlace = view.opponent;
     const FighterIntent intent = ai.Decide(view, memory, random);
     if (c.direction != FightDirection::Neutral || c.press) {
       EXPECT_EQ(intent.direction, c.direction);
@@ -92,9 +93,9 @@ TEST(ComputerOpponentTest, HoldsItsDecisionUntilTheNextOneAndWaitsWhileBusy) {
   ComputerMemory memory;
   ComputerView view;
   view.moves = &bound;
-  view.opponent.x = 3;  // out of reach: it walks in
+  view.opponent.x = view.opponentPlace.x = 3;  // out of reach: it walks in
   EXPECT_EQ(ai.Decide(view, memory, random).direction, FightDirection::Forward);
-  view.opponent.x = 1.5f;  // in reach now, but the next decision is 6 steps away
+  view.opponent.x = view.opponentPlace.x = 1.5f;  // in reach now, but the next decision is 6 steps away
   for (view.step = 1; view.step < ai.DecisionSteps(); ++view.step) {
     const FighterIntent held = ai.Decide(view, memory, random);
     EXPECT_EQ(held.direction, FightDirection::Forward);

@@ -153,8 +153,8 @@ void Fight::StartRound() {
     f.stun = 0;
     f.buffered = -1;
     f.bufferedAge = 0;
-    f.queue.clear();
-    f.held = FightDirection::Neutral;
+    // A direction still held goes on being held; the intro drops the presses queued.
+    f.held = sides_[i].isCpu ? FightDirection::Neutral : f.held;
     f.ai = ComputerMemory{};
   }
 }
@@ -239,8 +239,13 @@ void Fight::FightingStep() {
 
     for (int i = 0; i < 2; ++i) {
       Fighter& f = state_.fighters[i];
-      if (f.action != FighterAction::Walking) continue;
       const float toward = f.x <= state_.fighters[1 - i].x ? 1.0f : -1.0f;
+      // A lunging move carries the attacker forward until its hit is over.
+      if (f.action == FighterAction::Attacking && PhaseOf(i) != MovePhase::Recovery && MoveOf(i).advance > 0) {
+        const MoveInfo& move = MoveOf(i);
+        Move(f, toward * move.advance / static_cast<float>(std::max(1, move.startUpFrames + std::max(1, move.activeFrames))));
+      }
+      if (f.action != FighterAction::Walking) continue;
       if (f.held == FightDirection::Forward) Move(f, toward * f.forwardSpeed / setup_.fps);
       if (f.held == FightDirection::Back) Move(f, -toward * f.backSpeed / setup_.fps);
     }
@@ -315,13 +320,25 @@ FighterIntent Fight::ComputerIntent(int index) {
   ComputerView view;
   view.step = state_.step;
   view.free = f.action != FighterAction::Attacking && f.stun == 0;
+  view.action = f.action;
+  const Fighter& other = state_.fighters[1 - index];
+  if ((f.action == FighterAction::HitStun || f.action == FighterAction::BlockStun) && other.move >= 0) {
+    view.strikerFramesLeft = std::max(0, TotalFrames(MoveOf(1 - index)) - other.moveFrame);
+  }
   view.x = f.x;
+  view.walkSpeed = f.forwardSpeed / setup_.fps;
   view.gauge = sides_[index].character->currentGaugePoints;
   view.moves = &sides_[index].bound;
   // The opponent as it was a reaction time ago, but never from before this round.
   const std::int64_t seen = std::max(state_.step - ai.ReactionSteps(), state_.roundStartStep);
-  view.opponent = seen < state_.step ? state_.history[static_cast<size_t>(seen % FightSnapshot::kHistory)][1 - index]
-                                     : Perceive(1 - index);
+  // The freshest view is the end of the last step, which is also how things stand now.
+  const auto at = [&](std::int64_t when) {
+    when = std::min(when, state_.step - 1);
+    return when >= state_.roundStartStep ? state_.history[static_cast<size_t>(when % FightSnapshot::kHistory)][1 - index]
+                                         : Perceive(1 - index);
+  };
+  view.opponent = at(seen);
+  view.opponentPlace = at(std::max(state_.step - ai.PlaceSteps(), state_.roundStartStep));
   return ai.Decide(view, f.ai, state_.random);
 }
 
@@ -487,11 +504,17 @@ FighterPerception Fight::Perceive(int index) const {
   const Fighter& f = state_.fighters[index];
   FighterPerception seen;
   seen.x = f.x;
+  // Its step since the last one; a round's first step jumps to the marks and counts as still.
+  if (state_.step > state_.roundStartStep) {
+    seen.vx = f.x - state_.history[static_cast<size_t>((state_.step - 1) % FightSnapshot::kHistory)][index].x;
+  }
   seen.action = f.action;
   seen.movePhase = PhaseOf(index);
   if (f.move >= 0) {
     seen.moveRange = MoveOf(index).range;
     seen.guardable = MoveOf(index).guardable;
+    seen.framesLeft = static_cast<std::int16_t>(std::clamp(TotalFrames(MoveOf(index)) - f.moveFrame, 0, 30000));
+    seen.move = static_cast<std::int8_t>(std::min<int>(f.move, 127));
   }
   return seen;
 }

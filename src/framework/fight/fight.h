@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -111,6 +113,9 @@ struct FightState {
   std::int64_t step = 0;     // steps run since the fight began
   float stageWidth = 0;
   FightHit lastHit;
+
+  // How far apart the two bodies stand: what a move's range is measured against.
+  float BodyGap() const { return std::max(0.0f, std::fabs(fighters[0].x - fighters[1].x) - kFighterBodyWidth); }
 };
 
 struct RoundResult {

@@ -55,10 +55,13 @@ struct FighterIntent {
 // How a fighter looked at one step, as the computer sees it.
 struct FighterPerception {
   float x = 0;
+  float vx = 0;         // how far it moved in the step, for guessing where it went since
   float moveRange = 0;  // the reach of the move being played, from the body
   FighterAction action = FighterAction::Idle;
   MovePhase movePhase = MovePhase::None;
   bool guardable = true;  // whether the move being played can be blocked
+  std::int16_t framesLeft = 0;  // steps until the move being played is over
+  std::int8_t move = -1;        // which of its moves it plays, -1 when none
   bool operator==(const FighterPerception&) const = default;
 };
 
@@ -67,10 +70,17 @@ struct FighterPerception {
 struct ComputerView {
   std::int64_t step = 0;
   bool free = true;  // able to start a move or change stance
+  FighterAction action = FighterAction::Idle;  // its own, as it is now
   float x = 0;
+  float walkSpeed = 0;  // its own forward walk per step: how fast the opponent may close in too
+  // While it reels from a hit or a block: the steps left of the move that struck it, which it knows by the feel.
+  int strikerFramesLeft = 0;
   float gauge = 0;
   const std::vector<BoundMove>* moves = nullptr;
   FighterPerception opponent;
+  // Where the opponent stood a third of the reaction time ago: motion is followed
+  // closely, while what the opponent starts is seen only after the whole reaction time.
+  FighterPerception opponentPlace;
 };
 
 // What the computer remembers between steps; part of a saved fight.
@@ -78,6 +88,11 @@ struct ComputerMemory {
   std::int64_t nextDecision = 0;  // first step it may decide again
   FightDirection held = FightDirection::Neutral;
   std::int8_t lastMove = -1;  // position in its bound moves of the move it last chose
+  std::int8_t counter = 0;    // after a block: 1 strikes back as soon as it is free, -1 lets it go
+  std::int64_t strikerFreeAt = 0;  // the step the move that struck it ends
+  std::int8_t seenMove = -1;       // the opponent's move it saw last
+  std::int16_t seenLeft = 0;       // what was left of it then
+  std::uint8_t repeats = 0;        // how many times in a row the opponent started that move
   bool operator==(const ComputerMemory&) const = default;
 };
 
@@ -90,17 +105,22 @@ struct ComputerMemory {
 class ComputerOpponent {
  public:
   static constexpr float kThreatMargin = 0.3f;  // extra reach it fears beyond an attack's range
-  static constexpr int kMaxReactionSteps = 120;  // how far back the fight keeps what fighters did
+  static constexpr int kMaxReactionSteps = 120;
+  static constexpr int kQuickMargin = 3;
+  static constexpr int kPredictableRepeats = 3;  // the same move this often in a row and it expects it again
+  static constexpr float kInterceptWindow = 0.15f;  // how deep inside its reach a timed strike may still meet  // frames slower than its quickest move that still count as quick  // how far back the fight keeps what fighters did
 
   ComputerOpponent(const AIDifficultySettings& settings, float fps);
 
   int ReactionSteps() const { return reactionSteps_; }
   int DecisionSteps() const { return decisionSteps_; }
+  int PlaceSteps() const { return 0; }
   const AIDifficultySettings& Settings() const { return settings_; }
   FighterIntent Decide(const ComputerView& view, ComputerMemory& memory, FightRandom& random) const;
 
  private:
   bool Roll(float chance, FightRandom& random) const;
+  int Interception(const ComputerView& view) const;
 
   AIDifficultySettings settings_;
   int reactionSteps_ = 0;

@@ -42,6 +42,11 @@ void VisitFields(const FightSnapshot& s, Visit&& visit) {
     visit(p + "ai.nextDecision", f.ai.nextDecision);
     visit(p + "ai.held", f.ai.held);
     visit(p + "ai.lastMove", f.ai.lastMove);
+    visit(p + "ai.counter", f.ai.counter);
+    visit(p + "ai.strikerFreeAt", f.ai.strikerFreeAt);
+    visit(p + "ai.seenMove", f.ai.seenMove);
+    visit(p + "ai.seenLeft", f.ai.seenLeft);
+    visit(p + "ai.repeats", f.ai.repeats);
   }
   visit("phase", s.phase);
   visit("round", s.round);
@@ -76,10 +81,13 @@ void VisitFields(const FightSnapshot& s, Visit&& visit) {
       const FighterPerception& seen = s.history[h][i];
       const std::string name = "history";
       visit(name, seen.x);
+      visit(name, seen.vx);
       visit(name, seen.moveRange);
       visit(name, seen.action);
       visit(name, seen.movePhase);
       visit(name, seen.guardable);
+      visit(name, seen.framesLeft);
+      visit(name, seen.move);
     }
   }
 }
@@ -119,7 +127,8 @@ std::uint64_t FightSnapshot::Hash() const {
       const FightInput& input = f.queue.at(q);
       hash.Add(input.kind), hash.Add(input.direction), hash.Add(input.button);
     }
-    hash.Add(f.ai.nextDecision), hash.Add(f.ai.held), hash.Add(f.ai.lastMove);
+    hash.Add(f.ai.nextDecision), hash.Add(f.ai.held), hash.Add(f.ai.lastMove), hash.Add(f.ai.counter), hash.Add(f.ai.strikerFreeAt);
+    hash.Add(f.ai.seenMove), hash.Add(f.ai.seenLeft), hash.Add(f.ai.repeats);
   }
   hash.Add(phase), hash.Add(round), hash.Add(winner), hash.Add(remainingSteps), hash.Add(pauseSteps);
   hash.Add(hitStop), hash.Add(step), hash.Add(roundStartStep), hash.Add(random.state);
@@ -133,8 +142,8 @@ std::uint64_t FightSnapshot::Hash() const {
   }
   for (const auto& both : history) {
     for (const FighterPerception& seen : both) {
-      hash.Add(seen.x), hash.Add(seen.moveRange), hash.Add(seen.action), hash.Add(seen.movePhase);
-      hash.Add(seen.guardable);
+      hash.Add(seen.x), hash.Add(seen.vx), hash.Add(seen.moveRange), hash.Add(seen.action), hash.Add(seen.movePhase);
+      hash.Add(seen.guardable), hash.Add(seen.framesLeft), hash.Add(seen.move);
     }
   }
   return hash.h;
