@@ -92,7 +92,7 @@ std::string WithCountAt(size_t fromEnd, const std::string& varint) {
 TEST(ReplayFormat, DamagedBytesAreRefusedWithAReason) {
   const std::string good = EncodeReplay(SampleReplay());
   std::string wrongVersion = good;
-  wrongVersion[4] = 2;
+  wrongVersion[4] = 3;
   std::string flipped = good;
   flipped[good.size() / 2] ^= 0x40;
   const std::string huge = "\xff\xff\xff\xff\x0f";
@@ -107,7 +107,7 @@ TEST(ReplayFormat, DamagedBytesAreRefusedWithAReason) {
       {"header cut", good.substr(0, 3), "truncated"},
       {"cut in the fighters", good.substr(0, 30), "truncated"},
       {"last byte missing", good.substr(0, good.size() - 1), ""},
-      {"wrong version", wrongVersion, "format version 2, this game reads version 1"},
+      {"wrong version", wrongVersion, "format version 3, this game reads version 2"},
       {"a byte changed", flipped, "damaged"},
       {"bytes after the end", good + "xyz", "damaged"},
       {"too large", std::string(Replay::kMaxFileBytes + 1, 'B'), "too large"},
@@ -241,21 +241,25 @@ TEST_F(RecordedFightTest, AFightIsRecordedVerifiedAndWatchedAgainToTheSameEnd) {
 
 TEST_F(RecordedFightTest, AReplayAlteredByOneInputFailsAtTheFirstCheckpointAfterIt) {
   ASSERT_NO_FATAL_FAILURE(PlayVersusFight());
-  // A jab pressed well into the fight becomes a kick.
-  auto& inputs = replay.inputs[0];
-  auto jab = std::find_if(inputs.begin(), inputs.end(), [](const ReplayInput& i) {
-    return i.step > 400 && i.code == ReplayInput::kPress + static_cast<int>(ButtonPress::Button1);
-  });
-  ASSERT_NE(jab, inputs.end());
-  jab->code = ReplayInput::kPress + static_cast<int>(ButtonPress::Button3);
-  Replay altered;
-  std::string error;
-  ASSERT_TRUE(DecodeReplay(EncodeReplay(replay), altered, error)) << error;
-  const ReplayVerdict verdict = VerifyReplay(altered, *h.game().config);
-  EXPECT_FALSE(verdict.ok);
-  const std::int64_t checkpoint = (jab->step / Replay::kCheckpointSteps + 1) * Replay::kCheckpointSteps;
-  EXPECT_EQ(verdict.mismatchStep, checkpoint) << "altered before step " << jab->step + 1;
-  EXPECT_NE(verdict.message.find("at step " + std::to_string(checkpoint)), std::string::npos) << verdict.message;
+  // A jab pressed well into the fight becomes a kick. A press made while the fighter could not act
+  // changes nothing, so the jabs are tried in turn until one the fighter played.
+  const auto& inputs = replay.inputs[0];
+  bool failed = false;
+  for (size_t i = 0; i < inputs.size() && !failed; ++i) {
+    if (inputs[i].step <= 400 || inputs[i].code != ReplayInput::kPress + static_cast<int>(ButtonPress::Button1)) continue;
+    Replay changed = replay;
+    changed.inputs[0][i].code = ReplayInput::kPress + static_cast<int>(ButtonPress::Button3);
+    Replay altered;
+    std::string error;
+    ASSERT_TRUE(DecodeReplay(EncodeReplay(changed), altered, error)) << error;
+    const ReplayVerdict verdict = VerifyReplay(altered, *h.game().config);
+    if (verdict.ok) continue;
+    failed = true;
+    const std::int64_t checkpoint = (inputs[i].step / Replay::kCheckpointSteps + 1) * Replay::kCheckpointSteps;
+    EXPECT_EQ(verdict.mismatchStep, checkpoint) << "altered before step " << inputs[i].step + 1;
+    EXPECT_NE(verdict.message.find("at step " + std::to_string(checkpoint)), std::string::npos) << verdict.message;
+  }
+  EXPECT_TRUE(failed) << "some jab after step 400 was played";
 }
 
 TEST_F(RecordedFightTest, AReplayOfAnotherConfigurationOrADamagedFileIsNotPlayed) {

@@ -155,6 +155,7 @@ void WriteMove(Writer& w, const MoveInfo& m) {
   w.Signed(m.hitStopFrames);
   w.Float(m.hitHeight);
   w.Float(m.gaugeGain);
+  w.Float(m.advance);
 }
 
 constexpr std::int64_t kIntLimit = 1'000'000'000;
@@ -185,6 +186,7 @@ MoveInfo ReadMove(Reader& r) {
   m.hitStopFrames = r.Int("hit stop frames", -kIntLimit, kIntLimit);
   m.hitHeight = r.Float("hit height");
   m.gaugeGain = r.Float("gauge gain");
+  m.advance = r.Float("advance");
   return m;
 }
 
@@ -194,7 +196,8 @@ bool SameMove(const MoveInfo& a, const MoveInfo& b) {
          a.activeFrames == b.activeFrames && a.recoveryFrames == b.recoveryFrames && a.range == b.range &&
          a.hitStunFrames == b.hitStunFrames && a.blockStunFrames == b.blockStunFrames &&
          a.pushBackOnHit == b.pushBackOnHit && a.pushBackOnBlock == b.pushBackOnBlock && a.guardable == b.guardable &&
-         a.hitStopFrames == b.hitStopFrames && a.hitHeight == b.hitHeight && a.gaugeGain == b.gaugeGain;
+         a.hitStopFrames == b.hitStopFrames && a.hitHeight == b.hitHeight && a.gaugeGain == b.gaugeGain &&
+         a.advance == b.advance;
 }
 
 std::string Hex(std::uint64_t v) {
@@ -456,21 +459,27 @@ void ReplayRecorder::Begin(const Fight& fight, const FrameworkConfig& config, in
   replay_.seed = setup.seed;
   replay_.difficulty = config.aiOptions.selectedDifficultyLevel;
   replay_.gameMode = gameMode;
-  lastRound_.fill(-1);
+  lastDirection_.fill(static_cast<int>(FightDirection::Neutral));
   begun_ = true;
+  for (int player = 1; player <= 2; ++player) {
+    std::vector<FightInput> early;
+    early.swap(early_[static_cast<size_t>(player - 1)]);
+    for (const FightInput& input : early) Input(fight, player, input);
+  }
 }
 
 void ReplayRecorder::Input(const Fight& fight, int player, const FightInput& input) {
-  if (!begun_ || (player != 1 && player != 2) || fight.Setup().players[player - 1].isCpu) return;
+  if ((player != 1 && player != 2) || fight.Setup().players[player - 1].isCpu) return;
   const size_t side = static_cast<size_t>(player - 1);
+  // What is pushed before the fight begins waits in its queue for the first step: it is recorded at step 0.
+  if (!begun_) {
+    if (early_[side].size() < Replay::kMaxInputs) early_[side].push_back(input);
+    return;
+  }
   const FightState state = fight.State();
   if (replay_.inputs[side].size() >= Replay::kMaxInputs) return;
-  // A round starts with nothing held, and holding what is already held changes
-  // nothing: the terminal's key repeat would otherwise fill the replay.
-  if (state.round != lastRound_[side]) {
-    lastRound_[side] = state.round;
-    lastDirection_[side] = static_cast<int>(FightDirection::Neutral);
-  }
+  // Holding what is already held changes nothing (a held direction lasts from
+  // one round into the next): the terminal's key repeat would otherwise fill the replay.
   if (input.kind == FightInput::Kind::Direction) {
     if (static_cast<int>(input.direction) == lastDirection_[side]) return;
     lastDirection_[side] = static_cast<int>(input.direction);

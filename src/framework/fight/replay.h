@@ -54,7 +54,7 @@ struct ReplayInput {
 // A whole fight as data: enough to fight it again step for step, and the
 // state's hash every kCheckpointSteps steps to prove it went the same way.
 struct Replay {
-  static constexpr std::uint16_t kVersion = 1;
+  static constexpr std::uint16_t kVersion = 2;
   static constexpr int kCheckpointSteps = 60;
   // Bounds a replay read from a file must keep.
   static constexpr size_t kMaxFileBytes = 1 << 20;
@@ -119,8 +119,8 @@ class ReplayRecorder {
  private:
   Replay replay_;
   bool begun_ = false;
-  std::array<int, 2> lastRound_{};
   std::array<int, 2> lastDirection_{};
+  std::array<std::vector<FightInput>, 2> early_;  // pushed before the fight began
 };
 
 // A recorded fight fought again: its own copies of the fighters, the inputs fed
