@@ -107,6 +107,115 @@ TEST(ComputerOpponentTest, HoldsItsDecisionUntilTheNextOneAndWaitsWhileBusy) {
   EXPECT_EQ(ai.Decide(view, memory, random).press, ButtonPress::Button1);
 }
 
+// A jab and a slow long poke, as the computer's own moves.
+struct TwoMoves {
+  std::vector<MoveInfo> moves = {MakeMove("Jab", 40, 4, 2, 9, 0.6f, 11, 4), MakeMove("Poke", 60, 12, 3, 20, 1.2f, 24, 6)};
+  std::vector<BoundMove> bound = {{ButtonPress::Button1, &moves[0]}, {ButtonPress::Button2, &moves[1]}};
+};
+
+ComputerView Facing(const std::vector<BoundMove>& bound, float gap, std::int64_t step = 100) {
+  ComputerView view;
+  view.step = step;
+  view.x = 2;
+  view.walkSpeed = 0.07f;
+  view.moves = &bound;
+  view.opponent.x = view.opponentPlace.x = 2 + Fight::kBodyWidth + gap;
+  return view;
+}
+
+// After a block it strikes back at once when the blocked move leaves the time to, else it keeps its guard.
+TEST(ComputerOpponentTest, StrikesBackAfterABlockOnlyWhenTheBlockedMoveLeavesTimeForIt) {
+  const TwoMoves m;
+  struct Case {
+    const char* name;
+    int framesLeft;  // of the blocked move when it is free again
+    float gap;
+    FightDirection direction;
+    std::optional<ButtonPress> press;
+  };
+  const Case cases[] = {
+      {"a slow move blocked close by: jab", 20, 0.3f, FightDirection::Neutral, ButtonPress::Button1},
+      {"a slow move blocked further off: walk in", 30, 1.0f, FightDirection::Forward, std::nullopt},
+      {"the attacker is free again: guard", 1, 1.0f, FightDirection::Guard, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AIDifficultySettings skill = Skill(0, 0, 0, 0);
+    skill.punishChance = 1;
+    const ComputerOpponent ai(skill, 60);
+    FightRandom random{5};
+    ComputerMemory memory;
+    ComputerView blocking = Facing(m.bound, c.gap, 100);
+    blocking.free = false;
+    blocking.action = FighterAction::BlockStun;
+    blocking.strikerFramesLeft = c.framesLeft + 10;
+    ai.Decide(blocking, memory, random);
+    ComputerView free = Facing(m.bound, c.gap, 110);
+    const FighterIntent intent = ai.Decide(free, memory, random);
+    EXPECT_EQ(intent.direction, c.direction);
+    EXPECT_EQ(intent.press, c.press);
+  }
+}
+
+// An opponent walking in meets a strike timed to land as it arrives, between two decisions too.
+TEST(ComputerOpponentTest, TimesAStrikeAtAnOpponentWalkingIntoItsReach) {
+  const TwoMoves m;
+  AIDifficultySettings skill = Skill(0.3f, 1, 0, 0);
+  skill.punishChance = 0;
+  const ComputerOpponent ai(skill, 60);
+  FightRandom random{2};
+  ComputerMemory memory;
+  memory.nextDecision = 1000;  // far off: only a timed strike can start now
+  const float closing = 0.07f;
+  struct Case {
+    float gap;
+    std::optional<ButtonPress> press;
+  };
+  // The poke (12 steps, reach 1.2) meets an opponent 2.04 away; the jab (4 steps, reach 0.6) one 0.88 away.
+  for (const Case c : {Case{2.5f, std::nullopt}, Case{2.0f, ButtonPress::Button2}, Case{1.5f, std::nullopt},
+                       Case{0.85f, ButtonPress::Button1}}) {
+    SCOPED_TRACE(c.gap);
+    ComputerView view = Facing(m.bound, c.gap);
+    view.opponentPlace.vx = -closing;  // it stands to the right and walks left, toward the computer
+    EXPECT_EQ(ai.Decide(view, memory, random).press, c.press);
+    view.opponentPlace.vx = 0;
+    EXPECT_FALSE(ai.Decide(view, memory, random).press) << "nobody walks in";
+  }
+}
+
+// The same move started again and again is expected: the computer guards it far more often.
+TEST(ComputerOpponentTest, ExpectsAMoveTheOpponentKeepsRepeating) {
+  const TwoMoves m;
+  AIDifficultySettings skill = Skill(0, 0, 0, 0);
+  skill.punishChance = 0;
+  const ComputerOpponent ai(skill, 60);
+  FightRandom random{9};
+  const auto guards = [&](int repeats) {
+    ComputerMemory memory;
+    ComputerView view = Facing(m.bound, 0.3f);
+    view.opponent.action = FighterAction::Attacking;
+    view.opponent.movePhase = MovePhase::StartUp;
+    view.opponent.moveRange = 0.6f;
+    view.opponent.move = 0;
+    // Each start shows as a move whose frames left jump back up.
+    for (int i = 0; i < repeats; ++i) {
+      view.opponent.framesLeft = 15;
+      ai.Decide(view, memory, random);
+      view.opponent.framesLeft = 5;
+      ai.Decide(view, memory, random);
+    }
+    int guarded = 0;
+    for (int i = 0; i < 200; ++i) {
+      view.step += 1;
+      memory.nextDecision = 0;
+      guarded += ai.Decide(view, memory, random).direction == FightDirection::Guard;
+    }
+    return guarded;
+  };
+  EXPECT_EQ(guards(1), 0) << "a skill that never guards does not guard a move seen once";
+  EXPECT_GT(guards(ComputerOpponent::kPredictableRepeats), 100) << "nor does it let a repeated move through";
+}
+
 class ComputerSkillTest : public GameTest {};
 
 // The same fighter on both sides, the configured Hard record against the Easy
