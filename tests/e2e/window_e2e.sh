@@ -143,8 +143,45 @@ for line in "main menu" "play music: selection_theme" "set stage: Harbour Pitch"
   grep -qF -- "$line" "$log" || fail "the log never said \"$line\""
 done
 
+# A kept replay watched in the window: paused, one frame on, faster, and Esc ends it.
+# The replays of a championship played by the bot are verified and sync-tested too.
+"$game" --autoplay championship --seed 3 --data-dir "$work/replays" >/dev/null 2>&1 || fail "the championship autoplay failed"
+replay=$(ls "$work/replays/replays/"replay-*.bnr 2>/dev/null | tail -1)
+[ -n "$replay" ] || fail "the championship kept no replay"
+for f in "$work/replays/replays/"replay-*.bnr; do
+  "$game" --replay "$f" --verify >/dev/null 2>&1 || fail "$f does not verify"
+  "$game" --replay "$f" --sync-test >/dev/null 2>&1 || fail "$f fails the sync test"
+done
+rm -f "$work/shots"/*
+shots=0  # the new game numbers its screenshots from 1 again
+ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy BRAWLNOVA_SCREENSHOT_DIR="$work/shots" \
+  "$game" --window --mute --data-dir "$work/data" --replay "$replay" 2>"$work/err" &
+gpid=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Brawlnova$' 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window appeared for the replay"
+sleep 2
+xdotool key --window "$window" Return  # pause
+sleep 0.3
+xdotool key --window "$window" Right   # one frame
+sleep 0.3
+xdotool key --window "$window" Up      # 2x
+sleep 0.3
+screenshot replay
+xdotool key --window "$window" Escape
+for _ in $(seq 50); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$gpid" 2>/dev/null; then fail "Esc did not end the replay"; fi
+wait "$gpid"
+rc=$?
+gpid=""
+[ "$rc" -eq 0 ] || fail "the replay window exited with $rc"
+
 if [ -n "${BRAWLNOVA_README_SHOTS:-}" ]; then
   mkdir -p "$BRAWLNOVA_README_SHOTS"
-  cp "$work/main_menu.png" "$work/character_selection.png" "$work/fight.png" "$BRAWLNOVA_README_SHOTS/"
+  cp "$work/main_menu.png" "$work/character_selection.png" "$work/fight.png" "$work/replay.png" "$BRAWLNOVA_README_SHOTS/"
 fi
 echo "window e2e: ok"
