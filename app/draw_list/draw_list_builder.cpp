@@ -376,7 +376,18 @@ void DrawListBuilder::DrawImage(const Node& node, const DrawRect& box, float sca
     item.kind = DrawItem::Kind::Box;
     item.color = tint;
     item.radius = std::min(box.h, box.w) * (filled ? 0.5f : 0.08f);
-    if (filled) item.rect.w = box.w * std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (filled) {
+      // A bar shows its whole length as a dim track, so a short fill reads as short.
+      DrawItem track = item;
+      track.color = DrawColor{36, 42, 52, static_cast<std::uint8_t>(std::min<int>(tint.a, 230))};
+      track.border = DrawColor{90, 98, 112, track.color.a};
+      track.borderWidth = std::max(1.0f, scale);
+      track.node = nullptr;
+      bool inFight = false;
+      for (const Node* n = &node; n && !inFight; n = n->parent()) inFight = n->GetComponent<BattleGUI>() != nullptr;
+      if (track.rect.w > 2 && !inFight) Push(track, clip, out);
+      item.rect.w = box.w * std::clamp(image.fillAmount, 0.0f, 1.0f);
+    }
     if (!image.sprite.empty()) {
       // A sprite the picture book does not know: outlined so it stands out.
       item.border = DrawColor{255, 0, 255, 255};
