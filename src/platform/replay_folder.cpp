@@ -73,6 +73,12 @@ std::vector<std::filesystem::path> ReplayFolder::Files() const {
 }
 
 bool ReplayFolder::Read(const std::filesystem::path& file, size_t maxBytes, std::string& bytes, std::string& error) {
+  // Only a regular file: opening a pipe or a device could wait for ever.
+  std::error_code code;
+  if (std::filesystem::exists(file, code) && !std::filesystem::is_regular_file(file, code)) {
+    error = "not a regular file";
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in.is_open()) {
     error = "cannot be opened";

@@ -31,8 +31,11 @@ head -c 20 "$newest" >"$work/cut.bnr"
 { printf 'BNRP\x09\x00'; tail -c +7 "$newest"; } >"$work/version.bnr"
 { head -c 14 "$newest"; printf '\xff\xff\xff\xff\x0f'; tail -c +16 "$newest"; } >"$work/huge.bnr"
 printf '' >"$work/empty.bnr"
-for f in cut version huge empty missing; do
-  if "$bin" --replay "$work/$f.bnr" --verify 2>"$work/err"; then fail "$f.bnr was accepted"; fi
+mkfifo "$work/pipe.bnr"
+for f in cut version huge empty missing pipe; do
+  rc=0
+  timeout 20 "$bin" --replay "$work/$f.bnr" --verify 2>"$work/err" || rc=$?
+  [[ $rc -eq 1 ]] || fail "$f.bnr: exit $rc"
   [[ $(wc -l <"$work/err") -eq 1 ]] || fail "$f.bnr: $(cat "$work/err")"
 done
 grep -qF "format version 9" <(  "$bin" --replay "$work/version.bnr" --verify 2>&1 || true) || fail "no version named"
