@@ -52,9 +52,10 @@ int main(int argc, char** argv) {
     std::cerr << "brawlnova: --autoplay knows the modes fight, league, championship and story\n";
     return 2;
   }
-  // A mode played through the screens starts from a first run: on a fresh folder
-  // unless --data-dir names one, so the player's own save is never touched. The
-  // folder goes at exit unless --keep-data asks to keep it.
+  // An autoplay starts from a first run: on a fresh folder unless --data-dir names
+  // one, so the player's own save is never touched and never read (its computer
+  // level would change a fight's lines). The folder goes at exit unless --keep-data
+  // asks to keep it.
   std::optional<std::filesystem::path> scratchFolder;
   const bool verifyReplay = line.replay && (line.verify || line.syncTest);
   // A number from 1 to 50 with no file of that name picks a kept replay, 1 the newest.
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
                               line.replay->find_first_not_of("0123456789") == std::string::npos &&
                               !std::filesystem::exists(*line.replay) && std::stoi(*line.replay) >= 1 &&
                               std::stoi(*line.replay) <= ReplayFolder::kKept;
-  if ((screensAutoplay || (verifyReplay && !numberedReplay) || line.syncTest) && !line.game.dataFolder) {
+  if ((line.autoplay || (verifyReplay && !numberedReplay) || line.syncTest) && !line.game.dataFolder) {
     std::string folder = (std::filesystem::temp_directory_path() / "brawlnova-autoplay-XXXXXX").string();
     if (!mkdtemp(folder.data())) {
       std::cerr << "brawlnova: cannot create a data folder for the autoplay\n";

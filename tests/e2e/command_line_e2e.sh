@@ -30,6 +30,16 @@ kept=$(ls "$work/tmp")
 [[ "$kept" == brawlnova-autoplay-* ]] || fail "--keep-data kept \"$kept\""
 grep -qF "$kept" "$work/err" || fail "the kept folder is not named to the player"
 [[ -f "$work/tmp/$kept/prefs.db" ]] || fail "the kept folder holds no stored state: $(ls "$work/tmp/$kept")"
+rm -rf "${work:?}/tmp/$kept"
+# The one-fight autoplay and its sync test neither read nor write the player's own
+# save: the default data folder is never made, and their scratch folder goes at exit.
+for run in "--autoplay fight --seed 3" "--autoplay fight --sync-test --seed 3"; do
+  # shellcheck disable=SC2086
+  HOME="$work/home" XDG_DATA_HOME="$work/home/data" TMPDIR="$work/tmp" "$bin" $run >/dev/null 2>"$work/err" ||
+    fail "$run failed: $(cat "$work/err")"
+  [[ ! -e "$work/home" ]] || fail "$run wrote into the player's data folder: $(find "$work/home" | head -5)"
+  [[ -z "$(ls -A "$work/tmp")" ]] || fail "$run left $(ls "$work/tmp") behind"
+done
 # Simulation rates outside 1..1000 are refused with one clear line; both ends of
 # the range play a fight to its result.
 for fps in inf -inf nan 1e38 1e-45 0 0.5 1001 -5 60x ""; do
