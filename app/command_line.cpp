@@ -93,6 +93,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (line.verify && !line.replay) line.error = "--verify checks a replay: give it with --replay FILE";
     else if (line.syncTest && line.autoplay != "fight" && !line.replay) line.error = "--sync-test goes with --autoplay fight or --replay FILE";
     else if (line.replay && line.autoplay) line.error = "--replay plays a recorded fight; it does not go with --autoplay";
+    else if (line.status && (line.autoplay || line.replay)) line.error = "--status prints the stored state; it does not go with --autoplay or --replay";
     else if (line.replay && (line.verify || line.syncTest) && line.window) line.error = "--verify and --sync-test run without a window; drop --window";
   }
   return line;

@@ -13,6 +13,19 @@ for word in --autoplay fight league championship --keep-data --seed --fps --data
   grep -qF -- "$word" <<<"$help" || fail "--help does not mention $word"
 done
 
+# Options that ask for different runs are refused together with one line and status 2,
+# never one of them silently dropped.
+for run in "--status --autoplay fight" "--autoplay league --status" "--status --replay 1"; do
+  set +e
+  # shellcheck disable=SC2086
+  "$bin" $run --data-dir "$work/both" >"$work/out" 2>"$work/err"
+  rc=$?
+  set -e
+  [[ $rc -eq 2 ]] || fail "$run exited $rc: $(head -3 "$work/out")"
+  grep -qF -- "does not go with" "$work/err" || fail "$run said: $(head -1 "$work/err")"
+  [[ ! -e "$work/both" ]] || fail "$run touched the data folder"
+done
+
 # A negative seed is the same seed as its two's-complement bits; out of range is refused.
 negative=$("$bin" --autoplay fight --seed -5 | tail -1)
 bits=$("$bin" --autoplay fight --seed 18446744073709551611 | tail -1)
