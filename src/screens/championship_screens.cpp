@@ -39,6 +39,7 @@ void ChampionshipBoardHolder::FindParts() {
 void ChampionshipBoardHolder::SetPlayerToBoard(const CharacterInfo* character) {
   if (!character) return;
   ShowPicture(avatar, character);
+  if (avatar) avatar->color = Color{1, 1, 1, 1};  // an empty slot's placeholder turns into the picture
   if (!nameText) return;
   nameText->text = UpperText(character->characterName);
   const CharacterInfo* p1 = FightHub::GetPlayer1();
