@@ -140,7 +140,11 @@ void BattleGUI::FixedUpdate() {
 void BattleGUI::DummyButtonCallback() {
   if (!training_ || !fight_ || playback_) return;
   const auto& levels = Config().aiOptions.difficultySettings;
-  if (training_->NextMode(levels)) {
+  const bool restart = training_->NextMode(levels);
+  if (const LanguageOptions* language = currentLanguage) {
+    Game::Current().log.Write("training: " + training_->DummyText(*language, fight_->Setup().fps));
+  }
+  if (restart) {
     FightSetup setup = trainingSetup_;
     if (training_->mode() == DummyMode::Computer) {
       setup.players[1].isCpu = true;
