@@ -12,6 +12,9 @@ help=$("$bin" --help)
 for word in --autoplay fight league championship --keep-data --seed --fps --data-dir --config --status; do
   grep -qF -- "$word" <<<"$help" || fail "--help does not mention $word"
 done
+# The help reads unwrapped in a terminal of 80 columns.
+wide=$(awk 'length($0) > 80' <<<"$help")
+[[ -z "$wide" ]] || fail "--help has lines wider than 80 columns: $wide"
 
 # Options that ask for different runs are refused together with one line and status 2,
 # never one of them silently dropped.
