@@ -10,6 +10,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/widgets.h"
 #include "shops/character_selection_control.h"
+#include "shops/model_preview_caption.h"
 
 namespace brawlnova {
 
@@ -23,6 +24,8 @@ const std::string kButtonPicture = "button";
 constexpr float kStandingReach = 0.8f;
 constexpr float kLyingReach = 2.6f;
 constexpr float kWallView = 0.8f;
+// Seconds of one round of a previewed move: struck, held, back to the guard, a rest.
+constexpr double kPreviewLoop = 1.6;
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -537,10 +540,29 @@ void DrawListBuilder::DrawPreview(const Node& node, const DrawRect& box, DrawLis
   // The preview stands in its anchor's box, facing the middle of the screen.
   const int facing = box.x + box.w / 2 < out.width / 2 ? 1 : -1;
   Pose pose = KeyPose("idle");
-  const float bob = static_cast<float>(std::sin(time_ * 3.0 + box.x));
-  pose[Pose::Drop] += 0.012f * bob;
-  pose[Pose::FrontForearm] += 0.08f * bob;
-  const float height = std::min(box.h * 0.95f, box.w * 2.4f);
+  const MoveInfo* move = PreviewedMove(*model);
+  // As tall as the box allows, and narrow enough that the move's widest reach stays in it.
+  float height = std::min(box.h * 0.95f, box.w * 2.4f);
+  const float footX = box.x + box.w / 2;
+  const Pose& widest = move ? KeyPose(book_.PoseOf(move->moveName, move->gaugeUsage > 0)) : pose;
+  float reach = 0;
+  for (const Shape& s : FigureShapes(widest, kit, footX, box.bottom(), height, facing)) {
+    const float grow = s.kind == Shape::Kind::Line ? s.width / 2 : 0;
+    if (s.kind == Shape::Kind::Circle) reach = std::max(reach, std::abs(s.center.x - footX) + s.radius);
+    if (s.kind == Shape::Kind::Rect) reach = std::max({reach, std::abs(s.rect.x - footX), std::abs(s.rect.right() - footX)});
+    for (const DrawPoint& p : s.points) reach = std::max(reach, std::abs(p.x - footX) + grow);
+  }
+  if (reach > box.w * 0.48f) height *= box.w * 0.48f / reach;
+  if (move) {
+    // The previewed move over and over: struck, held a moment, back to the guard, a rest.
+    const float t = static_cast<float>(std::fmod(time_, kPreviewLoop));
+    const float in = std::clamp(t / 0.25f, 0.0f, 1.0f), out = std::clamp((t - 0.85f) / 0.3f, 0.0f, 1.0f);
+    pose = Blend(KeyPose("guard"), KeyPose(book_.PoseOf(move->moveName, move->gaugeUsage > 0)), in * (1 - out));
+  } else {
+    const float bob = static_cast<float>(std::sin(time_ * 3.0 + box.x));
+    pose[Pose::Drop] += 0.012f * bob;
+    pose[Pose::FrontForearm] += 0.08f * bob;
+  }
   DrawItem shadow;
   shadow.kind = DrawItem::Kind::Box;
   shadow.rect = {box.x + box.w / 2 - height * 0.22f, box.bottom() - height * 0.04f, height * 0.44f, height * 0.05f};
@@ -550,7 +572,7 @@ void DrawListBuilder::DrawPreview(const Node& node, const DrawRect& box, DrawLis
   DrawItem figure;
   figure.kind = DrawItem::Kind::Figure;
   figure.rect = {box.x + box.w / 2 - height * 0.3f, box.bottom() - height, height * 0.6f, height};
-  figure.figure = FigureShapes(pose, kit, box.x + box.w / 2, box.bottom() - height * 0.02f, height, facing);
+  figure.figure = FigureShapes(pose, kit, footX, box.bottom() - height * 0.02f, height, facing);
   figure.picture = "preview";
   figure.node = &node;
   out.items.push_back(std::move(figure));

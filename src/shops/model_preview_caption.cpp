@@ -25,18 +25,18 @@ std::string ClothName(const CharacterInfo* fighter, const std::string& material)
   return material;
 }
 
-// The move a clip previews, from the combo catalogue; an idle loop names none.
-const MoveInfo* MoveOfClip(const std::string& clip) {
+}  // namespace
+
+const MoveInfo* PreviewedMove(const PreviewModel& preview) {
+  if (preview.stateClip.empty()) return nullptr;
   const ComboShopManager& combos = FightHub::config().comboShopManager;
   for (const auto* list : {&combos.combos1, &combos.combos2}) {
     for (const Combo& combo : *list) {
-      if (combo.move.animationClip == clip) return &combo.move;
+      if (combo.move.animationClip == preview.stateClip) return &combo.move;
     }
   }
   return nullptr;
 }
-
-}  // namespace
 
 void ModelPreviewCaption::Update() {
   if (!text || !characterSelectionManager || !characterSelectionManager->characterSelectionControl) return;
@@ -47,8 +47,8 @@ void ModelPreviewCaption::Update() {
   }
   const CharacterInfo* fighter = characterSelectionManager->currentCharacterInfo;
   std::string caption;
-  if (const auto* preview = model->GetComponent<PreviewModel>(); preview && !preview->stateClip.empty()) {
-    if (const MoveInfo* move = MoveOfClip(preview->stateClip)) caption = "▶ " + move->moveName;
+  if (const auto* preview = model->GetComponent<PreviewModel>()) {
+    if (const MoveInfo* move = PreviewedMove(*preview)) caption = "▶ " + move->moveName;
   }
   if (const auto* mesh = model->GetComponentInChildren<SkinnedMesh>(true)) {
     for (const std::string& material : mesh->materials) caption += (caption.empty() ? "" : " · ") + ClothName(fighter, material);

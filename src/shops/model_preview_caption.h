@@ -6,6 +6,11 @@ namespace brawlnova {
 
 class CharacterSelectionManager;
 class TemplateRegistry;
+class PreviewModel;
+struct MoveInfo;
+
+// The combo move a preview model plays, from the combo catalogue; null for an idle loop.
+const MoveInfo* PreviewedMove(const PreviewModel& preview);
 
 // Writes what the shop's fighter model shows into a label, every frame: the combo
 // it previews and the clothes it wears (head, body, foot), so a display without a 3D

@@ -14,6 +14,8 @@
 #include "platform/ads/ad_network.h"
 #include "platform/game_service/sign_in_service.h"
 #include "platform/ui/widgets.h"
+#include "progression/combo_shop_manager.h"
+#include "shops/character_selection_control.h"
 
 namespace brawlnova {
 namespace {
@@ -185,6 +187,96 @@ TEST_P(DrawListAtAspect, FightFrameHasStageFightersAndLifeBarsProportionalToLife
   }
 }
 
+// The horizontal extent of a figure's shapes, in window pixels.
+std::pair<float, float> ShapesSpan(const std::vector<Shape>& shapes) {
+  float lo = 1e9f, hi = -1e9f;
+  for (const Shape& shape : shapes) {
+    const float grow = shape.kind == Shape::Kind::Line ? shape.width / 2 : 0;
+    if (shape.kind == Shape::Kind::Circle) {
+      lo = std::min(lo, shape.center.x - shape.radius);
+      hi = std::max(hi, shape.center.x + shape.radius);
+    } else if (shape.kind == Shape::Kind::Rect) {
+      lo = std::min(lo, shape.rect.x);
+      hi = std::max(hi, shape.rect.right());
+    }
+    for (const DrawPoint& p : shape.points) {
+      lo = std::min(lo, p.x - grow);
+      hi = std::max(hi, p.x + grow);
+    }
+  }
+  return {lo, hi};
+}
+
+// Both shops show their fighter model as a figure in the model's place, clear of every
+// text; the cloth shop's in the cloth tried on, the combo shop's playing the combo.
+TEST_P(DrawListAtAspect, TheShopsDrawTheirPreviewModelDressedAndPlayingTheMove) {
+  const auto previewOf = [](const DrawList& list) -> const DrawItem* {
+    for (const DrawItem& item : list.items) {
+      if (item.kind == DrawItem::Kind::Figure && item.picture == "preview") return &item;
+    }
+    return nullptr;
+  };
+  for (const bool comboShop : {false, true}) {
+    SCOPED_TRACE(comboShop ? "combo shop" : "cloth shop");
+    if (comboShop) FightHub::StartComboShopScreen({});
+    else FightHub::StartClothShopScreen({});
+    screens.h.Frames(40);
+    auto* control = screens.h.engine().sceneRoot().GetComponentInChildren<CharacterSelectionControl>();
+    ASSERT_TRUE(control && control->p1Model);
+    DrawListBuilder builder(screens.book);
+    DrawList list;
+    builder.Build(screens.h.engine(), GetParam().width, GetParam().height, 1.0 / 60, list);
+    CheckTexts(list);
+    const DrawItem* figure = previewOf(list);
+    ASSERT_NE(figure, nullptr) << "no fighter in the shop";
+    ASSERT_EQ(figure->node, control->p1Model);
+    const DrawRect place = NodeBox(*control->p1Model);
+    EXPECT_GT(place.h, GetParam().height * 0.2f);
+    EXPECT_TRUE(place.Contains(figure->rect, 1.0f)) << "figure x " << figure->rect.x << " y " << figure->rect.y;
+    const auto [left, right] = ShapesSpan(figure->figure);
+    EXPECT_GE(left, place.x - 0.5f);
+    EXPECT_LE(right, place.right() + 0.5f);
+    for (const DrawItem& item : list.items) {
+      if (item.kind != DrawItem::Kind::Text) continue;
+      EXPECT_LE(std::max(0.0f, std::min(item.rect.right(), figure->rect.right()) - std::max(item.rect.x, figure->rect.x)) *
+                    std::max(0.0f, std::min(item.rect.bottom(), figure->rect.bottom()) - std::max(item.rect.y, figure->rect.y)),
+                0.0f)
+          << "\"" << item.text << "\" under the figure";
+    }
+    if (!comboShop) {
+      // A body cloth tried on colours the figure's shirt.
+      const std::string& model = control->p1Model->GetComponent<PreviewModel>()->model;
+      const CharacterInfo* owner = nullptr;
+      for (const auto& c : FightHub::config().characters)
+        if (c->characterModel == model) owner = c.get();
+      ASSERT_NE(owner, nullptr);
+      ASSERT_GE(owner->clothCollection.bodyItems.size(), 2u);
+      const std::string& material = owner->clothCollection.bodyItems[1].material;
+      control->ChangeBodyMaterial(material);
+      FighterKit kit = screens.book.KitForModel(model);
+      for (const std::string& m : control->p1Model->GetComponent<SkinnedMesh>()->materials) screens.book.Wear(kit, model, m);
+      builder.Build(screens.h.engine(), GetParam().width, GetParam().height, 1.0 / 60, list);
+      ASSERT_NE(previewOf(list), nullptr);
+      const auto& shapes = previewOf(list)->figure;
+      EXPECT_TRUE(std::any_of(shapes.begin(), shapes.end(), [&](const Shape& s) { return s.color == kit.body; }))
+          << "the cloth tried on is not worn";
+    } else {
+      // Playing a combo: struck, the figure reaches further than standing in its guard.
+      const std::string clip = FightHub::config().comboShopManager.combos1.front().move.animationClip;
+      control->PlayComboPreview(clip);
+      DrawListBuilder playing(screens.book);
+      playing.Build(screens.h.engine(), GetParam().width, GetParam().height, 0.01, list);
+      const auto start = ShapesSpan(previewOf(list)->figure);
+      playing.Build(screens.h.engine(), GetParam().width, GetParam().height, 0.5, list);
+      ASSERT_NE(previewOf(list), nullptr);
+      const auto struck = ShapesSpan(previewOf(list)->figure);
+      EXPECT_GT(struck.second - struck.first, (start.second - start.first) * 1.15f) << "the combo is not played";
+      EXPECT_GE(struck.first, place.x - 0.5f);
+      EXPECT_LE(struck.second, place.right() + 0.5f);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Aspects, DrawListAtAspect, ::testing::ValuesIn(kAspects),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -223,26 +315,6 @@ TEST(DrawListFight, AHitMakesASparkAndAHeavyOneShakesTheView) {
   EXPECT_NE(builder.fighterSpots()[1].groundY, groundBefore) << "the view shakes";
   builder.Build(screens.h.engine(), 1280, 720, 1.0 / 60, list);
   EXPECT_TRUE(builder.hits().empty()) << "a hit is told once";
-}
-
-// The horizontal extent of a figure's shapes, in window pixels.
-std::pair<float, float> ShapesSpan(const std::vector<Shape>& shapes) {
-  float lo = 1e9f, hi = -1e9f;
-  for (const Shape& shape : shapes) {
-    const float grow = shape.kind == Shape::Kind::Line ? shape.width / 2 : 0;
-    if (shape.kind == Shape::Kind::Circle) {
-      lo = std::min(lo, shape.center.x - shape.radius);
-      hi = std::max(hi, shape.center.x + shape.radius);
-    } else if (shape.kind == Shape::Kind::Rect) {
-      lo = std::min(lo, shape.rect.x);
-      hi = std::max(hi, shape.rect.right());
-    }
-    for (const DrawPoint& p : shape.points) {
-      lo = std::min(lo, p.x - grow);
-      hi = std::max(hi, p.x + grow);
-    }
-  }
-  return {lo, hi};
 }
 
 // A whole round between two computers, knock-out and knock-back included: at every
