@@ -4,7 +4,7 @@
 # first start to the main menu, past the league's tutorial page (whose tap must not
 # press what comes under it), the versus character selection (the second fighter
 # chosen by a second click on its portrait) and into a fight,
-# a screenshot of each is taken, and Ctrl+Q quits. With BRAWLNOVA_README_SHOTS set
+# a screenshot of each is taken, and Ctrl+Q quits; the next start goes into training. With BRAWLNOVA_README_SHOTS set
 # the screenshots are copied there (the README's pictures).
 set -uo pipefail
 game=$1
@@ -142,6 +142,61 @@ for line in "main menu" "play music: selection_theme" "set stage: Harbour Pitch"
             "p1 apply stats" "play music: stage_harbour"; do
   grep -qF -- "$line" "$log" || fail "the log never said \"$line\""
 done
+
+# Training in the window, on the next start: both fighters chosen, a stage and a level,
+# then T sets the dummy to guard all, and the frame meter and input history are drawn.
+count() { grep -cxF -- "$1" "$log"; }
+wait_more() {  # until the line is in the log more often than $2 times
+  for _ in $(seq 300); do [ "$(count "$1")" -gt "$2" ] && return 0; sleep 0.1; done
+  fail "the log never said \"$1\" again"
+}
+rm -f "$work/shots"/*
+shots=0
+menus=$(count "main menu")
+stages=$(count "play music: stage_harbour")
+starts=$(count "GDPR: 1")
+ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy BRAWLNOVA_SCREENSHOT_DIR="$work/shots" \
+  "$game" --window --mute --data-dir "$work/data" --ads-fill 0 2>"$work/err" &
+gpid=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Brawlnova$' 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window appeared for training"
+wait_more "GDPR: 1" "$starts"  # the consent given at the first start is read back
+# The intro's tap to continue, again until the menu comes: the intro takes taps only
+# once it is on view, which a busy machine delays.
+for _ in $(seq 15); do
+  [ "$(count "main menu")" -gt "$menus" ] && break
+  click 640 505 1
+done
+wait_more "main menu" "$menus"
+sleep 1.5
+click 384 362 2.5      # Training
+click 155 120          # player 1's fighter
+click 333 626          # select
+click 396 120          # player 2's fighter
+click 396 120 2.5      # chosen by a second click
+click 921 576 2.5      # the stage: Ok
+click 640 390 6        # normal difficulty, then the pre-battle screen's wait
+wait_more "play music: stage_harbour" "$stages"
+xdotool key --window "$window" t
+wait_log "training: Dummy (T): guard all"
+xdotool keydown --window "$window" Right
+sleep 0.6
+xdotool keyup --window "$window" Right
+xdotool key --window "$window" u
+sleep 0.5
+screenshot training
+xdotool key --window "$window" ctrl+q
+for _ in $(seq 50); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$gpid" 2>/dev/null; then fail "Ctrl+Q did not quit training"; fi
+wait "$gpid"
+rc=$?
+gpid=""
+[ "$rc" -eq 0 ] || fail "the training window exited with $rc"
 
 # A kept replay watched in the window: paused, one frame on, faster, and Esc ends it.
 # The replays of a championship played by the bot are verified and sync-tested too.
