@@ -160,6 +160,20 @@ TEST_F(NavigationTest, AControlInTheSameRowWinsOverANearerOneBelow) {
   EXPECT_EQ(EventSystem::FindInDirection(*root, *credits, -1, 0), options);
 }
 
+TEST_F(NavigationTest, DownReachesTheWideButtonJustBelowBeforeTheBetterCentredRowUnderIt) {
+  // The main menu's last rows: Games, the wide Sign in just below it, then the link row.
+  Button* games = Add("Games", 384, 534);
+  games->node().GetComponent<RectTransform>()->sizeDelta = {300, 44};
+  Button* signIn = Add("SignIn", 640, 584);
+  signIn->node().GetComponent<RectTransform>()->sizeDelta = {720, 40};
+  const char* links[] = {"Rate", "Facebook", "Twitter"};
+  for (int i = 0; i < 3; ++i) Add(links[i], 146 + 247 * i, 639)->node().GetComponent<RectTransform>()->sizeDelta = {240, 34};
+  events.Layout();
+  EXPECT_EQ(EventSystem::FindInDirection(*root, *games, 0, 1), signIn) << "not skipped for Facebook under Games";
+  EXPECT_EQ(EventSystem::FindInDirection(*root, *signIn, 0, 1)->node().name(), "Twitter") << "the best centred below";
+  EXPECT_EQ(EventSystem::FindInDirection(*root, *root->Find("Facebook")->GetComponent<Button>(), 0, -1), signIn);
+}
+
 TEST_F(NavigationTest, ASidewaysMoveNeverJumpsToARowBelowThatOnlySticksOut) {
   // A main menu: two columns of wide buttons, then a row of five small ones, the last hidden.
   auto wide = [this](const std::string& name, float cx, float cy) {

@@ -1,6 +1,7 @@
 #include "platform/ui/event_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/engine/engine.h"
@@ -409,10 +410,17 @@ Selectable* EventSystem::FindInDirection(const Node& root, const Selectable& fro
                         : dy > 0 ? r.y >= origin.y + origin.height
                                  : r.y + r.height <= origin.y;
     if (!beyond) continue;
-    // Controls in the same row (or column) come first, then the nearest.
+    // Controls in the same row (or column) come first, the nearest edge to edge in the
+    // direction faced (a wide button just below beats a narrow one two rows down that is
+    // better centred), then the best centred; past those, the nearest.
     const bool inLine = dx != 0 ? (r.y < origin.y + origin.height && origin.y < r.y + r.height)
                                 : (r.x < origin.x + origin.width && origin.x < r.x + r.width);
-    const float distance = ox * ox + oy * oy;
+    const float gap = dx > 0 ? r.x - (origin.x + origin.width)
+                      : dx < 0 ? origin.x - (r.x + r.width)
+                      : dy > 0 ? r.y - (origin.y + origin.height)
+                               : origin.y - (r.y + r.height);
+    const float across = dx != 0 ? oy : ox;
+    const float distance = inLine ? gap * 1e4f + std::abs(across) : ox * ox + oy * oy;
     if ((inLine && !bestInLine) || (inLine == bestInLine && distance < bestDistance)) {
       best = s;
       bestInLine = inLine;
