@@ -9,7 +9,7 @@
 
 #include "draw_list/picture_book.h"
 #include "platform/asset_files.h"
-#include "window/raster.h"
+#include "draw_list/raster.h"
 
 #include "web/png_writer.h"
 

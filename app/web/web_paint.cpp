@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "window/raster.h"
+#include "draw_list/raster.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -38,49 +38,25 @@ std::string Key(const DrawItem& item, int w, int h) {
   return item.picture + buffer;
 }
 
-// The window's drawing of a picture's shapes (coordinates are fractions of the box).
+// Draws a picture's shapes into a raster, its texts in the page's fonts.
 void RasterShapes(Raster& raster, const std::vector<Shape>& shapes, DrawColor tint, const TextMeasure& measure) {
-  const float boxW = static_cast<float>(raster.width()), boxH = static_cast<float>(raster.height());
-  const bool multiply = !TakesTint(shapes);
-  for (const Shape& s : shapes) {
-    const DrawColor color = ShapeColor(s, tint, multiply);
-    const float w = s.square ? std::min(boxW, boxH) : boxW, h = s.square ? std::min(boxW, boxH) : boxH;
-    const float unit = std::min(w, h);
-    switch (s.kind) {
-      case Shape::Kind::Rect:
-        raster.RoundRect(s.rect.x * w, s.rect.y * h, s.rect.w * w, s.rect.h * h, s.radius * unit, color);
-        break;
-      case Shape::Kind::Circle: raster.Circle(s.center.x * w, s.center.y * h, s.radius * unit, color); break;
-      case Shape::Kind::Polygon: {
-        std::vector<DrawPoint> points;
-        for (const DrawPoint& p : s.points) points.push_back({p.x * w, p.y * h});
-        raster.Polygon(points, color);
-        break;
-      }
-      case Shape::Kind::Line:
-        raster.Capsule({s.points[0].x * w, s.points[0].y * h}, {s.points[1].x * w, s.points[1].y * h},
-                       s.width * unit, color);
-        break;
-      case Shape::Kind::Text: {
+  brawlnova::RasterShapes(raster, shapes, tint, [&measure](Raster& out, const Shape& s, const DrawRect& box, DrawColor color) {
 #ifdef __EMSCRIPTEN__
-        const float textW = s.rect.w * w, textH = s.rect.h * h;
-        float size = textH * 0.85f;
-        const float measured = measure(s.text, size, s.bold);
-        if (measured > textW && measured > 0) size *= textW / measured;
-        if (s.text.empty()) break;
-        int mw = 0, mh = 0;
-        std::uint8_t* mask = bn_js_text_mask(s.text.data(), static_cast<int>(s.text.size()),
-                                             std::max(6, static_cast<int>(size)), s.bold ? 1 : 0, &mw, &mh);
-        if (!mask) break;
-        const int x = static_cast<int>(s.rect.x * w + (textW - static_cast<float>(mw)) / 2);
-        const int y = static_cast<int>(s.rect.y * h + (textH - static_cast<float>(mh)) / 2);
-        raster.Mask(mask, mw, mw, mh, x, y, color);
-        std::free(mask);
+    float size = box.h * 0.85f;
+    const float measured = measure(s.text, size, s.bold);
+    if (measured > box.w && measured > 0) size *= box.w / measured;
+    int mw = 0, mh = 0;
+    std::uint8_t* mask = bn_js_text_mask(s.text.data(), static_cast<int>(s.text.size()),
+                                         std::max(6, static_cast<int>(size)), s.bold ? 1 : 0, &mw, &mh);
+    if (!mask) return;
+    const int x = static_cast<int>(box.x + (box.w - static_cast<float>(mw)) / 2);
+    const int y = static_cast<int>(box.y + (box.h - static_cast<float>(mh)) / 2);
+    out.Mask(mask, mw, mw, mh, x, y, color);
+    std::free(mask);
+#else
+    (void)out, (void)s, (void)box, (void)color, (void)measure;
 #endif
-        break;
-      }
-    }
-  }
+  });
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "window/raster.h"
+#include "draw_list/raster.h"
 
 namespace brawlnova {
 
@@ -23,58 +23,33 @@ std::string Key(const DrawItem& item, int w, int h) {
   return item.picture + buffer;
 }
 
-// Draws the shapes of a picture (coordinates are fractions of the box) into a raster.
+// Draws a picture's shapes into a raster, its texts in the window's fonts.
 void RasterShapes(Raster& raster, const std::vector<Shape>& shapes, DrawColor tint, FontSet& fonts) {
-  const float boxW = static_cast<float>(raster.width()), boxH = static_cast<float>(raster.height());
-  const bool multiply = !TakesTint(shapes);
-  for (const Shape& s : shapes) {
-    const DrawColor color = ShapeColor(s, tint, multiply);
-    // A square shape keeps its proportions at the left of a wide box (or the top of a tall one).
-    const float w = s.square ? std::min(boxW, boxH) : boxW, h = s.square ? std::min(boxW, boxH) : boxH;
-    const float unit = std::min(w, h);
-    switch (s.kind) {
-      case Shape::Kind::Rect:
-        raster.RoundRect(s.rect.x * w, s.rect.y * h, s.rect.w * w, s.rect.h * h, s.radius * unit, color);
-        break;
-      case Shape::Kind::Circle: raster.Circle(s.center.x * w, s.center.y * h, s.radius * unit, color); break;
-      case Shape::Kind::Polygon: {
-        std::vector<DrawPoint> points;
-        for (const DrawPoint& p : s.points) points.push_back({p.x * w, p.y * h});
-        raster.Polygon(points, color);
-        break;
-      }
-      case Shape::Kind::Line:
-        raster.Capsule({s.points[0].x * w, s.points[0].y * h}, {s.points[1].x * w, s.points[1].y * h}, s.width * unit, color);
-        break;
-      case Shape::Kind::Text: {
-        // The text as large as its box allows, centred in it.
-        const float boxW = s.rect.w * w, boxH = s.rect.h * h;
-        float size = boxH * 0.85f;
-        const float width = fonts.Width(s.text, size, s.bold);
-        if (width > boxW && width > 0) size *= boxW / width;
-        TTF_Font* font = fonts.Get(std::max(6, static_cast<int>(size)), s.bold);
-        if (!font || s.text.empty()) break;
-        SDL_Surface* glyphs = TTF_RenderUTF8_Shaded(font, s.text.c_str(), SDL_Color{255, 255, 255, 255}, SDL_Color{0, 0, 0, 0});
-        if (!glyphs) break;
-        // A shaded 8-bit render: the palette index is the coverage.
-        const int x = static_cast<int>(s.rect.x * w + (boxW - static_cast<float>(glyphs->w)) / 2);
-        const int y = static_cast<int>(s.rect.y * h + (boxH - static_cast<float>(glyphs->h)) / 2);
-        SDL_LockSurface(glyphs);
-        std::vector<std::uint8_t> mask(static_cast<size_t>(glyphs->w) * glyphs->h);
-        const auto* palette = glyphs->format->palette;
-        for (int gy = 0; gy < glyphs->h; ++gy) {
-          for (int gx = 0; gx < glyphs->w; ++gx) {
-            const std::uint8_t index = static_cast<const std::uint8_t*>(glyphs->pixels)[gy * glyphs->pitch + gx];
-            mask[static_cast<size_t>(gy) * glyphs->w + gx] = palette ? palette->colors[index].r : index;
-          }
-        }
-        SDL_UnlockSurface(glyphs);
-        raster.Mask(mask.data(), glyphs->w, glyphs->w, glyphs->h, x, y, color);
-        SDL_FreeSurface(glyphs);
-        break;
+  brawlnova::RasterShapes(raster, shapes, tint, [&fonts](Raster& out, const Shape& s, const DrawRect& box, DrawColor color) {
+    // The text as large as its box allows, centred in it.
+    float size = box.h * 0.85f;
+    const float width = fonts.Width(s.text, size, s.bold);
+    if (width > box.w && width > 0) size *= box.w / width;
+    TTF_Font* font = fonts.Get(std::max(6, static_cast<int>(size)), s.bold);
+    if (!font) return;
+    SDL_Surface* glyphs = TTF_RenderUTF8_Shaded(font, s.text.c_str(), SDL_Color{255, 255, 255, 255}, SDL_Color{0, 0, 0, 0});
+    if (!glyphs) return;
+    // A shaded 8-bit render: the palette index is the coverage.
+    const int x = static_cast<int>(box.x + (box.w - static_cast<float>(glyphs->w)) / 2);
+    const int y = static_cast<int>(box.y + (box.h - static_cast<float>(glyphs->h)) / 2);
+    SDL_LockSurface(glyphs);
+    std::vector<std::uint8_t> mask(static_cast<size_t>(glyphs->w) * glyphs->h);
+    const auto* palette = glyphs->format->palette;
+    for (int gy = 0; gy < glyphs->h; ++gy) {
+      for (int gx = 0; gx < glyphs->w; ++gx) {
+        const std::uint8_t index = static_cast<const std::uint8_t*>(glyphs->pixels)[gy * glyphs->pitch + gx];
+        mask[static_cast<size_t>(gy) * glyphs->w + gx] = palette ? palette->colors[index].r : index;
       }
     }
-  }
+    SDL_UnlockSurface(glyphs);
+    out.Mask(mask.data(), glyphs->w, glyphs->w, glyphs->h, x, y, color);
+    SDL_FreeSurface(glyphs);
+  });
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "../draw_list/window_screens.h"
 #include "window/figure_canvas.h"
-#include "window/raster.h"
+#include "draw_list/raster.h"
 #include "window/sdl_painter.h"
 #include "window/synth.h"
 #include "window/window_input.h"

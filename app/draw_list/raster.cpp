@@ -1,4 +1,4 @@
-#include "window/raster.h"
+#include "draw_list/raster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,6 +161,35 @@ void Raster::CutRightOf(int column) {
   const int from = std::clamp(column, 0, width_);
   for (int y = 0; y < height_; ++y) {
     std::fill(pixels_.begin() + static_cast<long>(y) * width_ + from, pixels_.begin() + static_cast<long>(y + 1) * width_, 0u);
+  }
+}
+
+void RasterShapes(Raster& raster, const std::vector<Shape>& shapes, DrawColor tint, const RasterText& text) {
+  const float boxW = static_cast<float>(raster.width()), boxH = static_cast<float>(raster.height());
+  const bool multiply = !TakesTint(shapes);
+  for (const Shape& s : shapes) {
+    const DrawColor color = ShapeColor(s, tint, multiply);
+    // A square shape keeps its proportions at the left of a wide box (or the top of a tall one).
+    const float w = s.square ? std::min(boxW, boxH) : boxW, h = s.square ? std::min(boxW, boxH) : boxH;
+    const float unit = std::min(w, h);
+    switch (s.kind) {
+      case Shape::Kind::Rect:
+        raster.RoundRect(s.rect.x * w, s.rect.y * h, s.rect.w * w, s.rect.h * h, s.radius * unit, color);
+        break;
+      case Shape::Kind::Circle: raster.Circle(s.center.x * w, s.center.y * h, s.radius * unit, color); break;
+      case Shape::Kind::Polygon: {
+        std::vector<DrawPoint> points;
+        for (const DrawPoint& p : s.points) points.push_back({p.x * w, p.y * h});
+        raster.Polygon(points, color);
+        break;
+      }
+      case Shape::Kind::Line:
+        raster.Capsule({s.points[0].x * w, s.points[0].y * h}, {s.points[1].x * w, s.points[1].y * h}, s.width * unit, color);
+        break;
+      case Shape::Kind::Text:
+        if (text && !s.text.empty()) text(raster, s, DrawRect{s.rect.x * w, s.rect.y * h, s.rect.w * w, s.rect.h * h}, color);
+        break;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "draw_list/draw_list.h"
@@ -33,5 +34,12 @@ class Raster {
   int width_, height_;
   std::vector<std::uint32_t> pixels_;
 };
+
+// Draws a text shape into its box (raster pixels) in a colour: the back end's fonts.
+using RasterText = std::function<void(Raster& raster, const Shape& text, const DrawRect& box, DrawColor color)>;
+
+// Draws a picture's shapes (coordinates are fractions of the raster) in an image's tint;
+// texts go to `text`, and are left out without one.
+void RasterShapes(Raster& raster, const std::vector<Shape>& shapes, DrawColor tint, const RasterText& text = {});
 
 }  // namespace brawlnova
