@@ -193,4 +193,15 @@ void RasterShapes(Raster& raster, const std::vector<Shape>& shapes, DrawColor ti
   }
 }
 
+Picture RasterPicture(const std::vector<Shape>& shapes, int width, int height, DrawColor tint) {
+  Raster raster(width, height);
+  RasterShapes(raster, shapes, tint);
+  Picture picture;
+  picture.width = raster.width();
+  picture.height = raster.height();
+  const std::uint8_t* bytes = raster.pixels();
+  picture.rgba.assign(bytes, bytes + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4);
+  return picture;
+}
+
 }  // namespace brawlnova

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "draw_list/draw_list.h"
+#include "platform/picture.h"
 
 namespace brawlnova {
 
@@ -41,5 +42,9 @@ using RasterText = std::function<void(Raster& raster, const Shape& text, const D
 // Draws a picture's shapes (coordinates are fractions of the raster) in an image's tint;
 // texts go to `text`, and are left out without one.
 void RasterShapes(Raster& raster, const std::vector<Shape>& shapes, DrawColor tint, const RasterText& text = {});
+
+// A picture's shapes drawn at width x height pixels, texts left out: for a display
+// too coarse for letters (the terminal's half blocks).
+Picture RasterPicture(const std::vector<Shape>& shapes, int width, int height, DrawColor tint);
 
 }  // namespace brawlnova

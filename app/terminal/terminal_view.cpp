@@ -6,7 +6,13 @@
 #include <cmath>
 #include <utility>
 
+#include "draw_list/draw_list_builder.h"
+#include "draw_list/raster.h"
+#include "bridge/global_info.h"
+#include "framework/fight_hub.h"
 #include "framework/stock/arena_view.h"
+#include "platform/asset_files.h"
+#include "progression/character_info.h"
 #include "framework/stock/virtual_joystick.h"
 #include "platform/ui/event_system.h"
 #include "terminal/arena_figures.h"
@@ -535,6 +541,19 @@ void TerminalView::DrawPicture(const Node& node, const Picture& picture, const C
   pictures_.push_back(PlacedPicture{NodePath(node), area});
 }
 
+const std::vector<Shape>* TerminalView::PlacePicture(const std::string& sprite) {
+  if (sprite.rfind("stage_", 0) != 0 && sprite.rfind("portrait_", 0) != 0) return nullptr;
+  if (!bookRead_) {
+    bookRead_ = true;
+    std::vector<const CharacterInfo*> fighters;
+    for (const auto& c : FightHub::config().characters) fighters.push_back(c.get());
+    const AssetFiles files = AssetFiles::Embedded();
+    std::string error;
+    if (const std::string* text = files.Find("pictures.json"); !text || !book_.Load(*text, fighters, error)) return nullptr;
+  }
+  return book_.Find(sprite);
+}
+
 bool TerminalView::CellsFree(int y, int x0, int x1) const {
   for (const PlacedText& text : texts_) {
     if (text.hidden) continue;
@@ -666,6 +685,11 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip, CellRe
                            std::min(cells.y1, clip.y1)};
       for (int y = strip.y0; y < strip.y1; ++y) FillRow(y, strip.x0, strip.x1, " ", 0, clip);
       Cover(strip);
+    } else if (const std::vector<Shape>* shapes = selectable ? nullptr : PlacePicture(image->sprite);
+               shapes && cells.y1 - cells.y0 >= 3 && cells.x1 - cells.x0 >= 4) {
+      // A stage or a fighter's picture, in half blocks: two pixels a cell.
+      DrawPicture(node, RasterPicture(*shapes, cells.x1 - cells.x0, (cells.y1 - cells.y0) * 2, ToDrawColor(image->color.r, image->color.g, image->color.b, image->color.a)),
+                  cells, clip);
     } else if (cells.y1 - cells.y0 >= 3 && cells.x1 - cells.x0 >= 4) {
       // A frame with room inside; thinner images (a bar's back) show nothing.
       DrawBox(cells, ColorFor(image->color), image->color.a >= kOpaqueAlpha, clip);

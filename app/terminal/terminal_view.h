@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "draw_list/picture_book.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/ui/widgets.h"
@@ -117,11 +118,15 @@ class TerminalView {
   // Marks the texts and controls under an area that was drawn over.
   void Cover(const CellRect& area);
   int ColorFor(const Color& color) const;
+  // The picture book's shapes of a stage or a fighter's portrait, read on first use.
+  const std::vector<Shape>* PlacePicture(const std::string& sprite);
 
   Engine& engine_;
   std::function<std::string()> tooSmallNotice_;
   int columns_ = 80, rows_ = 24;
   bool colors_ = false;
+  PictureBook book_;
+  bool bookRead_ = false;
   std::vector<PlacedText> texts_;
   std::vector<PlacedControl> controls_;
   std::vector<PlacedPicture> pictures_;

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstring>
+#include <functional>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <tuple>
@@ -10,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "bridge/global_info.h"
 #include "framework/fight/fight.h"
 #include "framework/fight_hub.h"
 #include "framework/stock/battle_gui.h"
@@ -111,6 +115,64 @@ TEST_F(TerminalViewTest, CellsMapTheCanvasAndBarsFadesAndClipsDrawAsSuch) {
   h.game().screens.fade->color.a = 1;
   view_.Draw();
   EXPECT_EQ(Row(20).find("Ñandú"), std::string::npos);
+}
+
+// The stage's picture on the stage selection and the loading screen, and the fighters'
+// pictures of a conversation, are drawn in half blocks of several colours, not as empty boxes.
+TEST_F(TerminalViewTest, StageAndConversationPicturesDrawInHalfBlocks) {
+  struct Case {
+    const char* screen;
+    std::function<void()> start;
+    const char* node;  // the end of the picture's node path
+  };
+  const auto story = [] {
+    auto& vars = FightHub::config().expAndCoinConfigs;
+    vars.DisableKey(vars.selectDifficultyForTheFirstTimeKey);
+    FightHub::config().player1Character = FightHub::config().characters[0].get();
+    FightHub::config().player2Character = FightHub::config().characters[1].get();
+    FightHub::SetStage(&FightHub::config().stages[1]);
+  };
+  const Case cases[] = {
+      {"stage selection", [] { FightHub::StartStageSelectionScreen(); }, "/Screenshot"},
+      {"loading", [&] { story(); FightHub::StartLoadingBattleScreen(); }, "/Stage/Screenshot"},
+      {"conversation", [&] {
+         story();
+         FightHub::StartLeagueModeBeforeConversationScreen();
+       }, "/P1/Avatar"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    c.start();
+    h.RunFor(2.5);
+    view_.Draw();
+    const auto& pictures = view_.placedPictures();
+    const auto picture = std::find_if(pictures.begin(), pictures.end(), [&](const auto& p) {
+      return p.path.size() >= std::strlen(c.node) && p.path.compare(p.path.size() - std::strlen(c.node), std::string::npos, c.node) == 0;
+    });
+    ASSERT_NE(picture, pictures.end()) << Screen();
+    const auto& cells = picture->cells;
+    ASSERT_GE(cells.x1 - cells.x0, 8);
+    ASSERT_GE(cells.y1 - cells.y0, 3);
+    int blocks = 0;
+    std::set<short> colours;
+    for (int y = cells.y0; y < cells.y1; ++y) {
+      for (int x = cells.x0; x < cells.x1; ++x) {
+        cchar_t cell;
+        wchar_t wide[CCHARW_MAX + 1] = {};
+        attr_t attrs;
+        short pair = 0;
+        mvin_wch(y, x, &cell);
+        getcchar(&cell, wide, &attrs, &pair, nullptr);
+        if (wide[0] == L'▀' || wide[0] == L'▄') {
+          ++blocks;
+          colours.insert(pair);
+        }
+      }
+    }
+    const int area = (cells.x1 - cells.x0) * (cells.y1 - cells.y0);
+    EXPECT_GE(blocks * 2, area) << "a picture of half blocks:\n" << Screen();
+    EXPECT_GE(colours.size(), 3u) << "in the picture's colours";
+  }
 }
 
 TEST_F(TerminalViewTest, TheStandingsMarkersDrawAsArrowsInASingleRow) {
