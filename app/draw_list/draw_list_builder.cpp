@@ -563,6 +563,14 @@ void DrawListBuilder::DrawPreview(const Node& node, const DrawRect& box, DrawLis
     pose[Pose::Drop] += 0.012f * bob;
     pose[Pose::FrontForearm] += 0.08f * bob;
   }
+  // A lit stand behind the model, so a dark kit stands out from a dark screen.
+  DrawItem stand;
+  stand.kind = DrawItem::Kind::Box;
+  stand.rect = box;
+  stand.color = {78, 94, 118, 255};
+  stand.radius = std::min(box.w, box.h) * 0.08f;
+  stand.node = &node;
+  out.items.push_back(stand);
   DrawItem shadow;
   shadow.kind = DrawItem::Kind::Box;
   shadow.rect = {box.x + box.w / 2 - height * 0.22f, box.bottom() - height * 0.04f, height * 0.44f, height * 0.05f};
