@@ -49,18 +49,36 @@ ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=alsa AUDIODEV=brawlnova-no-such-devi
 grep -q "ALSA lib" "$work/nosound.err" && fail "the sound library's own errors reached the player: $(cat "$work/nosound.err")"
 [ "$(grep -c "sound" "$work/nosound.err")" -eq 1 ] || fail "expected one line about the sound: $(cat "$work/nosound.err")"
 
+# Starts the game in a window on the data folder and finds the window; $1 names it for a
+# failure, the rest are the game's options.
+open_window() {
+  local what=$1
+  shift
+  # X and SDL keep some allocations to the end of the process: leak reports would be theirs.
+  ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy BRAWLNOVA_SCREENSHOT_DIR="$work/shots" \
+    "$game" --window --mute --data-dir "$work/data" "$@" 2>"$work/err" &
+  gpid=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --name '^Brawlnova$' 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window appeared for $what"
+}
+# Presses the key $1 that ends the game and checks it ended well; $2 names the window.
+close_window() {
+  xdotool key --window "$window" "$1"
+  for _ in $(seq 50); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$gpid" 2>/dev/null; then fail "$1 did not end $2"; fi
+  wait "$gpid"
+  local rc=$?
+  gpid=""
+  [ "$rc" -eq 0 ] || fail "$2 exited with $rc"
+}
+
 mkdir -p "$work/shots"
-# X and SDL keep some allocations to the end of the process: leak reports would be theirs.
-ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy BRAWLNOVA_SCREENSHOT_DIR="$work/shots" \
-  "$game" --window --mute --data-dir "$work/data" --ads-fill 0 2>"$work/err" &
-gpid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Brawlnova$' 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
+open_window "the first start" --ads-fill 0
 
 log="$work/data/brawlnova.log"
 click() {
@@ -131,13 +149,7 @@ sleep 0.1
 screenshot fight
 xdotool keyup --window "$window" Right
 
-xdotool key --window "$window" ctrl+q
-for _ in $(seq 50); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$gpid" 2>/dev/null; then fail "Ctrl+Q did not quit"; fi
-wait "$gpid"
-rc=$?
-gpid=""
-[ "$rc" -eq 0 ] || fail "the window exited with $rc"
+close_window ctrl+q "the first start"
 for line in "main menu" "play music: selection_theme" "set stage: Harbour Pitch" "select difficulty: Normal" \
             "p1 apply stats" "play music: stage_harbour"; do
   grep -qF -- "$line" "$log" || fail "the log never said \"$line\""
@@ -155,16 +167,7 @@ shots=0
 menus=$(count "main menu")
 stages=$(count "play music: stage_harbour")
 starts=$(count "GDPR: 1")
-ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy BRAWLNOVA_SCREENSHOT_DIR="$work/shots" \
-  "$game" --window --mute --data-dir "$work/data" --ads-fill 0 2>"$work/err" &
-gpid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Brawlnova$' 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared for training"
+open_window training --ads-fill 0
 wait_more "GDPR: 1" "$starts"  # the consent given at the first start is read back
 # The intro's tap to continue, again until the menu comes: the intro takes taps only
 # once it is on view, which a busy machine delays.
@@ -190,13 +193,7 @@ xdotool keyup --window "$window" Right
 xdotool key --window "$window" u
 sleep 0.5
 screenshot training
-xdotool key --window "$window" ctrl+q
-for _ in $(seq 50); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$gpid" 2>/dev/null; then fail "Ctrl+Q did not quit training"; fi
-wait "$gpid"
-rc=$?
-gpid=""
-[ "$rc" -eq 0 ] || fail "the training window exited with $rc"
+close_window ctrl+q training
 
 # A kept replay watched in the window: paused, one frame on, faster, and Esc ends it.
 # The replays of a championship played by the bot are verified and sync-tested too.
@@ -209,16 +206,7 @@ for f in "$work/replays/replays/"replay-*.bnr; do
 done
 rm -f "$work/shots"/*
 shots=0  # the new game numbers its screenshots from 1 again
-ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy BRAWLNOVA_SCREENSHOT_DIR="$work/shots" \
-  "$game" --window --mute --data-dir "$work/data" --replay "$replay" 2>"$work/err" &
-gpid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Brawlnova$' 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared for the replay"
+open_window "the replay" --replay "$replay"
 sleep 2
 xdotool key --window "$window" Return  # pause
 sleep 0.3
@@ -227,13 +215,7 @@ sleep 0.3
 xdotool key --window "$window" Up      # 2x
 sleep 0.3
 screenshot replay
-xdotool key --window "$window" Escape
-for _ in $(seq 50); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$gpid" 2>/dev/null; then fail "Esc did not end the replay"; fi
-wait "$gpid"
-rc=$?
-gpid=""
-[ "$rc" -eq 0 ] || fail "the replay window exited with $rc"
+close_window Escape "the replay"
 
 if [ -n "${BRAWLNOVA_README_SHOTS:-}" ]; then
   mkdir -p "$BRAWLNOVA_README_SHOTS"
