@@ -66,8 +66,14 @@ wait_for "Modo liga"
 # Signing in with a tap shows the name and, beside it, the picture the build drew.
 tap "Iniciar sesión"
 wait_for "Kickoff Kid · Cerrar sesión"
-row=$(screen | grep -nF "Kickoff Kid" | cut -d: -f1)
-screen | sed -n "$((row - 1)),$((row + 1))p" | grep -qE "▀|▄" || fail "no profile picture beside the name"
+# The picture is read after the name comes, so a busy machine draws it a little later.
+pictured() {
+  local row
+  row=$(screen | grep -nF "Kickoff Kid" | cut -d: -f1)
+  screen | sed -n "$((row - 1)),$((row + 1))p" | grep -qE "▀|▄"
+}
+for _ in $(seq 50); do pictured && break; sleep 0.2; done
+pictured || fail "no profile picture beside the name"
 stop
 [[ ! -s "$work/err" ]] || fail "the game wrote errors"
 echo "ok"
