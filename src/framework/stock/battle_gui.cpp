@@ -709,24 +709,35 @@ BattleGUI* CurrentBattleGUI() {
   return nullptr;
 }
 
+namespace {
+
+// The fight's HUD from its template (a bare one without), shown on the canvas.
+BattleGUI* AdoptBattleGUI(Game& game) {
+  ScreenHub& h = game.screens;
+  Component* component = nullptr;
+  std::unique_ptr<Node> node;
+  if (const ScreenTemplate* hud = game.config->gameGUI.battleGUI) {
+    node = GameTemplateRegistry().Instantiate(*hud, game.config->gameGUI.fonts, &component);
+  }
+  auto* gui = dynamic_cast<BattleGUI*>(component);
+  if (!gui) {
+    node = std::make_unique<Node>("BattleGUI");
+    node->AddComponent<RectTransform>();
+    gui = node->AddComponent<BattleGUI>();
+  }
+  Node* parent = h.canvas && !h.canvas->destroying() ? h.canvas : &game.engine.sceneRoot();
+  parent->Adopt(std::move(node));
+  return gui;
+}
+
+}  // namespace
+
 void InstallFightScene(Game& game) {
   ScreenHub& hub = game.screens;
   hub.startFight = [&game] {
     ScreenHub& h = game.screens;
     if (BattleGUI* old = CurrentBattleGUI()) old->node().Destroy();
-    Component* component = nullptr;
-    std::unique_ptr<Node> node;
-    if (const ScreenTemplate* hud = game.config->gameGUI.battleGUI) {
-      node = GameTemplateRegistry().Instantiate(*hud, game.config->gameGUI.fonts, &component);
-    }
-    auto* gui = dynamic_cast<BattleGUI*>(component);
-    if (!gui) {
-      node = std::make_unique<Node>("BattleGUI");
-      node->AddComponent<RectTransform>();
-      gui = node->AddComponent<BattleGUI>();
-    }
-    Node* parent = h.canvas && !h.canvas->destroying() ? h.canvas : &game.engine.sceneRoot();
-    parent->Adopt(std::move(node));
+    BattleGUI* gui = AdoptBattleGUI(game);
     h.fightSceneShown = true;
     gui->OnShow();
     const auto seed = static_cast<std::uint64_t>(game.random.Range(INT_MAX));
@@ -754,19 +765,7 @@ bool StartReplayViewer(const Replay& replay, std::function<void()> onLeave, std:
   FightHub::EndGame();
   FightHub::HideScreen(FightHub::currentScreen());
   ScreenHub& h = game.screens;
-  Component* component = nullptr;
-  std::unique_ptr<Node> node;
-  if (const ScreenTemplate* hud = game.config->gameGUI.battleGUI) {
-    node = GameTemplateRegistry().Instantiate(*hud, game.config->gameGUI.fonts, &component);
-  }
-  auto* gui = dynamic_cast<BattleGUI*>(component);
-  if (!gui) {
-    node = std::make_unique<Node>("BattleGUI");
-    node->AddComponent<RectTransform>();
-    gui = node->AddComponent<BattleGUI>();
-  }
-  Node* parent = h.canvas && !h.canvas->destroying() ? h.canvas : &game.engine.sceneRoot();
-  parent->Adopt(std::move(node));
+BattleGUI* gui = AdoptBattleGUI(game);
   // The next screen's start clears the HUD as it clears a fight's.
   h.fightSceneShown = true;
   gui->OnShow();
