@@ -25,22 +25,6 @@ constexpr StatLadder kLadders[] = {{&CharacterInfo::upgradingStrength, "Strength
                                    {&CharacterInfo::upgradingPowerCombo1, "Combo 1 power"},
                                    {&CharacterInfo::upgradingPowerCombo2, "Combo 2 power"}};
 
-std::string Fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
-std::string Csv(const std::string& text) {
-  if (text.find_first_of(",\"\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 class Persona {
  public:
   Persona(Lab& lab, const PersonaOptions& options) : lab_(lab), options_(options), config_(lab.config()) {

@@ -7,8 +7,6 @@
 
 namespace brawlnova::lab {
 
-namespace {
-
 std::string Fixed(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -24,6 +22,8 @@ std::string Csv(const std::string& text) {
   }
   return quoted + "\"";
 }
+
+namespace {
 
 const char* PlayerName(Player player) {
   switch (player) {

@@ -22,6 +22,11 @@ bool WriteResultCsv(const std::filesystem::path& folder, const std::string& pref
 bool WriteMatrixCsv(const std::filesystem::path& folder, const Lab& lab,
                     const std::vector<MatchupResult>& cells, std::string& error);
 
+// A number with a fixed count of decimals.
+std::string Fixed(double value, int decimals);
+// A CSV field: quoted, its quotes doubled, when it holds a comma, a quote or a line break.
+std::string Csv(const std::string& text);
+
 // The text padded with spaces to `width` characters (code points, so accented names line up).
 std::string PadRight(const std::string& text, size_t width);
 
