@@ -165,13 +165,14 @@ int main(int argc, char** argv) {
     PrintStatus(*game, std::cout);
     return 0;
   }
+  const std::filesystem::path configFolder = line.game.configFolder.value_or(std::filesystem::path());
 #ifdef BRAWLNOVA_WINDOW
   WindowOptions windowOptions;
   windowOptions.mute = line.mute;
-  if (line.game.configFolder) windowOptions.configFolder = line.game.configFolder->string();
-  const int code = line.window ? RunWindow(*game, windowOptions) : RunTerminal(*game);
+  windowOptions.configFolder = configFolder.string();
+  const int code = line.window ? RunWindow(*game, windowOptions) : RunTerminal(*game, configFolder);
 #else
-  const int code = RunTerminal(*game);
+  const int code = RunTerminal(*game, configFolder);
 #endif
   game.reset();  // stores committed before the message
   if (!notice.empty()) std::cerr << "brawlnova: " << notice << "\n";

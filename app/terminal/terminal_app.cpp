@@ -17,9 +17,9 @@ std::string TooSmallNotice() {
   return language ? language->terminalTooSmall : std::string();
 }
 
-int RunTerminal(Game& game) {
+int RunTerminal(Game& game, const std::filesystem::path& configFolder) {
   TerminalSession session;
-  TerminalView view(game.engine, TooSmallNotice);
+  TerminalView view(game.engine, TooSmallNotice, configFolder);
   using Clock = std::chrono::steady_clock;
   // Frames at the simulation rate, at most 60 a second: a terminal gains nothing from more.
   const double frameSeconds = 1.0 / std::min(60.0, static_cast<double>(FightHub::config().fps));

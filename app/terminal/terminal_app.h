@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace brawlnova {
@@ -10,7 +11,8 @@ class Game;
 std::string TooSmallNotice();
 
 // Runs the game in the terminal until it quits or is interrupted; the terminal is
-// restored on return. Returns the process exit code.
-int RunTerminal(Game& game);
+// restored on return. Pictures come from the configuration folder when one is
+// given, as the rest of the asset did. Returns the process exit code.
+int RunTerminal(Game& game, const std::filesystem::path& configFolder = {});
 
 }  // namespace brawlnova

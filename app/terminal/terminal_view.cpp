@@ -154,8 +154,9 @@ std::vector<std::string> WrapForCells(const std::string& text, int width, int ma
   return lines;
 }
 
-TerminalView::TerminalView(Engine& engine, std::function<std::string()> tooSmallNotice)
-    : engine_(engine), tooSmallNotice_(std::move(tooSmallNotice)) {
+TerminalView::TerminalView(Engine& engine, std::function<std::string()> tooSmallNotice,
+                           std::filesystem::path configFolder)
+    : engine_(engine), tooSmallNotice_(std::move(tooSmallNotice)), configFolder_(std::move(configFolder)) {
   colors_ = has_colors();
   if (colors_) {
     start_color();
@@ -547,9 +548,8 @@ const std::vector<Shape>* TerminalView::PlacePicture(const std::string& sprite) 
     bookRead_ = true;
     std::vector<const CharacterInfo*> fighters;
     for (const auto& c : FightHub::config().characters) fighters.push_back(c.get());
-    const AssetFiles files = AssetFiles::Embedded();
     std::string error;
-    if (const std::string* text = files.Find("pictures.json"); !text || !book_.Load(*text, fighters, error)) return nullptr;
+    if (!book_.Load(AssetFiles::TextOf(configFolder_, "pictures.json"), fighters, error)) return nullptr;
   }
   return book_.Find(sprite);
 }

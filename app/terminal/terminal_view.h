@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,8 +33,10 @@ class TerminalView {
   static constexpr int kMinRows = 20;
 
   // `tooSmallNotice` gives the notice shown below the smallest size, in the player's
-  // language, with %columns% and %rows% for the size; English without it.
-  explicit TerminalView(Engine& engine, std::function<std::string()> tooSmallNotice = {});
+  // language, with %columns% and %rows% for the size; English without it. Pictures
+  // come from the configuration folder the game was started with, else the embedded asset.
+  explicit TerminalView(Engine& engine, std::function<std::string()> tooSmallNotice = {},
+                        std::filesystem::path configFolder = {});
 
   // Reads the terminal's size and tells the engine (at start and on KEY_RESIZE).
   void SyncSize();
@@ -123,6 +126,7 @@ class TerminalView {
 
   Engine& engine_;
   std::function<std::string()> tooSmallNotice_;
+  std::filesystem::path configFolder_;
   int columns_ = 80, rows_ = 24;
   bool colors_ = false;
   PictureBook book_;

@@ -31,19 +31,6 @@ namespace brawlnova {
 
 namespace {
 
-// A file of the configuration asset: from the asset folder when it has one, else built in.
-std::string AssetText(const std::string& folder, const std::string& name) {
-  if (!folder.empty()) {
-    std::string error;
-    if (auto files = AssetFiles::FromFolder(folder, error)) {
-      if (const std::string* text = files->Find(name)) return *text;
-    }
-  }
-  const AssetFiles embedded = AssetFiles::Embedded();
-  const std::string* text = embedded.Find(name);
-  return text ? *text : std::string();
-}
-
 // Standard error sent to /dev/null while it lives: the sound libraries SDL tries
 // write their own lines there when the machine has no sound device.
 class QuietStandardError {
@@ -99,7 +86,7 @@ class WindowAudio {
       return;
     }
     std::string error;
-    if (!synth_.Load(AssetText(configFolder, "sounds.json"), error)) std::cerr << "brawlnova: " << error << "\n";
+    if (!synth_.Load(AssetFiles::TextOf(configFolder, "sounds.json"), error)) std::cerr << "brawlnova: " << error << "\n";
     SDL_PauseAudioDevice(device_, 0);
   }
   ~WindowAudio() {
@@ -195,7 +182,7 @@ int RunWindow(Game& game, const WindowOptions& options) {
     for (const auto& c : FightHub::config().characters) fighters.push_back(c.get());
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    if (!fonts.Open(error) || !book.Load(AssetText(options.configFolder, "pictures.json"), fighters, error)) {
+    if (!fonts.Open(error) || !book.Load(AssetFiles::TextOf(options.configFolder, "pictures.json"), fighters, error)) {
       std::cerr << "brawlnova: " << error << "\n";
       code = 1;
     } else {

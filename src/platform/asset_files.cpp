@@ -56,6 +56,18 @@ std::optional<AssetFiles> AssetFiles::FromFolder(const std::filesystem::path& fo
   return files;
 }
 
+std::string AssetFiles::TextOf(const std::filesystem::path& folder, std::string_view path) {
+  if (!folder.empty()) {
+    std::string error;
+    if (auto files = FromFolder(folder, error)) {
+      if (const std::string* text = files->Find(path)) return *text;
+    }
+  }
+  const AssetFiles embedded = Embedded();
+  const std::string* text = embedded.Find(path);
+  return text ? *text : std::string();
+}
+
 const std::string* AssetFiles::Find(std::string_view path) const {
   auto it = files_.find(path);
   return it == files_.end() ? nullptr : &it->second;

@@ -23,6 +23,9 @@ class AssetFiles {
   static AssetFiles Embedded();
   // Every .json file under the folder; nullopt with a message when it cannot be read.
   static std::optional<AssetFiles> FromFolder(const std::filesystem::path& folder, std::string& error);
+  // One file of the configuration asset the game was started with: from the folder
+  // when one is given and holds it, else the embedded one; empty when neither has it.
+  static std::string TextOf(const std::filesystem::path& folder, std::string_view path);
 
   void Add(std::string path, std::string text) { files_[std::move(path)] = std::move(text); }
   const std::string* Find(std::string_view path) const;

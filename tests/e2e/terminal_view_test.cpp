@@ -1,5 +1,6 @@
 #include <curses.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <clocale>
@@ -8,6 +9,8 @@
 #include <set>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <tuple>
 #include <vector>
 
@@ -18,11 +21,13 @@
 #include "framework/fight_hub.h"
 #include "framework/stock/battle_gui.h"
 #include "platform/ads/ad_network.h"
+#include "platform/asset_files.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/unicode_text.h"
 #include "platform/ui/widgets.h"
 #include "screen_rows.h"
 #include "support/game_harness.h"
+#include "support/temp_folder.h"
 #include "terminal/mouse_reports.h"
 #include "terminal/terminal_app.h"
 #include "terminal/terminal_session.h"
@@ -30,6 +35,35 @@
 
 namespace brawlnova {
 namespace {
+
+// The colour pairs of the half blocks in the cells, and how many cells are half blocks.
+std::set<short> HalfBlockColours(const TerminalView::CellRect& cells, int& blocks) {
+  blocks = 0;
+  std::set<short> colours;
+  for (int y = cells.y0; y < cells.y1; ++y) {
+    for (int x = cells.x0; x < cells.x1; ++x) {
+      cchar_t cell;
+      wchar_t wide[CCHARW_MAX + 1] = {};
+      attr_t attrs;
+      short pair = 0;
+      mvin_wch(y, x, &cell);
+      getcchar(&cell, wide, &attrs, &pair, nullptr);
+      if (wide[0] == L'▀' || wide[0] == L'▄') {
+        ++blocks;
+        colours.insert(pair);
+      }
+    }
+  }
+  return colours;
+}
+
+// The placed picture whose node path ends with the name, or null.
+const TerminalView::PlacedPicture* PictureEndingWith(const TerminalView& view, const std::string& end) {
+  for (const auto& p : view.placedPictures()) {
+    if (p.path.size() >= end.size() && p.path.compare(p.path.size() - end.size(), std::string::npos, end) == 0) return &p;
+  }
+  return nullptr;
+}
 
 // The game drawn into an off-screen curses terminal of 80 x 24 cells, read back cell by cell.
 class TerminalViewTest : public ::testing::Test {
@@ -145,34 +179,61 @@ TEST_F(TerminalViewTest, StageAndConversationPicturesDrawInHalfBlocks) {
     c.start();
     h.RunFor(2.5);
     view_.Draw();
-    const auto& pictures = view_.placedPictures();
-    const auto picture = std::find_if(pictures.begin(), pictures.end(), [&](const auto& p) {
-      return p.path.size() >= std::strlen(c.node) && p.path.compare(p.path.size() - std::strlen(c.node), std::string::npos, c.node) == 0;
-    });
-    ASSERT_NE(picture, pictures.end()) << Screen();
+    const TerminalView::PlacedPicture* picture = PictureEndingWith(view_, c.node);
+    ASSERT_NE(picture, nullptr) << Screen();
     const auto& cells = picture->cells;
     ASSERT_GE(cells.x1 - cells.x0, 8);
     ASSERT_GE(cells.y1 - cells.y0, 3);
     int blocks = 0;
-    std::set<short> colours;
-    for (int y = cells.y0; y < cells.y1; ++y) {
-      for (int x = cells.x0; x < cells.x1; ++x) {
-        cchar_t cell;
-        wchar_t wide[CCHARW_MAX + 1] = {};
-        attr_t attrs;
-        short pair = 0;
-        mvin_wch(y, x, &cell);
-        getcchar(&cell, wide, &attrs, &pair, nullptr);
-        if (wide[0] == L'▀' || wide[0] == L'▄') {
-          ++blocks;
-          colours.insert(pair);
-        }
-      }
-    }
+    const std::set<short> colours = HalfBlockColours(cells, blocks);
     const int area = (cells.x1 - cells.x0) * (cells.y1 - cells.y0);
     EXPECT_GE(blocks * 2, area) << "a picture of half blocks:\n" << Screen();
     EXPECT_GE(colours.size(), 3u) << "in the picture's colours";
   }
+}
+
+// Started with a configuration folder, the terminal draws that folder's pictures, as
+// the rest of the game reads its rules there: a stage painted one plain colour shows so.
+TEST(TerminalConfigFolder, PicturesComeFromTheGivenFolder) {
+  testing::TempFolder asset;
+  for (const EmbeddedAsset& file : EmbeddedAssetFiles()) {
+    std::filesystem::create_directories((asset.path() / std::string(file.path)).parent_path());
+    std::ofstream(asset.path() / std::string(file.path)) << file.text;
+  }
+  nlohmann::json pictures = nlohmann::json::parse(*AssetFiles::Embedded().Find("pictures.json"));
+  for (auto& [name, shapes] : pictures["pictures"].items()) {
+    if (name.rfind("stage_", 0) == 0) shapes = nlohmann::json::array({{{"rect", {0, 0, 1, 1}}, {"color", "#d02020"}}});
+  }
+  std::ofstream(asset.path() / "pictures.json", std::ios::trunc) << pictures.dump();
+  GameOptions options;
+  options.configFolder = asset.path();
+  testing::GameHarness h(options);
+  FILE* out = std::fopen("/dev/null", "w");
+  FILE* in = std::fopen("/dev/null", "r");
+  auto session = std::make_unique<TerminalSession>(out, in, "xterm-256color", 80, 24);
+  {
+    TerminalView shipped(h.engine());
+    TerminalView given(h.engine(), {}, asset.path());
+    FightHub::StartStageSelectionScreen();
+    h.RunFor(2.5);
+    // The same screen drawn from the shipped pictures, then from the folder's.
+    for (const bool fromFolder : {false, true}) {
+      SCOPED_TRACE(fromFolder ? "the folder's pictures" : "the shipped pictures");
+      TerminalView& view = fromFolder ? given : shipped;
+      view.Draw();
+      const TerminalView::PlacedPicture* picture = PictureEndingWith(view, "/Screenshot");
+      ASSERT_NE(picture, nullptr) << ScreenText();
+      int blocks = 0;
+      const std::set<short> colours = HalfBlockColours(picture->cells, blocks);
+      const int area = (picture->cells.x1 - picture->cells.x0) * (picture->cells.y1 - picture->cells.y0);
+      EXPECT_GE(blocks * 2, area) << ScreenText();
+      if (fromFolder) EXPECT_EQ(colours.size(), 1u) << "one plain colour";
+      else EXPECT_GE(colours.size(), 3u) << "the shipped stage's colours";
+    }
+  }
+  session.reset();
+  std::fclose(out);
+  std::fclose(in);
 }
 
 TEST_F(TerminalViewTest, TheStandingsMarkersDrawAsArrowsInASingleRow) {
