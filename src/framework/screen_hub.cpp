@@ -54,6 +54,34 @@ class DelayedActionsOwner : public Component {
   }
 };
 
+// A screen being left keeps the path of its highlighted control, for when it is shown again.
+void RememberLeftControl(ScreenHub& hub, GameScreen& screen) {
+  EventSystem* events = hub.events.get();
+  if (!events) return;
+  events->DropAwaited();
+  Selectable* selected = events->selected();
+  std::string path = selected ? EventSystem::PathUnder(screen.node(), *selected) : "";
+  constexpr size_t kKept = 8;
+  hub.screensLeft.push_back({screen.node().name(), std::move(path)});
+  if (hub.screensLeft.size() > kKept) hub.screensLeft.erase(hub.screensLeft.begin());
+}
+
+// A screen come back to (left earlier on the way here) awaits the control it was left with;
+// the screens left after it are forgotten.
+void ReturnToLeftControl(ScreenHub& hub, Node& shown) {
+  EventSystem* events = hub.events.get();
+  auto& left = hub.screensLeft;
+  for (size_t i = left.size(); i-- > 0;) {
+    if (left[i].name != shown.name()) continue;
+    std::string path = std::move(left[i].highlighted);
+    left.resize(i);
+    if (!events || path.empty()) return;
+    events->AwaitControl(shown, std::move(path));
+    events->ResumeAwaited(shown);
+    return;
+  }
+}
+
 void SetFade(float alpha) {
   if (Image* fade = Hub().fade) fade->color.a = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha);
 }
@@ -199,17 +227,19 @@ void FightHub::ShowScreen(const ScreenTemplate* screenTemplate, std::function<vo
     };
   }
   Node* parent = hub.canvas && !hub.canvas->destroying() ? hub.canvas : &game.engine.sceneRoot();
-  parent->Adopt(std::move(node));
+  Node* shown = parent->Adopt(std::move(node));
   if (!screen) {
     game.log.Write("template " + screenTemplate->name + " has no screen class");
     return;
   }
   if (nextScreenAction) screen->TakeScreenAction(std::move(nextScreenAction));
   screen->OnShow();
+  ReturnToLeftControl(hub, *shown);
 }
 
 void FightHub::HideScreen(GameScreen* screen) {
   if (!screen) return;
+  RememberLeftControl(Hub(), *screen);
   screen->OnHide();
   screen->node().Destroy();
   if (Hub().currentScreen == screen) Hub().currentScreen = nullptr;

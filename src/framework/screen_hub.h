@@ -44,6 +44,14 @@ struct ScreenHub {
   std::vector<DelayedAction> localActions;
   std::vector<DelayedAction> synchronizedActions;
 
+  // The screens left on the way here, the latest last, each with the path of the
+  // control highlighted when it went: a screen shown again (rebuilt) gets it back.
+  struct LeftScreen {
+    std::string name;
+    std::string highlighted;
+  };
+  std::vector<LeftScreen> screensLeft;
+
   AudioRequests audio;
   LinkOpener links;
   std::vector<std::function<void(GameScreen* previous, const ScreenTemplate* next)>> screenChanged;

@@ -37,7 +37,9 @@ void DefaultOptionsScreen::OnShow() {
 void DefaultOptionsScreen::HighlightFirstOf(Node* page) {
   Engine* e = engine();
   if (!e || !e->eventSystem) return;
-  Selectable* first = page ? EventSystem::FindFirst(*page) : ScreenNavigation::FindFirstSelectable(this);
+  // Back on a page, the control that opened the page just closed takes the highlight again.
+  Selectable* first = page ? e->eventSystem->TakeRemembered(*page) : nullptr;
+  if (!first) first = page ? EventSystem::FindFirst(*page) : ScreenNavigation::FindFirstSelectable(this);
   if (first) e->eventSystem->SetSelected(first);
 }
 

@@ -40,6 +40,13 @@ class FocusFlowTest : public FlowTest {
     ASSERT_NE(s, nullptr) << "nothing is highlighted on " << h.ScreenName();
     EXPECT_TRUE(EventSystem::IsShown(*s)) << Highlighted() << " is hidden or disabled";
   }
+  // Highlights a control of the current screen (as the arrows would) and presses Enter on it.
+  void EnterOn(const std::string& path) {
+    Node* node = h.Find(h.ScreenName() + "/" + path);
+    ASSERT_NE(node, nullptr) << path;
+    h.engine().eventSystem->SetSelected(node->GetComponent<Selectable>());
+    Key(MenuKey::Confirm);
+  }
   void ShowStoryContinue() {
     FightHub::gameMode() = GameMode::StoryMode;
     FightHub::StartStoryModeContinueScreen(0);
@@ -84,6 +91,113 @@ TEST_F(FocusFlowTest, KeysPressedDuringAFadeActOnTheComingScreen) {
   h.Press(MenuKey::Confirm);
   h.RunFor(2);
   EXPECT_EQ(FightHub::gameMode(), GameMode::VersusMode);
+}
+
+TEST_F(FocusFlowTest, KeysPressedWhileAShopFadesOutMoveOnFromTheButtonThatOpenedIt) {
+  // Esc leaves the combo shop; Down and Enter pressed during the fade go from the combo
+  // shop's button to the cloth shop's below it, never opening the combo shop again.
+  FightHub::StartShopOptionScreen();
+  ASSERT_TRUE(WaitFor("ShopOptionScreen"));
+  EnterOn("SpecialMoveShopButton");
+  ASSERT_TRUE(WaitFor("SpecialMoveShopScreen"));
+  h.Press(MenuKey::Cancel);
+  h.RunFor(0.3);
+  h.Press(MenuKey::Down);
+  h.Frame();
+  h.Press(MenuKey::Confirm);
+  EXPECT_TRUE(WaitFor("ClothShop")) << "on " << h.ScreenName();
+}
+
+TEST_F(FocusFlowTest, AScreenComeBackToHighlightsTheControlThatLeftIt) {
+  struct Case {
+    const char* from;
+    const char* control;
+    const char* opens;
+  };
+  const Case cases[] = {
+      {"ShopOptionScreen", "UpgradeShopButton", "UpgradeShopScreen"},
+      {"ShopOptionScreen", "SpecialMoveShopButton", "SpecialMoveShopScreen"},
+      {"ShopOptionScreen", "ClothShopButton", "ClothShop"},
+      {"MainMenuScreen", "MainMenuPanel/ShopButton", "ShopOptionScreen"},
+      {"MainMenuScreen", "MainMenuPanel/OptionsButton", "OptionsScreen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    if (std::string(c.from) == "ShopOptionScreen") {
+      FightHub::StartShopOptionScreen();
+    } else {
+      FightHub::StartMainMenuScreen(0);
+    }
+    ASSERT_TRUE(WaitFor(c.from));
+    h.Frames(2);
+    EnterOn(c.control);
+    ASSERT_TRUE(WaitFor(c.opens)) << "on " << h.ScreenName();
+    h.Frames(2);
+    Key(MenuKey::Cancel);
+    ASSERT_TRUE(WaitFor(c.from)) << "on " << h.ScreenName();
+    h.Frames(2);
+    EXPECT_EQ(Highlighted(), c.control);
+    ExpectVisibleHighlight();
+  }
+}
+
+TEST_F(FocusFlowTest, TheResultScreenHighlightsTheShopOrReplayItWasLeftForOnReturn) {
+  GlobalInfo& config = FightHub::config();
+  FightHub::StartPlayerVersusCpu();
+  config.player1Character = config.characters[0].get();
+  config.player2Character = config.characters[1].get();
+  FightHub::SetStage(&config.stages[0]);
+  FightHub::StartGame(0);
+  DecideFight(true);
+  ASSERT_TRUE(WaitFor("ResultScreen", 20)) << "on " << h.ScreenName();
+  struct Case {
+    const char* control;
+    const char* opens;  // empty: the replay, on the fight's screen
+  };
+  const Case cases[] = {
+      {"AllPanel/MainPanel/UpgradeButton", "UpgradeShopScreen"},
+      {"AllPanel/MainPanel/ComboShopButton", "SpecialMoveShopScreen"},
+      {"AllPanel/MainPanel/WatchReplayButton", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    h.Frames(2);
+    EnterOn(c.control);
+    if (*c.opens) {
+      ASSERT_TRUE(WaitFor(c.opens)) << "on " << h.ScreenName();
+    } else {
+      for (int i = 0; i < 300 && !(CurrentBattleGUI() && CurrentBattleGUI()->replaying()); ++i) h.Frame();
+      ASSERT_TRUE(CurrentBattleGUI() && CurrentBattleGUI()->replaying());
+    }
+    h.Frames(2);
+    Key(MenuKey::Cancel);
+    ASSERT_TRUE(WaitFor("ResultScreen")) << "on " << h.ScreenName();
+    h.Frames(2);
+    EXPECT_EQ(Highlighted(), c.control);
+    ExpectVisibleHighlight();
+  }
+}
+
+TEST_F(FocusFlowTest, AnOptionsPageClosedGivesTheHighlightBackToItsRow) {
+  FightHub::StartOptionsScreen(0);
+  ASSERT_TRUE(WaitFor("OptionsScreen"));
+  struct Case {
+    const char* row;
+    const char* choice;
+  };
+  // Español last, so that every page is also seen closing in English.
+  const Case cases[] = {{"MainOptionPanel/DifficultyButton", "DifficultySelectionPanel/HardButton"},
+                        {"MainOptionPanel/LanguageButton", "BackButton"},
+                        {"MainOptionPanel/LanguageButton", "LanguageSelectionPanel/SpanishButton"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    EnterOn(c.row);
+    EnterOn(c.choice);
+    EXPECT_EQ(Highlighted(), c.row);
+    ExpectVisibleHighlight();
+  }
+  Key(MenuKey::Confirm);
+  EXPECT_TRUE(h.IsActive("OptionsScreen/LanguageSelectionPanel")) << "Enter presses the language row again";
 }
 
 TEST_F(FocusFlowTest, AClosingPanelGivesTheHighlightBackToTheControlThatOpenedIt) {

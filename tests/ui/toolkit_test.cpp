@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/engine/engine.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/pointer_events.h"
@@ -209,6 +211,80 @@ TEST_F(NavigationTest, ASidewaysMoveNeverJumpsToARowBelowThatOnlySticksOut) {
       EXPECT_EQ(next->node().name(), c.expected) << c.from << " " << c.dx << "," << c.dy;
     }
   }
+}
+
+TEST_F(NavigationTest, AnAwaitedControlIsHighlightedOnceShownElseItsNeighbourOrTheClosingPanelsReturn) {
+  // A rebuilt screen: the control the player left it with, found again by its path.
+  struct Case {
+    const char* what;
+    std::function<void(Button& used, Node& page)> state;
+    const char* highlighted;   // after the wait ended
+    const char* afterPanel;    // what a closing panel gives back, "" for nothing
+  };
+  const Case cases[] = {
+      {"shown", [](Button&, Node&) {}, "Page/Used", ""},
+      {"turned off", [](Button& used, Node&) { used.interactable = false; }, "Page/Near", ""},
+      {"under a panel", [](Button& used, Node&) {
+         Node* panel = used.node().parent()->parent()->AddChild("Panel");
+         auto* rt = panel->AddComponent<RectTransform>();
+         rt->anchorMin = {0, 0};
+         rt->anchorMax = {1, 1};
+         panel->AddComponent<Image>();
+       }, "", "Page/Used"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Node* page = root->AddChild("Page");
+    page->AddComponent<RectTransform>()->anchorMax = {1, 1};
+    auto place = [page](const std::string& name, float cx) {
+      Node* n = page->AddChild(name);
+      auto* rt = n->AddComponent<RectTransform>();
+      rt->anchorMin = rt->anchorMax = {0, 0};
+      rt->anchoredPosition = {cx, 300};
+      rt->sizeDelta = {80, 40};
+      return n->AddComponent<Button>();
+    };
+    place("Far", 100);
+    place("Near", 500);
+    Button* used = place("Used", 600);
+    c.state(*used, *page);
+    events.SetSelected(nullptr);
+    events.Layout();
+    events.AwaitControl(*root, "Page/Used");
+    events.ResumeAwaited(*root);
+    Selectable* now = events.selected();
+    EXPECT_EQ(now ? EventSystem::PathUnder(*root, *now) : "", c.highlighted);
+    Selectable* back = events.TakeRemembered(*root);
+    if (Node* panel = root->Find("Panel")) {
+      EXPECT_EQ(back, nullptr) << "still covered";
+      panel->Destroy();
+      engine.RunFrame(1.0 / 60);
+      back = events.TakeRemembered(*root);
+    }
+    EXPECT_EQ(back ? EventSystem::PathUnder(*root, *back) : "", c.afterPanel);
+    page->Destroy();
+    engine.RunFrame(1.0 / 60);
+  }
+
+  // A page not shown yet is waited for; a tap ends the wait.
+  Button* later = Add("Later", 200, 200);
+  later->node().SetActive(false);
+  events.AwaitControl(*root, "Later");
+  events.ResumeAwaited(*root);
+  EXPECT_EQ(events.selected(), nullptr);
+  later->node().SetActive(true);
+  events.ResumeAwaited(*root);
+  EXPECT_EQ(events.selected(), later);
+  events.SetSelected(nullptr);
+  later->node().SetActive(false);
+  events.AwaitControl(*root, "Later");
+  InputEvent tap;
+  tap.kind = InputEvent::Kind::PointerDown;
+  engine.PushInput(tap);
+  engine.RunFrame(1.0 / 60);
+  later->node().SetActive(true);
+  events.ResumeAwaited(*root);
+  EXPECT_EQ(events.selected(), nullptr) << "the tap came first";
 }
 
 TEST_F(NavigationTest, ATapClicksTheTopmostControlUnderThePointerOnly) {

@@ -68,6 +68,8 @@ void ScreenNavigation::DefaultNavigationSystem(GameScreen* screen, const std::st
   MenuInput& input = engine->menuInput();
   Node& root = screen->node();
 
+  // The control the player left this screen with, once its page shows.
+  events.ResumeAwaited(root);
   Selectable* current = events.selected();
   Selectable* lost = nullptr;
   if (current && IsUnder(current->node(), root) && !EventSystem::IsShown(*current)) {
@@ -92,6 +94,7 @@ void ScreenNavigation::DefaultNavigationSystem(GameScreen* screen, const std::st
   // Presses in the order they came; a press that activates a control ends the tick
   // (the control may have changed the screen), the rest wait for the next one.
   while (std::optional<MenuKey> key = input.TakeNext()) {
+    events.DropAwaited();  // the player moves on from where the highlight is now
     if (*key == MenuKey::Confirm) {
       if (!current) continue;
       FightHub::PlaySound(selectSound);

@@ -227,6 +227,7 @@ void EventSystem::HandleInput(const std::vector<InputEvent>& incoming) {
         input.Tap(event.x, event.y);
         Layout();  // hit-test against the layout the player sees now
         const PointerHit hit = HitAt(event.x, event.y);
+        DropAwaited();  // a tap settles the highlight itself
         if (hit.control) {
           selected_ = hit.control;
           hit.control->Submit();
@@ -361,6 +362,41 @@ Selectable* EventSystem::TakeRemembered(const Node& root) {
     return control;
   }
   return nullptr;
+}
+
+void EventSystem::AwaitControl(const Node& root, std::string path) { awaited_ = Awaited{&root, std::move(path)}; }
+
+void EventSystem::ResumeAwaited(const Node& root) {
+  if (!awaited_.root) return;
+  if (awaited_.root != &root) {
+    DropAwaited();
+    return;
+  }
+  Node* node = awaited_.path.empty() ? nullptr : root.Find(awaited_.path);
+  auto* control = node ? node->GetComponent<Selectable>() : nullptr;
+  if (!control || node->destroying()) {
+    DropAwaited();
+    return;
+  }
+  if (!node->activeInHierarchy()) return;  // its page has not shown yet
+  DropAwaited();
+  Layout();  // covered or not as the player sees it
+  if (IsShown(*control)) {
+    SetSelected(control);
+  } else if (control->IsSelectable()) {
+    Remember(control);  // a panel lies over it: highlighted again when the panel closes
+  } else if (Selectable* near = FindNearest(root, *control)) {
+    SetSelected(near);
+  }
+}
+
+std::string EventSystem::PathUnder(const Node& root, const Selectable& control) {
+  std::string path;
+  for (const Node* n = &control.node(); n && n != &root; n = n->parent()) {
+    if (!n->parent()) return "";  // not under the root
+    path = path.empty() ? n->name() : n->name() + "/" + path;
+  }
+  return path;
 }
 
 Selectable* EventSystem::FindFirst(const Node& root) {

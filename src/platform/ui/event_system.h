@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/input.h"
@@ -40,6 +41,19 @@ class EventSystem {
   // The latest remembered control under the root that can be highlighted again (its
   // panel closed), taken off the list; null when there is none.
   Selectable* TakeRemembered(const Node& root);
+
+  // A control to highlight once it shows, named by its path of node names under a
+  // root: the screen it was used on has been rebuilt since. The player's first key
+  // (taken by the navigation) or tap ends the wait.
+  void AwaitControl(const Node& root, std::string path);
+  // Ends the wait for the root when the awaited control can be settled now: it is
+  // highlighted when shown; when covered by a panel it comes back as the panel
+  // closes; when turned off its nearest shown neighbour is highlighted; when gone
+  // the highlight stays. A wait for another root ends.
+  void ResumeAwaited(const Node& root);
+  void DropAwaited() { awaited_ = {}; }
+  // The path of node names from just below the root to the control.
+  static std::string PathUnder(const Node& root, const Selectable& control);
 
   // While this says so (a screen is fading out), input waits and reaches the screen
   // that comes next, in the order it came.
@@ -96,6 +110,10 @@ class EventSystem {
   Selectable* selected_ = nullptr;
   std::vector<Selectable*> remembered_;  // the latest last
   std::vector<InputEvent> held_;
+  struct Awaited {
+    const Node* root = nullptr;  // compared only, never followed: the root may be gone
+    std::string path;
+  } awaited_;
   Component* pressed_ = nullptr;
   PointerEventData pointer_;
 };
