@@ -41,9 +41,21 @@ keep_fighting() {
     tmux send-keys -t game Left Enter
     wait_until "the paid-for fight never began" fighting
   fi
+  # A fight won before every move landed goes on to the story's next fight; the keys
+  # sent meanwhile may have moved the highlight, so Continue is tapped.
+  if screen | grep -qF "WON THE BATTLE"; then
+    tap "Continue"
+    wait_until "the next story fight never began" next_fight_begun
+  fi
   if screen | grep -qF "U jab"; then since_fight=$SECONDS; fi
   (( SECONDS - since_fight < 60 )) || fail "the fight screen went away (landed: ${landed[*]})"
   (( SECONDS < deadline ))
+}
+
+# Passes any conversation on the way into a fight; true once the fight is on.
+next_fight_begun() {
+  if screen | grep -qF "Tap to continue"; then tmux send-keys -t game Enter; fi
+  fighting
 }
 
 # Walk in, then strike with one key over and over until the arena names the hit.
