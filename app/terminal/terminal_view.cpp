@@ -346,6 +346,10 @@ void TerminalView::Cover(const CellRect& area) {
     const CellRect& c = picture.cells;
     if (c.x0 < area.x1 && area.x0 < c.x1 && c.y0 < area.y1 && area.y0 < c.y1) picture.hidden = true;
   }
+  for (PlacedBar& bar : bars_) {
+    const CellRect& c = bar.cells;
+    if (c.x0 < area.x1 && area.x0 < c.x1 && c.y0 < area.y1 && area.y0 < c.y1) bar.hidden = true;
+  }
 }
 
 void TerminalView::Dim(const CellRect& area, float alpha) {
@@ -668,6 +672,8 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip, CellRe
       const int y = cells.y0 + (cells.y1 - cells.y0 - 1) / 2;
       FillRow(y, cells.x0, cells.x0 + filled, "█", ColorFor(image->color), clip);
       FillRow(y, cells.x0 + filled, cells.x1, "░", 0, clip);
+      const CellRect row{std::max(cells.x0, clip.x0), y, std::min(cells.x1, clip.x1), y + 1};
+      if (!row.empty() && y >= clip.y0 && y < clip.y1) bars_.push_back(PlacedBar{NodePath(node), row});
     } else if (selectable) {
       const int attr = highlighted ? A_REVERSE | A_BOLD : (disabled || Darkened(*image) ? A_DIM : 0);
       for (int y = cells.y0; y < cells.y1; ++y) FillRow(y, cells.x0, cells.x1, " ", attr, clip);
@@ -748,6 +754,7 @@ void TerminalView::Draw() {
   texts_.clear();
   controls_.clear();
   pictures_.clear();
+  bars_.clear();
   frames_.clear();
   arenaCells_ = {0, 0, 0, 0};
   if (columns_ < kMinColumns || rows_ < kMinRows) {

@@ -81,6 +81,13 @@ class TerminalView {
     bool hidden = false;  // something opaque was drawn over it
   };
   const std::vector<PlacedPicture>& placedPictures() const { return pictures_; }
+  // A bar of the last frame (a filled image: a gauge, a frame meter's cell) and its row of cells.
+  struct PlacedBar {
+    std::string path;
+    CellRect cells{};
+    bool hidden = false;  // something opaque was drawn over it
+  };
+  const std::vector<PlacedBar>& placedBars() const { return bars_; }
   // A frame of the last frame drawn (an image shown as a box): its cells within
   // `clip`, and the areas drawn over it since (its border does not show there).
   struct PlacedFrame {
@@ -134,6 +141,7 @@ class TerminalView {
   std::vector<PlacedText> texts_;
   std::vector<PlacedControl> controls_;
   std::vector<PlacedPicture> pictures_;
+  std::vector<PlacedBar> bars_;
   std::vector<PlacedFrame> frames_;
   CellRect arenaCells_{0, 0, 0, 0};  // where this frame's arena was drawn
   std::vector<PendingJoystick> joysticks_;

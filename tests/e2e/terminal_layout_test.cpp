@@ -272,6 +272,34 @@ class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
         if (on) faults << "  control over a frame border: " << c.path << " on " << frame.path << "\n";
       }
     }
+    // A control shows its own texts only, and a bar (a gauge, a frame meter's cell, its
+    // key) shares no cell with a text, a control or another bar.
+    const auto spansMeet = [](const TerminalView::PlacedText& t, const TerminalView::CellRect& r) {
+      return std::any_of(t.spans.begin(), t.spans.end(), [&](const TextSpan& span) {
+        return Meets(TerminalView::CellRect{span.x0, span.y, span.x1, span.y + 1}, r);
+      });
+    };
+    const auto under = [](const std::string& path, const std::string& owner) { return path.starts_with(owner + "/"); };
+    for (const auto& c : view_.placedControls()) {
+      if (c.hidden) continue;
+      for (const auto* t : shown) {
+        if (!under(t->path, c.path) && spansMeet(*t, c.cells)) faults << "  text on a control: " << Describe(*t) << " on " << c.path << "\n";
+      }
+    }
+    const auto& bars = view_.placedBars();
+    for (size_t i = 0; i < bars.size(); ++i) {
+      const auto& bar = bars[i];
+      if (bar.hidden) continue;
+      for (const auto* t : shown) {
+        if (spansMeet(*t, bar.cells)) faults << "  bar under a text: " << bar.path << " and " << Describe(*t) << "\n";
+      }
+      for (const auto& c : view_.placedControls()) {
+        if (!c.hidden && !under(bar.path, c.path) && Meets(bar.cells, c.cells)) faults << "  bar on a control: " << bar.path << " and " << c.path << "\n";
+      }
+      for (size_t j = i + 1; j < bars.size(); ++j) {
+        if (!bars[j].hidden && Meets(bar.cells, bars[j].cells)) faults << "  bars overlap: " << bar.path << " and " << bars[j].path << "\n";
+      }
+    }
     // Controls share no cell either: a control moved for the banner may not land on another.
     std::vector<const TerminalView::PlacedControl*> controls;
     for (const auto& c : view_.placedControls()) {
@@ -346,10 +374,11 @@ TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalN
       Settle();
     }
     Check(what);
+    // The fight's parts (training tools, specials, the debug buttons) show in the
+    // combinations a player meets, checked in the fight's own test below.
     if (GameScreen* current = h.screen()) {
       std::vector<Node*> panels;
       CollectPanels(current->node(), panels);
-      if (BattleGUI* fight = CurrentBattleGUI(); fight && screen == gui.battleGUI) CollectPanels(fight->node(), panels);
       for (Node* panel : panels) {
         // A page shown in place of another (the same anchors and position: a page may size
         // itself to what it holds) hides it meanwhile.
@@ -379,6 +408,50 @@ TEST_P(TerminalLayoutTest, EveryScreenAndPanelFitsWithoutOverlapsCutsOrInternalN
     Settle();
   }
 }
+
+// A fight and a training fight with Debug on (its Win and Lose buttons), before and
+// after the gauge brings up both special moves, at the sizes of their own table.
+class TerminalFightLayoutTest : public TerminalLayoutTest {};
+
+TEST_P(TerminalFightLayoutTest, TheFightAndTrainingFitWithDebugOn) {
+  Prefs().SetInt(kDebugModeKey, 1);
+  GlobalInfo& config = FightHub::config();
+  for (GameMode mode : {GameMode::VersusMode, GameMode::TrainingRoom}) {
+    const std::string what = mode == GameMode::TrainingRoom ? "training" : "a fight";
+    SCOPED_TRACE(what);
+    FightHub::gameMode() = mode;
+    config.player1Character = config.characters[0].get();
+    config.player2Character = config.characters[1].get();
+    FightHub::StartGame(0);
+    Settle();
+    BattleGUI* fight = CurrentBattleGUI();
+    ASSERT_NE(fight, nullptr);
+    ASSERT_TRUE(fight->developerButtons && fight->developerButtons->activeInHierarchy()) << "Debug shows Win and Lose";
+    ASSERT_EQ(fight->trainingTools->activeInHierarchy(), mode == GameMode::TrainingRoom);
+    Check(what + " with Debug on");
+    // A full gauge shows both special moves.
+    FighterInfo& p1 = *fight->player1.character;
+    p1.currentGaugePoints = static_cast<float>(p1.maxGaugePoints);
+    h.Frames(2);
+    ASSERT_TRUE(fight->specialMoveButton2->activeInHierarchy());
+    Check(what + " with Debug on and both special moves");
+    FightHub::gameMode() = GameMode::None;
+    FightHub::StartMainMenuScreen(0);
+    Settle();
+  }
+}
+
+std::vector<LayoutCase> FightCases() {
+  std::vector<LayoutCase> cases;
+  for (Size size : {Size{60, 20}, Size{80, 24}, Size{100, 30}, Size{120, 40}}) {
+    for (int language : {0, 1}) {
+      for (bool banner : {false, true}) cases.push_back({size, language, banner});
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, TerminalFightLayoutTest, ::testing::ValuesIn(FightCases()), CaseName);
 
 // A replay watched again: its status line and controls in place of the fight's.
 TEST_P(TerminalLayoutTest, TheReplayViewerFits) {
