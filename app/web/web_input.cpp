@@ -130,6 +130,19 @@ void TouchRouter::Cancel(int id, float x, float y, std::vector<InputEvent>& out)
   for (const InputEvent& e : Up(id, x, y)) out.push_back(e);
 }
 
+std::vector<InputEvent> PadInput::Hold(int source, MenuKey key) {
+  std::erase_if(held_, [source](const Held& h) { return h.source == source; });
+  held_.push_back({source, key});
+  return {KeyEvent(key)};
+}
+
+std::vector<InputEvent> PadInput::Release(int source, bool inFight) {
+  const auto removed = std::erase_if(held_, [source](const Held& h) { return h.source == source; });
+  if (!removed || !inFight) return {};
+  // The last walk or guard let go stands still; otherwise the one still held goes on.
+  return {KeyEvent(held_.empty() ? MenuKey::Down : held_.back().key)};
+}
+
 std::vector<InputEvent> PadInput::Button(int button, bool down, bool inFight) {
   const auto action = [](int n) {
     InputEvent e;
@@ -137,10 +150,11 @@ std::vector<InputEvent> PadInput::Button(int button, bool down, bool inFight) {
     e.action = n;
     return std::vector<InputEvent>{e};
   };
-  if (!down) {
-    // Letting go of the guard stands still again.
-    if (inFight && button == 1) return {KeyEvent(MenuKey::Down)};
-    return {};
+  const bool walkOrGuard = button == 12 || button == 14 || button == 15 || button == 1;
+  if (!down) return walkOrGuard ? Release(button, inFight) : std::vector<InputEvent>{};
+  if (inFight && walkOrGuard) {
+    // B guards in a fight, as the up direction does.
+    return Hold(button, button == 14 ? MenuKey::Left : button == 15 ? MenuKey::Right : MenuKey::Up);
   }
   switch (button) {
     case 12: return {KeyEvent(MenuKey::Up)};
@@ -148,7 +162,7 @@ std::vector<InputEvent> PadInput::Button(int button, bool down, bool inFight) {
     case 14: return {KeyEvent(MenuKey::Left)};
     case 15: return {KeyEvent(MenuKey::Right)};
     case 0: return {KeyEvent(MenuKey::Confirm)};
-    case 1: return {KeyEvent(inFight ? MenuKey::Up : MenuKey::Cancel)};
+    case 1: return {KeyEvent(MenuKey::Cancel)};
     case 9: return {KeyEvent(inFight ? MenuKey::Cancel : MenuKey::Confirm)};
     case 2: return action(2);
     case 3: return action(4);
@@ -167,12 +181,26 @@ std::vector<InputEvent> PadInput::Axis(int axis, float value, bool inFight) {
   int& last = horizontal ? stickX_ : stickY_;
   if (direction == last) return {};
   last = direction;
-  if (direction == 0) {
-    if (inFight && horizontal) return {KeyEvent(MenuKey::Down)};
+  const int source = horizontal ? kStickX : kStickY;
+  if (direction == 0) return Release(source, inFight);
+  const MenuKey key = horizontal ? (direction > 0 ? MenuKey::Right : MenuKey::Left)
+                                 : (direction > 0 ? MenuKey::Down : MenuKey::Up);
+  if (!inFight) return {KeyEvent(key)};
+  // Down stands still: it holds nothing, and the stick pushed down lets go of its guard.
+  if (key == MenuKey::Down) {
+    std::erase_if(held_, [source](const Held& h) { return h.source == source; });
+    return {KeyEvent(key)};
+  }
+  return Hold(source, key);
+}
+
+std::vector<InputEvent> PadInput::Frame(bool inFight) {
+  if (!inFight) {
+    held_.clear();  // a fight that ended leaves nothing held for the menus
     return {};
   }
-  if (horizontal) return {KeyEvent(direction > 0 ? MenuKey::Right : MenuKey::Left)};
-  return {KeyEvent(direction > 0 ? MenuKey::Down : MenuKey::Up)};
+  if (held_.empty()) return {};
+  return {KeyEvent(held_.back().key)};
 }
 
 }  // namespace brawlnova

@@ -20,12 +20,14 @@
 #include "draw_list/picture_book.h"
 #include "framework/fight_hub.h"
 #include "framework/game.h"
+#include "framework/move_info.h"
 #include "framework/screen_hub.h"
 #include "framework/stock/battle_gui.h"
 #include "framework/stock/stock_flows.h"
 #include "game/boot.h"
 #include "platform/asset_files.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/widgets.h"
 #include "status.h"
 #include "web/web_input.h"
 #include "web/web_paint.h"
@@ -57,6 +59,7 @@ struct WebApp {
   long long played = 0;
   int stopCount = 0;
   int coins = -1;
+  std::string movesStarted;  // player 1's moves as the fight started them, one a line (for the page's tests)
   std::unordered_map<std::string, float> widths;
   int width = 0, height = 0;
   std::string error;
@@ -90,15 +93,21 @@ float Measure(const std::string& text, float size, bool bold) {
   return w;
 }
 
+// The music's and the effects' volumes the settings ask for: 0 for one switched off.
+std::pair<float, float> Volumes() {
+  PreferencesStore& prefs = app->game->storage->prefs();
+  const auto enabled = [&prefs](const char* key) { return !prefs.HasKey(key) || prefs.GetInt(key) != 0; };
+  const auto volume = [&prefs](const char* key) { return prefs.HasKey(key) ? prefs.GetFloat(key) : 1.0f; };
+  return {enabled(kMusicEnabledKey) ? volume(kMusicVolumeKey) : 0.0f,
+          enabled(kSoundsEnabledKey) ? volume(kSoundsVolumeKey) : 0.0f};
+}
+
 // The game's music and effects of the frame, as the window plays them, and the settings' volumes.
 void FollowSound() {
   Game& game = *app->game;
   AudioRequests& audio = game.screens.audio;
-  PreferencesStore& prefs = game.storage->prefs();
-  const auto enabled = [&prefs](const char* key) { return !prefs.HasKey(key) || prefs.GetInt(key) != 0; };
-  const auto volume = [&prefs](const char* key) { return prefs.HasKey(key) ? prefs.GetFloat(key) : 1.0f; };
-  app->synth.SetVolumes(enabled(kMusicEnabledKey) ? volume(kMusicVolumeKey) : 0.0f,
-                        enabled(kSoundsEnabledKey) ? volume(kSoundsVolumeKey) : 0.0f);
+  const auto [music, effects] = Volumes();
+  app->synth.SetVolumes(music, effects);
   app->synth.SetMusic(audio.music);
   if (audio.stopCount != app->stopCount) {
     app->stopCount = audio.stopCount;
@@ -136,6 +145,9 @@ EMSCRIPTEN_KEEPALIVE int bn_boot(const char* dataFolder, double seed) {
   if (seed >= 0) options.seed = static_cast<std::uint64_t>(seed);
   app->game = BootGame(options, app->error);
   if (!app->game) return 1;
+  app->game->hooks.moveStart.push_back([](int player, const MoveInfo& move) {
+    if (player == 1 && app->movesStarted.size() < 4096) app->movesStarted += move.moveName + "\n";
+  });
   // Links open in a new tab of the browser, store addresses as their web pages.
   LinkOpener& links = app->game->screens.links;
   links.schemeHandler = [](const std::string& scheme) -> std::optional<std::string> {
@@ -180,6 +192,7 @@ EMSCRIPTEN_KEEPALIVE int bn_frame(double seconds, int width, int height) {
     game.engine.PushInput(resize);
   }
   Push(app->keys.Frame(InFight()));
+  Push(app->pad.Frame(InFight()));
   game.engine.screenWidth = static_cast<float>(width);
   game.engine.screenHeight = static_cast<float>(height);
   game.engine.RunFrame(std::min(seconds, 0.25));
@@ -220,6 +233,26 @@ EMSCRIPTEN_KEEPALIVE void bn_pointer(int kind, int id, float x, float y) {
 // The standard game pad's buttons and left stick, as the window reads a controller.
 EMSCRIPTEN_KEEPALIVE void bn_pad_button(int button, int down) { Push(app->pad.Button(button, down != 0, InFight())); }
 EMSCRIPTEN_KEEPALIVE void bn_pad_axis(int axis, float value) { Push(app->pad.Axis(axis, value, InFight())); }
+
+// Whether the settings let anything be heard (music or effects on, above nothing): the
+// page keeps the browser's sound off otherwise.
+EMSCRIPTEN_KEEPALIVE int bn_sound_on() {
+  const auto [music, effects] = Volumes();
+  return music > 0 || effects > 0 ? 1 : 0;
+}
+
+// The page went out of view (hidden, or held upright): a fight under way pauses, a
+// replay holds still, so nothing goes on that the player cannot follow.
+EMSCRIPTEN_KEEPALIVE void bn_pause_fight() {
+  BattleGUI* gui = CurrentBattleGUI();
+  if (!gui) return;
+  if (gui->replaying()) {
+    if (!gui->replayPaused()) gui->ReplayPauseCallback();
+    return;
+  }
+  gui->PauseButtonCallback();
+}
+EMSCRIPTEN_KEEPALIVE int bn_paused() { return FightHub::IsGamePaused() ? 1 : 0; }
 
 // The next `frames` samples of sound (mono, 44100 Hz).
 EMSCRIPTEN_KEEPALIVE const float* bn_audio(int frames) {
@@ -289,6 +322,13 @@ EMSCRIPTEN_KEEPALIVE int bn_facing() {
 // Where the last fight frame put the fighters: player n's foot and its height, in device pixels.
 EMSCRIPTEN_KEEPALIVE float bn_fighter_x(int player) { return app->builder->fighterSpots()[player == 2 ? 1 : 0].footX; }
 EMSCRIPTEN_KEEPALIVE float bn_fighter_height() { return app->builder->fighterSpots()[0].height; }
+// The name of the control the menus have highlighted, "" for none.
+EMSCRIPTEN_KEEPALIVE const char* bn_selected() {
+  const EventSystem* events = app->game->engine.eventSystem;
+  const Selectable* control = events ? events->selected() : nullptr;
+  return control ? control->node().name().c_str() : "";
+}
+EMSCRIPTEN_KEEPALIVE const char* bn_moves_started() { return app->movesStarted.c_str(); }
 EMSCRIPTEN_KEEPALIVE int bn_joystick_held() {
   BattleGUI* gui = CurrentBattleGUI();
   return gui && gui->joystick && gui->joystick->held() ? 1 : 0;

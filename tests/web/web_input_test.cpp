@@ -1,5 +1,5 @@
 // The browser's input turned into the game's: several fingers over the game's one
-// pointer, and keys whose release the browser reports.
+// pointer, and keys and pad buttons whose release the browser reports.
 #include <gtest/gtest.h>
 
 #include "framework/stock/virtual_joystick.h"
@@ -123,6 +123,49 @@ TEST(HeldKeys, InMenusEachPressAndRepeatMovesOnceAndAReleaseDoesNothing) {
   EXPECT_EQ(Keys(keys.Up("ArrowDown", false)), V{});
   EXPECT_EQ(Keys(keys.Down("Enter", false, false)), V{"confirm"});
   EXPECT_EQ(Keys(keys.Down("KeyQ", false, false)), V{});
+}
+
+// Pad buttons by the Gamepad API's standard numbers.
+constexpr int kPadA = 0, kPadB = 1, kPadX = 2, kPadStart = 9, kPadUp = 12, kPadDown = 13, kPadRight = 15;
+
+TEST(PadInput, InAFightTheDpadStickAndGuardLastAsLongAsTheyAreHeld) {
+  using V = std::vector<std::string>;
+  PadInput pad;
+  EXPECT_EQ(Keys(pad.Button(kPadRight, true, true)), V{"right"});
+  EXPECT_EQ(Keys(pad.Frame(true)), V{"right"}) << "a held D-pad walks on, frame after frame";
+  EXPECT_EQ(Keys(pad.Axis(0, -0.9f, true)), V{"left"}) << "the newest held direction wins";
+  EXPECT_EQ(Keys(pad.Axis(0, -0.95f, true)), V{}) << "the stick still pushed is no new press";
+  EXPECT_EQ(Keys(pad.Button(kPadX, true, true)), V{"action 2"}) << "a move while walking";
+  EXPECT_EQ(Keys(pad.Button(kPadX, false, true)), V{});
+  EXPECT_EQ(Keys(pad.Frame(true)), V{"left"});
+  EXPECT_EQ(Keys(pad.Axis(0, 0.1f, true)), V{"right"}) << "back to the D-pad still held";
+  EXPECT_EQ(Keys(pad.Button(kPadB, true, true)), V{"up"}) << "B guards in a fight";
+  EXPECT_EQ(Keys(pad.Button(kPadRight, false, true)), V{"up"});
+  EXPECT_EQ(Keys(pad.Frame(true)), V{"up"}) << "the guard is held on";
+  EXPECT_EQ(Keys(pad.Button(kPadB, false, true)), V{"down"}) << "letting go of the last stands still";
+  EXPECT_EQ(Keys(pad.Frame(true)), V{});
+  EXPECT_EQ(Keys(pad.Axis(1, -0.8f, true)), V{"up"}) << "the stick pushed up guards";
+  EXPECT_EQ(Keys(pad.Frame(true)), V{"up"});
+  EXPECT_EQ(Keys(pad.Axis(1, 0.0f, true)), V{"down"}) << "and back at the centre it stops guarding";
+  EXPECT_EQ(Keys(pad.Button(kPadUp, true, true)), V{"up"});
+  EXPECT_EQ(Keys(pad.Frame(false)), V{}) << "a fight that ended leaves nothing held";
+  EXPECT_EQ(Keys(pad.Button(kPadUp, false, false)), V{});
+  EXPECT_EQ(Keys(pad.Button(kPadStart, true, true)), V{"cancel"}) << "Start pauses a fight";
+}
+
+TEST(PadInput, InMenusAPressIsOneStepHoweverLongItIsHeld) {
+  using V = std::vector<std::string>;
+  PadInput pad;
+  EXPECT_EQ(Keys(pad.Button(kPadDown, true, false)), V{"down"});
+  EXPECT_EQ(Keys(pad.Frame(false)), V{});
+  EXPECT_EQ(Keys(pad.Button(kPadDown, false, false)), V{});
+  EXPECT_EQ(Keys(pad.Axis(1, 0.7f, false)), V{"down"});
+  EXPECT_EQ(Keys(pad.Axis(1, 0.9f, false)), V{});
+  EXPECT_EQ(Keys(pad.Axis(1, 0.0f, false)), V{});
+  EXPECT_EQ(Keys(pad.Button(kPadA, true, false)), V{"confirm"});
+  EXPECT_EQ(Keys(pad.Button(kPadB, true, false)), V{"cancel"});
+  EXPECT_EQ(Keys(pad.Button(kPadB, false, false)), V{});
+  EXPECT_EQ(Keys(pad.Button(kPadStart, true, false)), V{"confirm"});
 }
 
 }  // namespace

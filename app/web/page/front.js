@@ -172,17 +172,40 @@
     }
   }
 
-  // ---- sound: the game's synthesiser, fed to WebAudio once the player has touched the page ----
-  let audio = null, audioAt = 0;
-  function startAudio() {
-    if (audio) { if (audio.state === "suspended") audio.resume(); return; }
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    audio = new Context({ sampleRate: 44100 });
-    audioAt = audio.currentTime;
+  // ---- sound: the game's synthesiser, fed to WebAudio once the player has touched the page,
+  // while the settings let anything be heard, the page is in view and the game runs ----
+  let audio = null, audioAt = 0, touched = false, upright = false;
+  const sounding = new Set();  // sources started and not yet ended
+  function soundWanted(module) {
+    return touched && !upright && document.visibilityState !== "hidden" && module._bn_sound_on() === 1;
+  }
+  // A touch or key press: the browser lets sound start only inside one.
+  function startAudio(module) {
+    touched = true;
+    followAudio(module);
+  }
+  // The browser's sound runs exactly while it is wanted; off, what is queued is dropped.
+  function followAudio(module) {
+    const wanted = soundWanted(module);
+    if (!wanted) {
+      if (audio && audio.state === "running") {
+        for (const source of sounding) source.stop();
+        sounding.clear();
+        audioAt = 0;
+        audio.suspend();
+      }
+      return;
+    }
+    if (!audio) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      audio = new Context({ sampleRate: 44100 });
+      audioAt = audio.currentTime;
+    }
+    if (audio.state !== "running" && audio.state !== "closed") audio.resume().catch(() => { });
   }
   function feedAudio(module) {
-    if (!audio || audio.state !== "running") return;
+    if (!audio || audio.state !== "running" || !soundWanted(module)) return;
     const now = audio.currentTime;
     if (audioAt < now) audioAt = now + 0.02;
     const frames = Math.floor((now + 0.12 - audioAt) * 44100);
@@ -193,6 +216,8 @@
     const source = audio.createBufferSource();
     source.buffer = buffer;
     source.connect(audio.destination);
+    source.onended = () => sounding.delete(source);
+    sounding.add(source);
     source.start(audioAt);
     audioAt += frames / 44100;
     stats.soundSeconds += frames / 44100;
@@ -236,7 +261,7 @@
     const pointer = (kind) => (e) => {
       e.preventDefault();
       if (kind === 0) {
-        startAudio();
+        startAudio(module);
         canvas.focus();
         try { canvas.setPointerCapture(e.pointerId); } catch (ignored) { }
       }
@@ -254,7 +279,7 @@
     const withCode = (e, down) => {
       if (e.ctrlKey || e.metaKey || e.altKey || e.code === "F5" || e.code === "F12") return;
       e.preventDefault();
-      if (down) startAudio();
+      if (down) startAudio(module);
       const size = module.lengthBytesUTF8(e.code) + 1, at = module._malloc(size);
       module.stringToUTF8(e.code, at, size);
       module._bn_key(at, down ? 1 : 0, e.repeat ? 1 : 0);
@@ -264,19 +289,30 @@
     window.addEventListener("keyup", (e) => withCode(e, false));
     window.addEventListener("blur", () => module._bn_keys_lost());
   }
-  const padButtons = [], padAxes = [];
+  // Every standard pad plugged in plays as one: a button is down while any pad holds it,
+  // the stick is the one pushed furthest, and a pad unplugged lets go of what it held.
+  const padButtons = [], padAxes = [0, 0];
   function pollPads(module) {
     if (!navigator.getGamepads) return;
+    const buttons = [], axes = [0, 0];
     for (const pad of navigator.getGamepads()) {
-      if (!pad || pad.mapping !== "standard") continue;
-      pad.buttons.forEach((b, n) => {
-        if (!!padButtons[n] !== b.pressed) { padButtons[n] = b.pressed; module._bn_pad_button(n, b.pressed ? 1 : 0); }
-      });
+      if (!pad || pad.connected === false || pad.mapping !== "standard") continue;
+      pad.buttons.forEach((b, n) => { if (b.pressed) buttons[n] = true; });
       for (let a = 0; a < 2; a++) {
         const value = pad.axes[a] || 0;
-        if (padAxes[a] !== value) { padAxes[a] = value; module._bn_pad_axis(a, value); }
+        if (Math.abs(value) > Math.abs(axes[a])) axes[a] = value;
       }
-      break;
+    }
+    for (let n = 0; n < Math.max(buttons.length, padButtons.length); n++) {
+      const down = !!buttons[n];
+      if (!!padButtons[n] !== down) {
+        padButtons[n] = down;
+        if (down) startAudio(module);
+        module._bn_pad_button(n, down ? 1 : 0);
+      }
+    }
+    for (let a = 0; a < 2; a++) {
+      if (padAxes[a] !== axes[a]) { padAxes[a] = axes[a]; module._bn_pad_axis(a, axes[a]); }
     }
   }
 
@@ -290,7 +326,13 @@
     let last = performance.now(), first = true;
     const frame = (now) => {
       requestAnimationFrame(frame);
-      if (window.innerHeight > window.innerWidth) { last = now; stats.portrait = true; return; }  // the turn page shows
+      if (window.innerHeight > window.innerWidth) {  // the turn page shows, and the game waits
+        if (!upright) { upright = true; module._bn_pause_fight(); module._bn_keys_lost(); followAudio(module); }
+        last = now;
+        stats.portrait = true;
+        return;
+      }
+      upright = false;
       stats.portrait = false;
       fit();
       const seconds = first ? 1 / 60 : Math.min(0.25, (now - last) / 1000);
@@ -307,6 +349,7 @@
         show(null);
         first = false;
       }
+      followAudio(module);
       feedAudio(module);
       sync(module);
       if (module._bn_quit_requested()) { sync(module); show("failed", "The game was closed. Reload the page to play again."); }
@@ -349,10 +392,19 @@
       window.brawlnova.facing = () => module._bn_facing();
       window.brawlnova.gap = () => Math.abs(module._bn_fighter_x(2) - module._bn_fighter_x(1)) / Math.max(1, module._bn_fighter_height());
       window.brawlnova.joystickHeld = () => module._bn_joystick_held() === 1;
+      window.brawlnova.paused = () => module._bn_paused() === 1;
+      window.brawlnova.selected = () => module.UTF8ToString(module._bn_selected());
+      window.brawlnova.movesStarted = () => module.UTF8ToString(module._bn_moves_started()).split("\n").filter((m) => m);
       window.brawlnova.synced = () => !syncing && !queued && folderSignature(module) === synced;
       listen(module);
       document.addEventListener("visibilitychange", () => {
-        if (document.visibilityState === "hidden") { module._bn_keys_lost(); module._bn_commit(); sync(module); }
+        if (document.visibilityState === "hidden") {
+          module._bn_pause_fight();
+          module._bn_keys_lost();
+          module._bn_commit();
+          sync(module);
+        }
+        followAudio(module);
       });
       window.addEventListener("pagehide", () => { module._bn_commit(); sync(module); });
       run(module);
