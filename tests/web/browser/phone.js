@@ -146,4 +146,65 @@ async function fightByTouch(page, seconds = 240) {
   return { presses, heldPresses };
 }
 
-module.exports = { PHONE, sleep, serve, launch, phonePage, find, waitFor, touch, tap, tapAt, closeAdvert, toMainMenu, startStoryFight, fightByTouch };
+// Before the page loads: game pads the test sets by hand in place of the browser's
+// (window.testPads, four places, the first plugged in with nothing pressed), and a
+// count of the sound the page starts through WebAudio (window.audioLog).
+async function emulatePadsAndSound(page) {
+  await page.evaluateOnNewDocument(() => {
+    const newPad = (index) => ({ id: "test pad " + index, index, connected: true, mapping: "standard", timestamp: 0,
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })), axes: [0, 0, 0, 0] });
+    window.testPads = [newPad(0), null, null, null];
+    window.plugPad = (index) => { window.testPads[index] = newPad(index); };
+    window.unplugPad = (index) => { window.testPads[index].connected = false; window.testPads[index] = null; };
+    navigator.getGamepads = () => window.testPads.slice();
+    const log = { contexts: 0, started: 0, context: null };
+    window.audioLog = log;
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        log.contexts++;
+        log.context = this;
+      }
+      createBufferSource() {
+        const source = super.createBufferSource(), start = source.start.bind(source);
+        source.start = (...args) => { log.started++; return start(...args); };
+        return source;
+      }
+    };
+  });
+}
+
+// Presses or lets go of a button of a test pad (standard numbers: 0 A, 1 B, 2 X, 9 Start, 12-15 the D-pad).
+function padButton(page, button, down, pad = 0) {
+  return page.evaluate((b, d, p) => { window.testPads[p].buttons[b].pressed = d; window.testPads[p].buttons[b].value = d ? 1 : 0; },
+    button, down, pad);
+}
+// A press: down for a few frames, then up.
+async function padPress(page, button, pad = 0) {
+  await padButton(page, button, true, pad);
+  await sleep(120);
+  await padButton(page, button, false, pad);
+  await sleep(120);
+}
+
+// What the page's sound has done so far: contexts made, sources started, and the state.
+function audioLog(page) {
+  return page.evaluate(() => ({ contexts: window.audioLog.contexts, started: window.audioLog.started,
+    state: window.audioLog.context ? window.audioLog.context.state : "none" }));
+}
+
+// Waits until a test of the page holds (a function of the page's window), with what it last gave.
+async function until(page, what, test, arg, timeout = 10000) {
+  const end = Date.now() + timeout;
+  let last;
+  for (;;) {
+    last = await page.evaluate(test, arg);
+    if (last === true) return;
+    if (Date.now() > end) throw new Error("never: " + what + " (last " + JSON.stringify(last) + ")");
+    await sleep(100);
+  }
+}
+
+module.exports = { PHONE, sleep, serve, launch, phonePage, find, waitFor, touch, tap, tapAt, closeAdvert, toMainMenu, startStoryFight, fightByTouch,
+  emulatePadsAndSound, padButton, padPress, audioLog, until };
