@@ -35,6 +35,11 @@ TEST_F(ShopFocus, DownFromTheClothTabsReachesAVisibleRowAndThePurchaseKeepsTheHi
   ASSERT_EQ(Name(), "IncreaseButton");
   Key(MenuKey::Confirm);
   ASSERT_TRUE(UpgradeEnabled());
+  // Up from Strength + reaches the Upgrade button above it once a step is queued.
+  Key(MenuKey::Up);
+  EXPECT_EQ(Name(), "UpgradeButton");
+  Key(MenuKey::Down);
+  ASSERT_EQ(Name(), "IncreaseButton");
   const int before = FightHub::config().characters[0]->upgradingStrength.currentLevel;
   h.Tap(std::string(kRows) + "UpgradeButton");  // paid at once; the button then turns off
   h.Frames(3);
