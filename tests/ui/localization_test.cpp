@@ -200,6 +200,16 @@ TEST(Languages, ALocalizedLabelFollowsTheSelectedLanguageWhenEnabledOrRefreshed)
   EXPECT_EQ(text->text, "UPGRADE\nSHOP");
   EXPECT_EQ(text->font, FightHub::config().selectedLanguage->font);
 
+  // A label made in code is enabled before its text's name is given: no complaint, and
+  // the refresh that follows fills it.
+  Node* made = h.game().screens.canvas->AddChild("Made");
+  Text* madeText = made->AddComponent<Text>();
+  LocalizedText* madeLabel = made->AddComponent<LocalizedText>();
+  madeLabel->textName = "start";
+  madeLabel->Refresh();
+  EXPECT_EQ(madeText->text, "Start");
+  EXPECT_FALSE(h.Logged("LocalizedText: no text named \"\" in English (Scene/Canvas/Made)"));
+
   FightHub::SetLanguage(1);
   EXPECT_EQ(text->text, "UPGRADE\nSHOP") << "kept until refreshed";
   label->Refresh();

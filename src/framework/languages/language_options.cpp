@@ -101,7 +101,8 @@ void LocalizedText::OnEnable() {
 void LocalizedText::Refresh() {
   if (!Game::HasCurrent()) return;  // a label outside a running game has no language to show
   const LanguageOptions* language = Config().selectedLanguage;
-  if (!language) return;
+  // A label added in code gets its text's name just after it is enabled.
+  if (!language || textName.empty()) return;
   const std::string* value = language->FindText(textName);
   if (!value) {
     WriteLog("LocalizedText: no text named \"" + textName + "\" in " + language->languageName + " (" +
