@@ -203,6 +203,7 @@ void DrawListBuilder::Build(Engine& engine, float width, float height, double se
   hits_.clear();
   out.width = width;
   out.height = height;
+  fightNode_ = nullptr;
   seconds_ = std::clamp(seconds, 0.0, 0.25);
   time_ += seconds_;
   engine.screenWidth = width;
@@ -248,6 +249,8 @@ void DrawListBuilder::DrawNode(const Node& node, float scale, const DrawRect* cl
       }
     }
     DrawFight(*gui, box, hasArena ? &arena : nullptr, out);
+    fightNode_ = &node;
+    stageTop_ = hasArena ? arena.y : box.y + box.h * 0.25f;
   }
   // A model is drawn where an anchor gives it a place: not in one too small to stand in
   // (the selection's stat panel), nor over a whole screen when it has no anchor.
@@ -458,9 +461,14 @@ void DrawListBuilder::DrawText(const Node& node, const DrawRect& box, float scal
   if ((owner && !owner->interactable) || (self && !self->interactable)) color = WithAlpha(color, 0.5f);
   const float top = box.y + (height - static_cast<float>(lines.size()) * lineH) / 2;
   // A name over a picture (a portrait in the kit's colours) sits on a dark plate, so a
-  // white kit or a bright one never swallows it.
+  // white kit or a bright one never swallows it; so does a fight's text over the stage
+  // below the HUD band (training's readouts, the key legend), on a light sky or sand.
   const bool onPicture = face && !face->sprite.empty() && face->sprite != kButtonPicture && book_.Find(face->sprite);
-  if (onPicture) {
+  bool onStage = false;
+  if (fightNode_ && !owner && !self && box.y >= stageTop_ - 0.5f) {
+    for (const Node* n = parent; n && !onStage; n = n->parent()) onStage = n == fightNode_;
+  }
+  if (onPicture || onStage) {
     float widest = 0;
     for (const std::string& line : lines) widest = std::max(widest, std::min(width, measure_(line, size, bold)));
     DrawItem plate;

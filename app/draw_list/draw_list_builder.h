@@ -77,6 +77,9 @@ class DrawListBuilder {
   int lastHitSteps_ = 0;
   std::array<FighterSpot, 2> spots_{};
   std::vector<Hit> hits_;
+  // This build's fight node and the top of its stage below the HUD band (pixels), if any.
+  const Node* fightNode_ = nullptr;
+  float stageTop_ = 0;
 };
 
 DrawColor ToDrawColor(float r, float g, float b, float a);

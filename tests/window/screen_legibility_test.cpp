@@ -1,4 +1,4 @@
-// Every screen between fights, painted as the window paints it, in each language:
+// Every screen, the fight and its pause included, painted as the window paints it, in each language:
 // each text stands out from what lies behind it (the 4.5:1 contrast of WCAG AA) and
 // no two texts are drawn over each other.
 #include <SDL.h>
@@ -13,6 +13,9 @@
 #include "../draw_list/window_screens.h"
 #include "bridge/global_info.h"
 #include "framework/screens/game_gui.h"
+#include "framework/services.h"
+#include "framework/stock/battle_gui.h"
+#include "framework/stock/stock_flows.h"
 #include "platform/engine/node.h"
 #include "window/sdl_painter.h"
 
@@ -70,6 +73,13 @@ std::string PathOf(const Node* node) {
   return path;
 }
 
+bool IsUnder(const Node* node, const Node* root) {
+  for (const Node* n = node; n; n = n->parent()) {
+    if (n == root) return true;
+  }
+  return false;
+}
+
 GameOptions Options(bool consent) {
   GameOptions options;
   options.consentScene = consent;
@@ -112,8 +122,9 @@ class ScreenLegibility : public ::testing::TestWithParam<const char*> {
     CheckShown(slot);
   }
 
-  // Checks every text of what is on screen now.
-  void CheckShown(const std::string& slot) {
+  // Checks every text of what is on screen now, or only those under `only` (a panel
+  // over a dimmed screen, whose own texts are not there to be read).
+  void CheckShown(const std::string& slot, const Node* only = nullptr) {
     DrawList list;
     builder->Build(screens.h.engine(), kWidth, kHeight, 1.0 / 60, list);
     DrawList bare = list;
@@ -128,6 +139,7 @@ class ScreenLegibility : public ::testing::TestWithParam<const char*> {
     std::vector<Seen> seen;
     for (const DrawItem& item : list.items) {
       if (item.kind != DrawItem::Kind::Text || item.text.empty() || item.color.a < 230) continue;
+      if (only && !IsUnder(item.node, only)) continue;
       // The text's own pixels: where painting it changed the picture.
       std::vector<double> contrasts;
       int minX = kWidth, minY = kHeight, maxX = -1, maxY = -1;
@@ -173,10 +185,52 @@ class ScreenLegibility : public ::testing::TestWithParam<const char*> {
 
 TEST_P(ScreenLegibility, EveryTextOnEveryScreenStandsOutAndNoneCoversAnother) {
   for (const std::string& slot : GameGUI::SlotNames()) {
-    // The fight and its pause screen are checked with the fight's own looks.
+    // The fight and its pause screen are checked over each stage, below.
     if (slot == "battleGUI" || slot == "pauseScreen") continue;
     SCOPED_TRACE(slot);
     Check(slot);
+  }
+}
+
+// A fight on every stage, in a versus fight and in training, with Debug's Win and
+// Lose buttons: the names, timer, round call, buttons and key legend over the
+// stage's picture, then the pause panel over the fight.
+TEST_P(ScreenLegibility, TheFightAndItsPauseStandOutOnEveryStage) {
+  Prefs().SetInt(kDebugModeKey, 1);
+  GlobalInfo& config = FightHub::config();
+  config.gameGUI.loadingBattleScreen = nullptr;  // straight into the fight
+  for (const StageOptions& stage : config.stages) {
+    for (GameMode mode : {GameMode::VersusMode, GameMode::TrainingRoom}) {
+      const std::string what = stage.stageName + (mode == GameMode::TrainingRoom ? " in training" : "");
+      SCOPED_TRACE(what);
+      FightHub::gameMode() = mode;
+      config.player1Character = config.characters[0].get();
+      config.player2Character = config.characters[1].get();
+      FightHub::SetStage(&stage);
+      FightHub::StartGame(0);
+      // The round's call while it is up, then the fight under way.
+      BattleGUI* fight = nullptr;
+      for (int i = 0; i < 600 && !(fight && fight->roundText && !fight->roundText->text.empty()); ++i) {
+        screens.h.Frame();
+        fight = CurrentBattleGUI();
+      }
+      ASSERT_NE(fight, nullptr);
+      ASSERT_FALSE(fight->roundText->text.empty()) << "the round is called";
+      CheckShown(what + ": the round call");
+      screens.h.RunFor(3);
+      CheckShown(what);
+      FightHub::PauseGame(true);
+      FightHub::ShowScreen(config.gameGUI.pauseScreen);
+      screens.h.RunFor(1);
+      ASSERT_TRUE(FightHub::IsGamePaused());
+      GameScreen* pause = screens.h.screen();
+      ASSERT_TRUE(pause && pause != fight) << "the pause panel is up";
+      CheckShown(what + ": paused", &pause->node());
+      FightHub::PauseGame(false);
+      FightHub::gameMode() = GameMode::None;
+      FightHub::StartMainMenuScreen(0);
+      screens.h.RunFor(1.5);
+    }
   }
 }
 

@@ -569,10 +569,16 @@ void BattleGUI::Refresh() {
         text += "%n%" + language->perfect;
       return text;
     };
+    // Training calls no round: its readouts sit where the call would, and the HUD's
+    // round label names the round.
     switch (state.phase) {
-      case FightPhase::RoundIntro: message = RoundCall(state); break;
+      case FightPhase::RoundIntro:
+        if (!training_) message = RoundCall(state);
+        break;
       case FightPhase::Fighting:
-        if (fight_->RoundSteps() - state.remainingSteps < static_cast<int>(fight_->Setup().fps)) message = language->fight;
+        if (!training_ && fight_->RoundSteps() - state.remainingSteps < static_cast<int>(fight_->Setup().fps)) {
+          message = language->fight;
+        }
         break;
       case FightPhase::RoundOver: message = decision(); break;
       case FightPhase::GameOver:
