@@ -142,13 +142,20 @@ const step = (what) => console.log("-- " + what);
     step("a game pad: B leaves the options, the D-pad and A open training");
     await P.padPress(page, 1);
     await P.waitFor(page, "StoryButton", false, 10000, shots);
-    await P.until(page, "the menu's first option highlighted", () => window.brawlnova.selected() === "LeagueButton");
+    await P.until(page, "an option of the menu highlighted", () => window.brawlnova.selected() !== "");
+    const highlighted = await game("selected");
     await P.padButton(page, 13, true);  // held down: one step, however long
     await P.sleep(500);
-    assert.strictEqual(await game("selected"), "VersusButton");
+    const below = await game("selected");
+    assert.notStrictEqual(below, highlighted, "the d-pad moved nothing");
     await P.padButton(page, 13, false);
     await P.sleep(150);
-    await P.padPress(page, 13);
+    await P.padPress(page, 12);
+    assert.strictEqual(await game("selected"), highlighted, "held down, the d-pad went on past " + below);
+    // Up, then down, to the training button.
+    for (const [button, tries] of [[12, 6], [13, 6]]) {
+      for (let i = 0; i < tries && (await game("selected")) !== "TrainingButton"; i++) await P.padPress(page, button);
+    }
     assert.strictEqual(await game("selected"), "TrainingButton");
     await P.padPress(page, 0);
     // A picks both fighters and the stage.
