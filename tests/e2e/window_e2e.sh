@@ -120,6 +120,15 @@ click 640 505 2.5      # the intro's tap to continue
 click 470 394 2.5      # English: the first start's language choice
 wait_log "main menu"
 screenshot main_menu
+# The cloth shop, its model in the chosen clothes beside the list, then back to the menu.
+menus=$(grep -cxF "main menu" "$log")
+click 896 362 2.5      # Shop
+click 640 375 3        # Cloth Shop
+screenshot cloth_shop
+click 140 702 2.5      # Back, to the shop menu
+click 640 495 2.5      # Main Menu
+for _ in $(seq 50); do [ "$(grep -cxF "main menu" "$log")" -gt "$menus" ] && break; sleep 0.1; done
+[ "$(grep -cxF "main menu" "$log")" -gt "$menus" ] || fail "the shop menu's Main Menu did not return to the menu"
 # League Mode, then its tutorial page's "Tap to continue": the tap must not reach the
 # league screen's Back button that comes up under the same spot.
 menus=$(grep -cxF "main menu" "$log")
@@ -219,6 +228,6 @@ close_window Escape "the replay"
 
 if [ -n "${BRAWLNOVA_README_SHOTS:-}" ]; then
   mkdir -p "$BRAWLNOVA_README_SHOTS"
-  cp "$work/main_menu.png" "$work/character_selection.png" "$work/fight.png" "$work/replay.png" "$BRAWLNOVA_README_SHOTS/"
+  cp "$work/main_menu.png" "$work/cloth_shop.png" "$work/character_selection.png" "$work/fight.png" "$work/replay.png" "$BRAWLNOVA_README_SHOTS/"
 fi
 echo "window e2e: ok"
