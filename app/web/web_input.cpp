@@ -130,77 +130,21 @@ void TouchRouter::Cancel(int id, float x, float y, std::vector<InputEvent>& out)
   for (const InputEvent& e : Up(id, x, y)) out.push_back(e);
 }
 
-std::vector<InputEvent> PadInput::Hold(int source, MenuKey key) {
-  std::erase_if(held_, [source](const Held& h) { return h.source == source; });
-  held_.push_back({source, key});
-  return {KeyEvent(key)};
-}
-
-std::vector<InputEvent> PadInput::Release(int source, bool inFight) {
-  const auto removed = std::erase_if(held_, [source](const Held& h) { return h.source == source; });
-  if (!removed || !inFight) return {};
-  // The last walk or guard let go stands still; otherwise the one still held goes on.
-  return {KeyEvent(held_.empty() ? MenuKey::Down : held_.back().key)};
-}
-
 std::vector<InputEvent> PadInput::Button(int button, bool down, bool inFight) {
-  const auto action = [](int n) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Action;
-    e.action = n;
-    return std::vector<InputEvent>{e};
-  };
-  const bool walkOrGuard = button == 12 || button == 14 || button == 15 || button == 1;
-  if (!down) return walkOrGuard ? Release(button, inFight) : std::vector<InputEvent>{};
-  if (inFight && walkOrGuard) {
-    // B guards in a fight, as the up direction does.
-    return Hold(button, button == 14 ? MenuKey::Left : button == 15 ? MenuKey::Right : MenuKey::Up);
-  }
-  switch (button) {
-    case 12: return {KeyEvent(MenuKey::Up)};
-    case 13: return {KeyEvent(MenuKey::Down)};
-    case 14: return {KeyEvent(MenuKey::Left)};
-    case 15: return {KeyEvent(MenuKey::Right)};
-    case 0: return {KeyEvent(MenuKey::Confirm)};
-    case 1: return {KeyEvent(MenuKey::Cancel)};
-    case 9: return {KeyEvent(inFight ? MenuKey::Cancel : MenuKey::Confirm)};
-    case 2: return action(2);
-    case 3: return action(4);
-    case 4: return action(3);
-    case 5: return action(5);
-    case 10: return action(6);
-    case 11: return action(7);
-    default: return {};
-  }
+  // The standard mapping's numbers; the page reads every pad as one, pad 0.
+  static const std::map<int, PadButton> buttons = {
+      {0, PadButton::A},          {1, PadButton::B},          {2, PadButton::X},          {3, PadButton::Y},
+      {4, PadButton::LeftShoulder}, {5, PadButton::RightShoulder}, {9, PadButton::Start}, {10, PadButton::LeftStick},
+      {11, PadButton::RightStick}, {12, PadButton::Up},        {13, PadButton::Down},      {14, PadButton::Left},
+      {15, PadButton::Right}};
+  const auto it = buttons.find(button);
+  if (it == buttons.end()) return {};
+  return reader_.Button(0, it->second, down, inFight);
 }
 
 std::vector<InputEvent> PadInput::Axis(int axis, float value, bool inFight) {
   if (axis != 0 && axis != 1) return {};
-  const bool horizontal = axis == 0;
-  const int direction = value > 0.5f ? 1 : (value < -0.5f ? -1 : 0);
-  int& last = horizontal ? stickX_ : stickY_;
-  if (direction == last) return {};
-  last = direction;
-  const int source = horizontal ? kStickX : kStickY;
-  if (direction == 0) return Release(source, inFight);
-  const MenuKey key = horizontal ? (direction > 0 ? MenuKey::Right : MenuKey::Left)
-                                 : (direction > 0 ? MenuKey::Down : MenuKey::Up);
-  if (!inFight) return {KeyEvent(key)};
-  // Down stands still: it holds nothing, and the stick pushed down lets go of its guard.
-  if (key == MenuKey::Down) {
-    std::erase_if(held_, [source](const Held& h) { return h.source == source; });
-    return {KeyEvent(key)};
-  }
-  return Hold(source, key);
-}
-
-std::vector<InputEvent> PadInput::Frame(bool inFight) {
-  if (!inFight) {
-    held_.clear();  // a fight that ended leaves nothing held for the menus
-    return {};
-  }
-  if (held_.empty()) return {};
-  return {KeyEvent(held_.back().key)};
+  return reader_.Stick(0, axis == 0, value, inFight);
 }
 
 }  // namespace brawlnova

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "input/pad_reader.h"
 #include "platform/engine/input.h"
 
 namespace brawlnova {
@@ -55,30 +56,17 @@ class TouchRouter {
   std::map<int, Finger> others_;
 };
 
-// The browser's standard game pad (Gamepad API button and axis numbers) read as the
-// window reads a controller: the D-pad and A move and confirm, B goes back (guards
-// in a fight), Start confirms (pauses in a fight), the other buttons play moves.
-// Outside a fight a press is one step however long it is held; in a fight a held
-// walk or guard (D-pad, stick, B) goes on until it is let go, the newest winning,
-// as the keyboard's held keys do.
+// The browser's standard game pads (Gamepad API button and axis numbers), which the
+// page has already read as one, turned into the game's input as the window's are.
 class PadInput {
  public:
   std::vector<InputEvent> Button(int button, bool down, bool inFight);
   std::vector<InputEvent> Axis(int axis, float value, bool inFight);
   // Once a frame, before the game's input phase: the held walk or guard again.
-  std::vector<InputEvent> Frame(bool inFight);
+  std::vector<InputEvent> Frame(bool inFight) { return reader_.Frame(inFight); }
 
  private:
-  std::vector<InputEvent> Hold(int source, MenuKey key);
-  std::vector<InputEvent> Release(int source, bool inFight);
-
-  struct Held {
-    int source;  // a button's number, or kStickX / kStickY
-    MenuKey key;
-  };
-  static constexpr int kStickX = 100, kStickY = 101;
-  std::vector<Held> held_;  // oldest first
-  int stickX_ = 0, stickY_ = 0;
+  PadReader reader_;
 };
 
 }  // namespace brawlnova

@@ -242,6 +242,7 @@ int RunWindow(Game& game, const WindowOptions& options) {
             game.engine.PushInput(e);
           }
         }
+        for (const InputEvent& e : input.Frame(inFight)) game.engine.PushInput(e);
         const Clock::time_point now = Clock::now();
         double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;

@@ -26,7 +26,24 @@ InputEvent Pointer(InputEvent::Kind kind, float x, float y) {
   return e;
 }
 
-constexpr Sint16 kStickThreshold = 16000;
+std::optional<PadButton> PadButtonFor(SDL_GameControllerButton button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
+    default: return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -114,45 +131,18 @@ std::vector<InputEvent> WindowInput::Translate(const SDL_Event& event, int windo
         SDL_GameControllerClose(it->second);
         pads_.erase(it);
       }
-      return {};
+      return reader_.Unplug(event.cdevice.which, inFight);
     }
     case SDL_CONTROLLERBUTTONDOWN:
-      switch (event.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return {Key(MenuKey::Up)};
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return {Key(MenuKey::Down)};
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {Key(MenuKey::Left)};
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {Key(MenuKey::Right)};
-        case SDL_CONTROLLER_BUTTON_A: return {Key(MenuKey::Confirm)};
-        // In a fight up is the guard, and the cancel key pauses.
-        case SDL_CONTROLLER_BUTTON_B: return {Key(inFight ? MenuKey::Up : MenuKey::Cancel)};
-        case SDL_CONTROLLER_BUTTON_START: return {Key(inFight ? MenuKey::Cancel : MenuKey::Confirm)};
-        // The other face and shoulder buttons play the moves the keys U, O, J, K, L and P do.
-        case SDL_CONTROLLER_BUTTON_X: return {Action(2)};
-        case SDL_CONTROLLER_BUTTON_Y: return {Action(4)};
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return {Action(3)};
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return {Action(5)};
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return {Action(6)};
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return {Action(7)};
-        default: return {};
-      }
-    case SDL_CONTROLLERBUTTONUP:
-      // Letting go of the guard stands still again.
-      if (inFight && event.cbutton.button == SDL_CONTROLLER_BUTTON_B) return {Key(MenuKey::Down)};
-      return {};
+    case SDL_CONTROLLERBUTTONUP: {
+      const std::optional<PadButton> button = PadButtonFor(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+      if (!button) return {};
+      return reader_.Button(event.cbutton.which, *button, event.type == SDL_CONTROLLERBUTTONDOWN, inFight);
+    }
     case SDL_CONTROLLERAXISMOTION: {
       const bool horizontal = event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
       if (!horizontal && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return {};
-      const int direction = event.caxis.value > kStickThreshold ? 1 : (event.caxis.value < -kStickThreshold ? -1 : 0);
-      int& last = (horizontal ? stickX_ : stickY_)[event.caxis.which];
-      if (direction == last) return {};
-      last = direction;
-      if (direction == 0) {
-        // Back at the centre: in a fight the fighter stops walking.
-        if (inFight && horizontal) return {Key(MenuKey::Down)};
-        return {};
-      }
-      if (horizontal) return {Key(direction > 0 ? MenuKey::Right : MenuKey::Left)};
-      return {Key(direction > 0 ? MenuKey::Down : MenuKey::Up)};
+      return reader_.Stick(event.caxis.which, horizontal, static_cast<float>(event.caxis.value) / 32767.0f, inFight);
     }
     default: return {};
   }

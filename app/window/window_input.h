@@ -5,16 +5,20 @@
 #include <optional>
 #include <vector>
 
+#include "input/pad_reader.h"
 #include "platform/engine/input.h"
 
 namespace brawlnova {
 
 // Turns SDL's keyboard, mouse, touch and game-pad events into the engine's input
-// events. In a fight the pad's B guards and Start pauses; in menus B goes back.
+// events. Every pad plugged in plays, read as one (see PadReader).
 class WindowInput {
  public:
   // The events one SDL event stands for; empty for events the game does not use.
   std::vector<InputEvent> Translate(const SDL_Event& event, int windowWidth, int windowHeight, bool inFight);
+  // Once a frame, after the events and before the game's input phase: a pad's held
+  // walk or guard again.
+  std::vector<InputEvent> Frame(bool inFight) { return reader_.Frame(inFight); }
   // Opens pads plugged in before the start.
   void OpenPads();
   void ClosePads();
@@ -22,8 +26,7 @@ class WindowInput {
 
  private:
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
-  // The stick's last direction per axis pair: a new direction is a press.
-  std::map<SDL_JoystickID, int> stickX_, stickY_;
+  PadReader reader_;
 };
 
 // The menu key a keyboard key stands for, as in the terminal.

@@ -174,7 +174,7 @@ TEST(FigureCanvas, DrawsSmoothOpaqueLimbsInStraightAlpha) {
   EXPECT_NEAR(edge[0], 200, 2) << "edge pixels keep the colour, not darkened by premultiplication";
 }
 
-TEST(WindowInput, KeysPadsAndTouchesBecomeTheGamesInput) {
+TEST(WindowInput, KeysAndTouchesBecomeTheGamesInput) {
   struct KeyCase {
     SDL_Keycode key;
     MenuKey menu;
@@ -198,21 +198,6 @@ TEST(WindowInput, KeysPadsAndTouchesBecomeTheGamesInput) {
   EXPECT_EQ(slide[0].action, 5);
 
   WindowInput input;
-  SDL_Event e{};
-  e.type = SDL_CONTROLLERBUTTONDOWN;
-  e.cbutton.button = SDL_CONTROLLER_BUTTON_B;
-  EXPECT_EQ(input.Translate(e, 1280, 720, false).at(0).key, MenuKey::Cancel) << "B goes back in menus";
-  EXPECT_EQ(input.Translate(e, 1280, 720, true).at(0).key, MenuKey::Up) << "and guards in a fight";
-  e.cbutton.button = SDL_CONTROLLER_BUTTON_START;
-  EXPECT_EQ(input.Translate(e, 1280, 720, true).at(0).key, MenuKey::Cancel) << "Start pauses a fight";
-  e.type = SDL_CONTROLLERAXISMOTION;
-  e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
-  e.caxis.value = 30000;
-  EXPECT_EQ(input.Translate(e, 1280, 720, true).at(0).key, MenuKey::Right);
-  EXPECT_TRUE(input.Translate(e, 1280, 720, true).empty()) << "holding the stick is one press";
-  e.caxis.value = 0;
-  EXPECT_EQ(input.Translate(e, 1280, 720, true).at(0).key, MenuKey::Down) << "back at the centre the fighter stops";
-
   SDL_Event touch{};
   touch.type = SDL_FINGERDOWN;
   touch.tfinger.x = 0.5f;
