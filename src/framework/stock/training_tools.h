@@ -14,7 +14,7 @@ namespace brawlnova {
 
 class Image;
 class Text;
-struct LanguageOptions;
+class LanguageOptions;
 
 // What a fighter did in one step, as the frame meter shows it.
 enum class FrameKind : std::uint8_t { Idle, StartUp, Active, Recovery, HitStun, BlockStun };
