@@ -702,6 +702,13 @@ void DrawListBuilder::DrawFight(const BattleGUI& gui, const DrawRect& box, const
   if (state.fighters[0].action == FighterAction::Attacking && state.fighters[1].action != FighterAction::Attacking)
     order = {1, 0};
   const float height = unit * 1.75f;
+  std::array<FighterKit, 2> kits{};
+  for (size_t i = 0; i < 2; ++i) {
+    if (const auto* character = dynamic_cast<const CharacterInfo*>(state.fighters[i].character)) {
+      kits[i] = book_.KitFor(*character);
+      if (i == 1) book_.AvoidClash(kits[1], character->characterModel, kits[0]);
+    }
+  }
   for (int i : order) {
     const FighterState& f = state.fighters[static_cast<size_t>(i)];
     const FighterState& other = state.fighters[static_cast<size_t>(1 - i)];
@@ -710,8 +717,7 @@ void DrawListBuilder::DrawFight(const BattleGUI& gui, const DrawRect& box, const
     std::string movePose = "punch";
     if (f.move) movePose = book_.PoseOf(f.move->moveName, f.move->gaugeUsage > 0);
     const Pose& pose = figures_[static_cast<size_t>(i)].Advance(TargetPose(f, movePose, won, down, time_), dt);
-    const auto* character = dynamic_cast<const CharacterInfo*>(f.character);
-    FighterKit kit = character ? book_.KitFor(*character) : FighterKit{};
+    const FighterKit& kit = kits[static_cast<size_t>(i)];
     const float x = screenX(f.x);
     spots_[static_cast<size_t>(i)] = {x, groundY, height};
     DrawItem shadow;

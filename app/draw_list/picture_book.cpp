@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/text_format.h"
@@ -306,6 +307,28 @@ void PictureBook::Wear(FighterKit& kit, const std::string& fighterModel, const s
     auto trim = colours->second.colours.find(colourName->second + "Trim");
     if (trim != colours->second.colours.end()) kit.trim = trim->second;
   } else if (stem.rfind("foot", 0) == 0) kit.feet = colour->second;
+}
+
+namespace {
+
+// Shirts closer than this (summed channel differences) read as the same on a stage.
+bool LookAlike(DrawColor a, DrawColor b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 90;
+}
+
+}  // namespace
+
+void PictureBook::AvoidClash(FighterKit& kit, const std::string& fighterModel, const FighterKit& other) const {
+  if (!LookAlike(kit.body, other.body)) return;
+  for (const auto& [material, colourName] : materialColour_) {
+    if (material.rfind("body", 0) != 0) continue;
+    FighterKit changed = kit;
+    Wear(changed, fighterModel, material);
+    if (!LookAlike(changed.body, other.body)) {
+      kit = changed;
+      return;
+    }
+  }
 }
 
 FighterKit PictureBook::KitFor(const CharacterInfo& fighter) const {

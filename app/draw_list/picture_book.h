@@ -38,6 +38,9 @@ class PictureBook {
   FighterKit KitForModel(const std::string& model) const;
   // Puts a material on a kit: the material's slot (head, body, foot) takes its colour.
   void Wear(FighterKit& kit, const std::string& fighterModel, const std::string& material) const;
+  // When the kit's shirt looks like the other fighter's (a mirror match), changes it
+  // to the fighter's first other shirt that stands apart, as an away side does.
+  void AvoidClash(FighterKit& kit, const std::string& fighterModel, const FighterKit& other) const;
   // The pose family a move is drawn with ("punch", "kick", "special"...).
   std::string PoseOf(const std::string& moveName, bool special) const;
   // The picture drawn behind a stage; empty when the book has none.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <tuple>
 
 #include "draw_list/draw_list_builder.h"
 #include "draw_list/figure.h"
@@ -315,6 +316,53 @@ TEST(DrawListFight, AHitMakesASparkAndAHeavyOneShakesTheView) {
   EXPECT_NE(builder.fighterSpots()[1].groundY, groundBefore) << "the view shakes";
   builder.Build(screens.h.engine(), 1280, 720, 1.0 / 60, list);
   EXPECT_TRUE(builder.hits().empty()) << "a hit is told once";
+}
+
+// The colours a figure is drawn in.
+std::set<std::tuple<int, int, int>> FigureColours(const DrawItem& item) {
+  std::set<std::tuple<int, int, int>> colours;
+  for (const Shape& s : item.figure) colours.insert({s.color.r, s.color.g, s.color.b});
+  return colours;
+}
+
+// A fighter against itself: the second changes into a shirt of its own, so the player
+// can tell the two apart; two fighters whose shirts differ keep them.
+TEST(DrawListFight, InAMirrorMatchTheSecondFighterWearsAnotherShirt) {
+  struct Case {
+    size_t player1, player2;
+    bool mirror;
+  };
+  for (const Case c : {Case{0, 0, true}, Case{3, 3, true}, Case{0, 1, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.player1 << " against " << c.player2);
+    WindowScreens screens;
+    screens.Fight(c.player1, c.player2);
+    DrawListBuilder builder(screens.book);
+    DrawList list;
+    builder.Build(screens.h.engine(), 1280, 720, 1.0 / 60, list);
+    std::vector<const DrawItem*> figures;
+    for (const DrawItem& item : list.items) {
+      if (item.kind == DrawItem::Kind::Figure && item.picture == "fighter") figures.push_back(&item);
+    }
+    ASSERT_EQ(figures.size(), 2u);
+    // The figure standing at player 1's spot is player 1's.
+    const float p1x = builder.fighterSpots()[0].footX;
+    auto mid = [](const DrawItem* f) { return f->rect.x + f->rect.w / 2; };
+    if (std::fabs(mid(figures[1]) - p1x) < std::fabs(mid(figures[0]) - p1x)) std::swap(figures[0], figures[1]);
+    const auto& config = FightHub::config();
+    const FighterKit shirt1 = screens.book.KitFor(*config.characters[c.player1]);
+    const FighterKit shirt2 = screens.book.KitFor(*config.characters[c.player2]);
+    const std::tuple<int, int, int> body1{shirt1.body.r, shirt1.body.g, shirt1.body.b};
+    const std::tuple<int, int, int> body2{shirt2.body.r, shirt2.body.g, shirt2.body.b};
+    EXPECT_TRUE(FigureColours(*figures[0]).count(body1)) << "player 1 keeps its shirt";
+    // Shape by shape (a home and an away shirt may swap the same two colours).
+    auto inOrder = [](const DrawItem* f) {
+      std::vector<std::tuple<int, int, int>> colours;
+      for (const Shape& s : f->figure) colours.push_back({s.color.r, s.color.g, s.color.b});
+      return colours;
+    };
+    if (c.mirror) EXPECT_NE(inOrder(figures[0]), inOrder(figures[1]));
+    else EXPECT_TRUE(FigureColours(*figures[1]).count(body2)) << "player 2 keeps its shirt";
+  }
 }
 
 // A whole round between two computers, knock-out and knock-back included: at every

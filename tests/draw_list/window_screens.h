@@ -40,11 +40,11 @@ class WindowScreens {
     h.Frames(3);
   }
   // A versus fight of two computer sides on the first stage, a second into its first round.
-  void Fight() {
+  void Fight(size_t player1 = 0, size_t player2 = 1) {
     FightHub::config().InitData();
     FightHub::gameMode() = GameMode::VersusMode;
-    FightHub::config().player1Character = FightHub::config().characters[0].get();
-    FightHub::config().player2Character = FightHub::config().characters[1].get();
+    FightHub::config().player1Character = FightHub::config().characters[player1].get();
+    FightHub::config().player2Character = FightHub::config().characters[player2].get();
     FightHub::SetCPU(1, true);
     FightHub::SetCPU(2, true);
     FightHub::SetStage(&FightHub::config().stages[0]);
