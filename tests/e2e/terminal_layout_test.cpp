@@ -621,7 +621,7 @@ TEST(TerminalLayout, TemplatesLeaveEveryWordToTheLanguages) {
 
 std::vector<LayoutCase> Cases() {
   std::vector<LayoutCase> cases;
-  for (Size size : {Size{60, 20}, Size{80, 24}, Size{100, 30}, Size{160, 50}}) {
+  for (Size size : {Size{60, 20}, Size{80, 24}, Size{100, 30}, Size{120, 40}, Size{160, 50}}) {
     for (int language : {0, 1}) {
       for (bool banner : {false, true}) cases.push_back({size, language, banner});
     }
