@@ -26,6 +26,16 @@ TEST_F(ShopFocus, DownFromTheClothTabsReachesAVisibleRowAndThePurchaseKeepsTheHi
   ASSERT_NE(Current(), nullptr);
   EXPECT_TRUE(EventSystem::IsShown(*Current())) << Name() << " is not on screen";
   EXPECT_EQ(Name(), "EquipButton");
+  // From every tab, Down is the Equip row just below, not Back at the bottom, whose edge
+  // reaches under the middle tab.
+  for (int tab = 0; tab < 3; ++tab) {
+    Key(MenuKey::Up);
+    ASSERT_EQ(Name(), "0") << "Up from Equip is the first tab";
+    for (int i = 0; i < tab; ++i) Key(MenuKey::Right);
+    ASSERT_EQ(Name(), std::to_string(tab));
+    Key(MenuKey::Down);
+    EXPECT_EQ(Name(), "EquipButton") << "Down from tab " << tab;
+  }
 
   // An upgrade bought with keys: the highlight stays in the stat rows, not on a portrait.
   FightHub::StartShopOptionScreen();

@@ -176,6 +176,42 @@ TEST_F(NavigationTest, DownReachesTheWideButtonJustBelowBeforeTheBetterCentredRo
   EXPECT_EQ(EventSystem::FindInDirection(*root, *root->Find("Facebook")->GetComponent<Button>(), 0, -1), signIn);
 }
 
+TEST_F(NavigationTest, DownFromATabReachesTheRowJustBelowNotAFarButtonWhoseEdgeReachesUnderIt) {
+  // The cloth shop: three tabs, the shown page's Equip row just below them, and Back at the
+  // bottom, which reaches a little under the middle tab (by a few units in the terminal,
+  // more in the window) or, wider still, a little under the last.
+  auto box = [this](const std::string& name, float x0, float x1, float y0, float y1) {
+    Button* b = Add(name, (x0 + x1) / 2, (y0 + y1) / 2);
+    b->node().GetComponent<RectTransform>()->sizeDelta = {x1 - x0, y1 - y0};
+    return b->node().GetComponent<RectTransform>();
+  };
+  box("Head", 12, 228, 288, 324);
+  box("Body", 246, 462, 288, 324);
+  box("Foot", 480, 696, 288, 324);
+  box("Equip", 9.6f, 192, 327.6f, 356.4f);
+  RectTransform* back = box("Back", 12, 252, 684, 720);
+  struct Case {
+    float backRight;  // where Back ends
+    const char* from;
+    float dx, dy;
+    const char* expected;
+  };
+  for (const Case c : {Case{252, "Head", 0, 1, "Equip"}, Case{252, "Body", 0, 1, "Equip"}, Case{252, "Foot", 0, 1, "Equip"},
+                       Case{252, "Equip", 0, 1, "Back"}, Case{252, "Back", 0, -1, "Equip"}, Case{252, "Equip", 0, -1, "Head"},
+                       Case{252, "Head", 1, 0, "Body"}, Case{252, "Foot", -1, 0, "Body"},
+                       Case{268.8f, "Body", 0, 1, "Equip"}, Case{268.8f, "Back", 0, -1, "Equip"},
+                       Case{500, "Foot", 0, 1, "Equip"}, Case{500, "Back", 0, -1, "Equip"},
+                       // Wholly under the tab, Back is in its column and the nearest there.
+                       Case{500, "Body", 0, 1, "Back"}}) {
+    back->anchoredPosition.x = (12 + c.backRight) / 2;
+    back->sizeDelta.x = c.backRight - 12;
+    events.Layout();
+    Selectable* next = EventSystem::FindInDirection(*root, *root->Find(c.from)->GetComponent<Button>(), c.dx, c.dy);
+    ASSERT_NE(next, nullptr) << c.from << " " << c.dx << "," << c.dy;
+    EXPECT_EQ(next->node().name(), c.expected) << c.from << " " << c.dx << "," << c.dy << ", Back ending at " << c.backRight;
+  }
+}
+
 TEST_F(NavigationTest, ASidewaysMoveNeverJumpsToARowBelowThatOnlySticksOut) {
   // A main menu: two columns of wide buttons, then a row of five small ones, the last hidden.
   auto wide = [this](const std::string& name, float cx, float cy) {

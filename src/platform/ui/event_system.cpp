@@ -429,6 +429,9 @@ Selectable* EventSystem::FindNearest(const Node& root, const Selectable& from) {
   return best;
 }
 
+// How much of the narrower control's width two controls must share to be in one column.
+constexpr float kInLineShare = 0.25f;
+
 Selectable* EventSystem::FindInDirection(const Node& root, const Selectable& from, float dx, float dy) {
   const Rect origin = RectOf(from);
   Selectable* best = nullptr;
@@ -448,9 +451,13 @@ Selectable* EventSystem::FindInDirection(const Node& root, const Selectable& fro
     if (!beyond) continue;
     // Controls in the same row (or column) come first, the nearest edge to edge in the
     // direction faced (a wide button just below beats a narrow one two rows down that is
-    // better centred), then the best centred; past those, the nearest.
-    const bool inLine = dx != 0 ? (r.y < origin.y + origin.height && origin.y < r.y + r.height)
-                                : (r.x < origin.x + origin.width && origin.x < r.x + r.width);
+    // better centred), then the best centred; past those, the nearest. A control is in
+    // line only when the two share a real part of the narrower's width (or height): one
+    // far below whose edge merely reaches under the highlight does not beat the row just below.
+    const float overlap = dx != 0 ? std::min(r.y + r.height, origin.y + origin.height) - std::max(r.y, origin.y)
+                                  : std::min(r.x + r.width, origin.x + origin.width) - std::max(r.x, origin.x);
+    const float narrower = dx != 0 ? std::min(r.height, origin.height) : std::min(r.width, origin.width);
+    const bool inLine = overlap > 0 && overlap >= kInLineShare * narrower;
     const float gap = dx > 0 ? r.x - (origin.x + origin.width)
                       : dx < 0 ? origin.x - (r.x + r.width)
                       : dy > 0 ? r.y - (origin.y + origin.height)
