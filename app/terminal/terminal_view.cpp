@@ -350,6 +350,11 @@ void TerminalView::Cover(const CellRect& area) {
     const CellRect& c = bar.cells;
     if (c.x0 < area.x1 && area.x0 < c.x1 && c.y0 < area.y1 && area.y0 < c.y1) bar.hidden = true;
   }
+  for (PlacedFigure& figure : figures_) {
+    for (const TextSpan& span : figure.spans) {
+      if (span.y >= area.y0 && span.y < area.y1 && span.x0 < area.x1 && span.x1 > area.x0) figure.hidden = true;
+    }
+  }
 }
 
 void TerminalView::Dim(const CellRect& area, float alpha) {
@@ -428,7 +433,7 @@ void TerminalView::DrawText(const Node& node, const Text& text, const CellRect& 
   texts_.push_back(std::move(placed));
 }
 
-void TerminalView::DrawArena(const ArenaView& arena, const CellRect& cells, const CellRect& clip) {
+void TerminalView::DrawArena(const Node& node, const ArenaView& arena, const CellRect& cells, const CellRect& clip) {
   const int width = cells.x1 - cells.x0;
   const int height = cells.y1 - cells.y0;
   if (width < 12 || height < 5) return;
@@ -448,20 +453,38 @@ void TerminalView::DrawArena(const ArenaView& arena, const CellRect& cells, cons
     int attr = ColorFor(colours[i]) | A_BOLD;
     if (f.pose == FighterPose::Hit || f.pose == FighterPose::Down) attr = ColorFor(Color{1, 0.2f, 0.2f, 1}) | A_BOLD;
     const int top = ground - static_cast<int>(figure.rows.size());
+    PlacedFigure placed{NodePath(node) + (i == 0 ? "#1" : "#2"), {}};
+    // The cells within the clip from `x0` to `x1` on row `y`, as drawn.
+    const auto took = [&](int y, int x0, int x1) {
+      x0 = std::max(x0, clip.x0);
+      x1 = std::min(x1, clip.x1);
+      if (y >= clip.y0 && y < clip.y1 && x1 > x0) placed.spans.push_back(TextSpan{y, x0, x1});
+    };
     for (size_t r = 0; r < figure.rows.size(); ++r) {
       // Blank cells of a figure let the other one show through.
       const std::string& row = figure.rows[r];
-      int x = cx + figure.left[r];
+      const int y = top + static_cast<int>(r);
+      int x = cx + figure.left[r], first = -1, last = -1;
       for (size_t b = 0; b < row.size();) {
         const unsigned char c = static_cast<unsigned char>(row[b]);
         const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        if (row[b] != ' ') Put(top + static_cast<int>(r), x, row.substr(b, len), 1, attr, clip);
+        if (row[b] != ' ') {
+          Put(y, x, row.substr(b, len), 1, attr, clip);
+          if (first < 0) first = x;
+          last = x;
+        }
         ++x;
         b += len;
       }
+      if (first >= 0) took(y, first, last + 1);
     }
-    // Which side is which, over the heads.
-    if (f.pose != FighterPose::Down) Put(top - 1, cx, i == 0 ? "1" : "2", 1, ColorFor(colours[i]) | A_DIM, clip);
+    // Which side is which, on the ground line between the feet: the rows over the heads
+    // are left to the texts a short arena shares with the fight's readouts.
+    if (f.pose != FighterPose::Down) {
+      Put(ground, cx, i == 0 ? "1" : "2", 1, ColorFor(colours[i]) | A_BOLD, clip);
+      took(ground, cx, cx + 1);
+    }
+    figures_.push_back(std::move(placed));
   }
   const ArenaHit& hit = arena.hit;
   if (hit.attacker == 0 || hit.stepsLeft <= 0) return;
@@ -479,7 +502,7 @@ void TerminalView::DrawArena(const ArenaView& arena, const CellRect& cells, cons
   std::string label = hit.special ? "★ " + ToUpperCase(hit.label) + " ★" : hit.label;
   const int w = DisplayWidth(label);
   const int lx = std::clamp(hx - w / 2, cells.x0, std::max(cells.x0, cells.x1 - w));
-  const int ly = std::max(cells.y0, ground - figureRows - (hit.special ? 3 : 2));
+  const int ly = std::max(cells.y0, ground - figureRows - (hit.special ? 2 : 1));
   Put(ly, lx, label, width, hit.special ? (hitAttr | A_REVERSE) : hitAttr, clip);
 }
 
@@ -714,7 +737,7 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip, CellRe
     FillRow(y, cells.x0, cells.x0 + filled, "━", highlighted ? A_REVERSE : 0, clip);
     FillRow(y, cells.x0 + filled, cells.x1, "─", A_DIM, clip);
   }
-  if (auto* arena = node.GetComponent<ArenaView>(); arena && arena->isActiveAndEnabled()) DrawArena(*arena, cells, clip);
+  if (auto* arena = node.GetComponent<ArenaView>(); arena && arena->isActiveAndEnabled()) DrawArena(node, *arena, cells, clip);
   if (auto* raw = node.GetComponent<RawImage>(); raw && raw->isActiveAndEnabled() && raw->texture) {
     DrawPicture(node, *raw->texture, cells, clip);
   }
@@ -756,6 +779,7 @@ void TerminalView::Draw() {
   pictures_.clear();
   bars_.clear();
   frames_.clear();
+  figures_.clear();
   arenaCells_ = {0, 0, 0, 0};
   if (columns_ < kMinColumns || rows_ < kMinRows) {
     DrawTooSmall();

@@ -99,6 +99,13 @@ class TerminalView {
     bool OnVisibleBorder(int x, int y) const;
   };
   const std::vector<PlacedFrame>& placedFrames() const { return frames_; }
+  // A fighter of the last frame's arena: the cells its figure and its side's mark took, a span a row.
+  struct PlacedFigure {
+    std::string path;
+    std::vector<TextSpan> spans;
+    bool hidden = false;  // something opaque was drawn over it
+  };
+  const std::vector<PlacedFigure>& placedFigures() const { return figures_; }
 
  private:
   // Reads the rest of a mouse report whose start getch gave; false when it is not
@@ -114,7 +121,7 @@ class TerminalView {
   void DrawBox(const CellRect& cells, int attr, bool opaque, const CellRect& clip);
   void DrawText(const Node& node, const Text& text, const CellRect& cells, bool inControl, int attr,
                 const CellRect& clip, const CellRect& frame);
-  void DrawArena(const ArenaView& arena, const CellRect& cells, const CellRect& clip);
+  void DrawArena(const Node& node, const ArenaView& arena, const CellRect& cells, const CellRect& clip);
   void DrawStage(const ArenaView& arena, const CellRect& cells, int ground, int stands, const CellRect& clip);
   void DrawPicture(const Node& node, const Picture& picture, const CellRect& cells, const CellRect& clip);
   // A joystick is drawn once the rest of its canvas is, in the cells its texts left free.
@@ -143,6 +150,7 @@ class TerminalView {
   std::vector<PlacedPicture> pictures_;
   std::vector<PlacedBar> bars_;
   std::vector<PlacedFrame> frames_;
+  std::vector<PlacedFigure> figures_;
   CellRect arenaCells_{0, 0, 0, 0};  // where this frame's arena was drawn
   std::vector<PendingJoystick> joysticks_;
 };

@@ -10,8 +10,9 @@ sock="brawlnova-joystick-e2e-$$-$RANDOM"
 wait_tenths=300
 source "$(dirname "$0")/tmux_session.sh"
 sgr() { tmux send-keys -t game -l "$(printf '\033[<%d;%d;%d%s' "$1" "$2" "$3" "$4")"; }
-# The column of player 1's mark over its head (1-based), empty while it is not shown.
-p1_column() { screen | awk '/^[ 12]*1[ 12]*$/ { print index($0, "1"); exit }'; }
+# Where player 1's mark is on the ground line, under its feet (a larger number further right),
+# empty while it is not shown.
+p1_column() { screen | awk '/▔/ && /1/ { print index($0, "1"); exit }'; }
 # The knob's row and column in the ring.
 knob() { screen | awk '{ i = index($0, "●"); if (i) { print NR, i; exit } }'; }
 

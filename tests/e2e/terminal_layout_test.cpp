@@ -300,6 +300,20 @@ class TerminalLayoutTest : public ::testing::TestWithParam<LayoutCase> {
         if (!bars[j].hidden && Meets(bar.cells, bars[j].cells)) faults << "  bars overlap: " << bar.path << " and " << bars[j].path << "\n";
       }
     }
+    // A fighter in the arena shares no cell with a text or a control: its head under a
+    // readout, or a text drawn over its body, hides where it stands.
+    for (const auto& figure : view_.placedFigures()) {
+      if (figure.hidden) continue;
+      for (const TextSpan& cell : figure.spans) {
+        const TerminalView::CellRect row{cell.x0, cell.y, cell.x1, cell.y + 1};
+        for (const auto* t : shown) {
+          if (spansMeet(*t, row)) faults << "  figure under a text: " << figure.path << " and " << Describe(*t) << "\n";
+        }
+        for (const auto& c : view_.placedControls()) {
+          if (!c.hidden && Meets(row, c.cells)) faults << "  figure on a control: " << figure.path << " and " << c.path << "\n";
+        }
+      }
+    }
     // Controls share no cell either: a control moved for the banner may not land on another.
     std::vector<const TerminalView::PlacedControl*> controls;
     for (const auto& c : view_.placedControls()) {

@@ -312,7 +312,7 @@ class TerminalFightTest : public TerminalViewTest {
   }
 };
 
-TEST_F(TerminalFightTest, BothFightersStandOnTheGroundUnderTheirMarksWithTheKeyLegendBelow) {
+TEST_F(TerminalFightTest, BothFightersStandOnTheGroundOverTheirMarksWithTheKeyLegendBelow) {
   view_.Draw();
   const std::string screen = Screen();
   int ground = -1;
@@ -320,8 +320,17 @@ TEST_F(TerminalFightTest, BothFightersStandOnTheGroundUnderTheirMarksWithTheKeyL
     if (Row(y).find("▔▔▔▔▔▔▔▔▔▔") != std::string::npos) ground = y;
   }
   ASSERT_GT(ground, 4) << screen;
-  EXPECT_EQ(Row(ground - 3).find("o"), Row(ground - 4).find("1")) << "player 1's head under its mark\n" << screen;
-  EXPECT_NE(Row(ground - 4).find("2"), std::string::npos) << screen;
+  // The column of the first cell of row y showing the character, or -1.
+  const auto column = [](int y, char c) {
+    for (int x = 0; x < COLS; ++x) {
+      if (static_cast<char>(mvinch(y, x) & A_CHARTEXT) == c) return x;
+    }
+    return -1;
+  };
+  EXPECT_NE(column(ground, '1'), -1) << "player 1's mark on the ground line\n" << screen;
+  EXPECT_EQ(column(ground - 3, 'o'), column(ground, '1')) << "player 1's head over its mark\n" << screen;
+  EXPECT_NE(column(ground, '2'), -1) << screen;
+  EXPECT_GT(column(ground, '2'), column(ground, '1')) << screen;
   EXPECT_NE(Row(ground - 1).find("/ \\"), std::string::npos) << "legs on the ground\n" << screen;
   EXPECT_NE(screen.find("U jab"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Esc pause"), std::string::npos) << screen;
