@@ -280,11 +280,24 @@ void DrawListBuilder::DrawNode(const Node& node, float scale, const DrawRect* cl
     check.kind = DrawItem::Kind::Box;
     check.rect = {box.x + 6 * scale, box.y + (box.h - side) / 2, side, side};
     check.color = toggle->isOn ? DrawColor{60, 200, 110, 255} : DrawColor{40, 44, 52, 255};
-    check.border = lit ? DrawColor{255, 214, 64, 255} : DrawColor{220, 220, 220, 255};
+    check.border = {220, 220, 220, 255};
     check.borderWidth = std::max(1.0f, 2 * scale);
     check.radius = side * 0.2f;
     check.node = &node;
+    if (lit) check.color = Mix(check.color, DrawColor{255, 255, 255, 255}, 0.25f);
     Push(check, clip, out);
+    if (lit) {
+      // Highlighted as a button is: the thick yellow ring around the box.
+      DrawItem ring;
+      ring.kind = DrawItem::Kind::Box;
+      const DrawRect& r = check.rect;
+      ring.rect = {r.x - 4 * scale, r.y - 4 * scale, r.w + 8 * scale, r.h + 8 * scale};
+      ring.color = {0, 0, 0, 0};
+      ring.border = {255, 214, 64, 255};
+      ring.borderWidth = std::max(2.0f, 4 * scale);
+      ring.radius = check.radius + 4 * scale;
+      Push(ring, clip, out);
+    }
     if (toggle->isOn) {
       DrawItem mark;
       mark.kind = DrawItem::Kind::Figure;

@@ -727,8 +727,9 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip, CellRe
   }
 
   if (auto* toggle = node.GetComponent<Toggle>()) {
-    Put(cells.y0 + (cells.y1 - cells.y0 - 1) / 2, cells.x0, toggle->isOn ? "[x]" : "[ ]", 3,
-        highlighted ? A_REVERSE : 0, clip);
+    // Highlighted as a button is: the pointers in place of its brackets.
+    const char* box = highlighted ? (toggle->isOn ? "▶x◀" : "▶ ◀") : (toggle->isOn ? "[x]" : "[ ]");
+    Put(cells.y0 + (cells.y1 - cells.y0 - 1) / 2, cells.x0, box, 3, highlighted ? A_REVERSE | A_BOLD : 0, clip);
   }
   if (auto* slider = node.GetComponent<Slider>()) {
     const int width = cells.x1 - cells.x0;

@@ -23,6 +23,7 @@
 #include "platform/ads/ad_network.h"
 #include "platform/asset_files.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/unicode_text.h"
 #include "platform/ui/widgets.h"
 #include "screen_rows.h"
@@ -123,6 +124,33 @@ TEST_F(TerminalViewTest, TheMenuShowsItsTextsAndTheHighlightedButton) {
   ASSERT_NE(other, std::string::npos) << "the other button of the row";
   EXPECT_NE(row.rfind("[", other), std::string::npos);
   EXPECT_GT(row.rfind("[", other), league) << "it keeps its brackets: not highlighted";
+}
+
+// A highlighted toggle shows the button's pointers in place of its brackets, on or off;
+// the others keep their brackets.
+TEST_F(TerminalViewTest, AHighlightedToggleShowsTheButtonsPointers) {
+  FightHub::config().expAndCoinConfigs.DisableKey(FightHub::config().expAndCoinConfigs.selectLanguageForTheFirstTimeKey);
+  FightHub::StartScreen(FightHub::config().gameGUI.optionsScreen, "optionsScreen", 0);
+  h.RunFor(2.5);
+  Node* music = h.Find("OptionsScreen/MainOptionPanel/MusicToggle");
+  ASSERT_NE(music, nullptr);
+  auto* toggle = music->GetComponent<Toggle>();
+  // The row holding a label and what its toggle shows there.
+  const auto rowOf = [&](const std::string& label) {
+    for (int y = 0; y < LINES; ++y) {
+      if (Row(y).find(label) != std::string::npos) return Row(y);
+    }
+    return std::string();
+  };
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    toggle->SetIsOn(on);
+    h.engine().eventSystem->SetSelected(toggle);
+    h.Frame();
+    view_.Draw();
+    EXPECT_NE(rowOf("Music").find(on ? "▶x◀" : "▶ ◀"), std::string::npos) << Screen();
+    EXPECT_NE(rowOf("Sound FX").find("[x]"), std::string::npos) << "an unlit toggle keeps its brackets\n" << Screen();
+  }
 }
 
 TEST_F(TerminalViewTest, CellsMapTheCanvasAndBarsFadesAndClipsDrawAsSuch) {

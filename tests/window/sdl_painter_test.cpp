@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "../draw_list/window_screens.h"
+#include "platform/ui/event_system.h"
 #include "window/figure_canvas.h"
 #include "draw_list/raster.h"
 #include "window/sdl_painter.h"
@@ -96,6 +97,44 @@ TEST_F(OffscreenPainter, MenuButtonsHaveTheirColourAndTheirLabelsLetters) {
     EXPECT_GT(CountNear(label.rect, label.color, 60), 20) << label.text;
   }
   EXPECT_GE(buttons, 8);
+}
+
+// A highlighted toggle is as plain to see as a highlighted button: the same thick
+// yellow ring, here around its box; unlit, it shows no yellow at all.
+TEST_F(OffscreenPainter, AHighlightedToggleWearsTheButtonsRing) {
+  FightHub::StartScreen(FightHub::config().gameGUI.optionsScreen, "optionsScreen", 0);
+  screens.h.RunFor(2.5);
+  Node* toggleNode = screens.h.Find("OptionsScreen/MainOptionPanel/MusicToggle");
+  Node* buttonNode = screens.h.Find("OptionsScreen/MainOptionPanel/LanguageButton");
+  ASSERT_TRUE(toggleNode && buttonNode);
+  auto* toggle = toggleNode->GetComponent<Selectable>();
+  auto* button = buttonNode->GetComponent<Selectable>();
+  EventSystem& events = *screens.h.engine().eventSystem;
+  const DrawColor yellow{255, 214, 64, 255};
+  // The width of the yellow run crossing the left edge of the control's first box, half way down.
+  const auto ringWidth = [&](const Node* node) {
+    const DrawItem* box = ItemOf(node, DrawItem::Kind::Box);
+    if (!box) box = ItemOf(node, DrawItem::Kind::Picture);
+    if (!box) return -1;
+    const int y = static_cast<int>(box->rect.y + box->rect.h / 2);
+    int width = 0;
+    for (int x = std::max(0, static_cast<int>(box->rect.x) - 12); x < static_cast<int>(box->rect.x) + 6; ++x) {
+      width += Distance(Pixel(x, y), yellow) <= 40;
+    }
+    return width;
+  };
+  events.SetSelected(button);
+  screens.h.Frame();
+  Paint();
+  const int buttonRing = ringWidth(buttonNode);
+  EXPECT_GE(buttonRing, 3) << "a highlighted button's ring";
+  EXPECT_EQ(ringWidth(toggleNode), 0) << "an unlit toggle shows no ring";
+  events.SetSelected(toggle);
+  screens.h.Frame();
+  Paint();
+  ASSERT_TRUE(toggle->highlighted());
+  EXPECT_GE(ringWidth(toggleNode), buttonRing) << "the toggle's ring is as thick as the button's";
+  EXPECT_EQ(ringWidth(buttonNode), 0);
 }
 
 TEST_F(OffscreenPainter, TheFightersStandWhereTheFightPutsThemInTheirKits) {
