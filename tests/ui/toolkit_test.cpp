@@ -249,6 +249,29 @@ TEST_F(NavigationTest, ASidewaysMoveNeverJumpsToARowBelowThatOnlySticksOut) {
   }
 }
 
+TEST_F(NavigationTest, ANeighbourInTheRowThatSlightlyOverlapsTheHighlightIsStillBesideIt) {
+  // A squeezed row: a toggle whose slider starts a few units inside it, and tabs that overlap.
+  auto sized = [this](const std::string& name, float cx, float cy, float w, float h) {
+    Add(name, cx, cy)->node().GetComponent<RectTransform>()->sizeDelta = {w, h};
+  };
+  sized("Toggle", 434, 141, 48, 24);
+  sized("Slider", 603, 141, 300, 24);
+  sized("Tab0", 192, 400, 320, 48);
+  sized("Tab1", 480, 400, 320, 48);
+  events.Layout();
+  struct Case {
+    const char* from;
+    float dx;
+    const char* expected;
+  };
+  for (const Case c : {Case{"Toggle", 1, "Slider"}, Case{"Slider", -1, "Toggle"}, Case{"Tab1", -1, "Tab0"},
+                       Case{"Tab0", 1, "Tab1"}}) {
+    Selectable* next = EventSystem::FindInDirection(*root, *root->Find(c.from)->GetComponent<Button>(), c.dx, 0);
+    ASSERT_NE(next, nullptr) << c.from;
+    EXPECT_EQ(next->node().name(), c.expected) << c.from;
+  }
+}
+
 TEST_F(NavigationTest, AnAwaitedControlIsHighlightedOnceShownElseItsNeighbourOrTheClosingPanelsReturn) {
   // A rebuilt screen: the control the player left it with, found again by its path.
   struct Case {

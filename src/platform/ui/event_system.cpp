@@ -442,13 +442,6 @@ Selectable* EventSystem::FindInDirection(const Node& root, const Selectable& fro
     const Rect r = RectOf(*s);
     const float ox = r.centerX() - origin.centerX(), oy = r.centerY() - origin.centerY();
     if (ox * dx + oy * dy <= 0) continue;
-    // Only a control wholly past the edge faced counts: one a row below that merely sticks out
-    // further left or right is not "to the left".
-    const bool beyond = dx > 0   ? r.x >= origin.x + origin.width
-                        : dx < 0 ? r.x + r.width <= origin.x
-                        : dy > 0 ? r.y >= origin.y + origin.height
-                                 : r.y + r.height <= origin.y;
-    if (!beyond) continue;
     // Controls in the same row (or column) come first, the nearest edge to edge in the
     // direction faced (a wide button just below beats a narrow one two rows down that is
     // better centred), then the best centred; past those, the nearest. A control is in
@@ -458,10 +451,23 @@ Selectable* EventSystem::FindInDirection(const Node& root, const Selectable& fro
                                   : std::min(r.x + r.width, origin.x + origin.width) - std::max(r.x, origin.x);
     const float narrower = dx != 0 ? std::min(r.height, origin.height) : std::min(r.width, origin.width);
     const bool inLine = overlap > 0 && overlap >= kInLineShare * narrower;
-    const float gap = dx > 0 ? r.x - (origin.x + origin.width)
-                      : dx < 0 ? origin.x - (r.x + r.width)
-                      : dy > 0 ? r.y - (origin.y + origin.height)
-                               : origin.y - (r.y + r.height);
+    // Only a control wholly past the edge faced counts: one a row below that merely sticks out
+    // further left or right is not "to the left". A neighbour in line may touch or slightly
+    // overlap the highlight (a row squeezed on a narrow screen): its centre past that edge
+    // and its near edge short of the highlight's centre are enough.
+    const bool beyond = dx > 0   ? r.x >= origin.x + origin.width
+                        : dx < 0 ? r.x + r.width <= origin.x
+                        : dy > 0 ? r.y >= origin.y + origin.height
+                                 : r.y + r.height <= origin.y;
+    const bool overlapsAhead = dx > 0   ? r.centerX() >= origin.x + origin.width && r.x >= origin.centerX()
+                               : dx < 0 ? r.centerX() <= origin.x && r.x + r.width <= origin.centerX()
+                               : dy > 0 ? r.centerY() >= origin.y + origin.height && r.y >= origin.centerY()
+                                        : r.centerY() <= origin.y && r.y + r.height <= origin.centerY();
+    if (!beyond && !(inLine && overlapsAhead)) continue;
+    const float gap = std::max(0.0f, dx > 0   ? r.x - (origin.x + origin.width)
+                                     : dx < 0 ? origin.x - (r.x + r.width)
+                                     : dy > 0 ? r.y - (origin.y + origin.height)
+                                              : origin.y - (r.y + r.height));
     const float across = dx != 0 ? oy : ox;
     const float distance = inLine ? gap * 1e4f + std::abs(across) : ox * ox + oy * oy;
     if ((inLine && !bestInLine) || (inLine == bestInLine && distance < bestDistance)) {
