@@ -158,21 +158,38 @@ void DefaultCharacterSelectionScreen::DoFixedUpdate() {
       e->eventSystem->SetSelected(characters[static_cast<size_t>(hover)]->node().GetComponent<Selectable>());
     }
   }
-  // One keyboard or pad drives the player whose turn it is, whatever the mode.
+  // One keyboard or pad drives the player whose turn it is, whatever the mode. On a
+  // portrait the arrows move the cursor through the fighters; past the grid's edge, and
+  // from the other controls (back, page arrows), they go to the control that lies that
+  // way, as on every other screen.
   MenuInput& input = e->menuInput();
   while (std::optional<MenuKey> key = input.TakeNext()) {
     const int who = CursorPlayer();
+    Selectable* selected = e->eventSystem ? e->eventSystem->selected() : nullptr;
+    Node* select = who == 1 ? p1SelectButton : who == 2 ? p2SelectButton : nullptr;
+    // The select button stands for the fighter on offer: the arrows move on from its portrait.
+    const bool onSelect = selected && select && &selected->node() == select;
+    int portrait = PortraitIndexOf(selected);
+    if (who != 0 && portrait >= 0 && portrait != GetHoverIndex(who)) {
+      SetHoverIndex(who, portrait);  // a tap or the arrows put the highlight there
+    }
+    if (onSelect && who != 0) portrait = GetHoverIndex(who);
+    float dx = 0, dy = 0;
     switch (*key) {
-      case MenuKey::Up: MoveCursorUp(); break;
-      case MenuKey::Down: MoveCursorDown(); break;
-      case MenuKey::Left: MoveCursorLeft(); break;
-      case MenuKey::Right: MoveCursorRight(); break;
+      case MenuKey::Up: dy = -1; break;
+      case MenuKey::Down: dy = 1; break;
+      case MenuKey::Left: dx = -1; break;
+      case MenuKey::Right: dx = 1; break;
       case MenuKey::Confirm: {
+        if (selected && portrait < 0 && !onSelect && EventSystem::IsShown(*selected)) {
+          FightHub::PlaySound(selectSound);
+          selected->Submit();
+          return;
+        }
         if (who == 0) break;
         const int hover = GetHoverIndex(who);
         const bool offered = who == 1 ? p1PreChoosing : p2PreChoosing;
-        Node* button = who == 1 ? p1SelectButton : p2SelectButton;
-        if (offered && characterIndex == hover && button && button->activeInHierarchy()) {
+        if (offered && characterIndex == hover && select && select->activeInHierarchy()) {
           SelectButtonCallback(who);
         } else {
           TrySelectCharacter(hover, who);
@@ -187,8 +204,41 @@ void DefaultCharacterSelectionScreen::DoFixedUpdate() {
         return;
       default: break;
     }
+    if (dx != 0 || dy != 0) {
+      const int before = who != 0 ? GetHoverIndex(who) : -1;
+      if (portrait >= 0 && who != 0) {
+        if (dy < 0) MoveCursorUp();
+        else if (dy > 0) MoveCursorDown();
+        else if (dx < 0) MoveCursorLeft();
+        else MoveCursorRight();
+      }
+      if (portrait < 0 || who == 0 || GetHoverIndex(who) == before) {
+        Selectable* from = portrait >= 0 && who != 0 ? characters[static_cast<size_t>(portrait)]->node().GetComponent<Selectable>()
+                                                     : selected;
+        if (from && e->eventSystem) {
+          e->eventSystem->Layout();
+          if (Selectable* next = EventSystem::FindInDirection(node(), *from, dx, dy)) {
+            const int to = PortraitIndexOf(next);
+            if (to >= 0 && who != 0) {
+              MoveCursor(who, to);
+            } else {
+              e->eventSystem->SetSelected(next);
+              FightHub::PlaySound(moveCursorSound);
+            }
+          }
+        }
+      }
+    }
     if (closing) return;
   }
+}
+
+int DefaultCharacterSelectionScreen::PortraitIndexOf(const Selectable* control) const {
+  if (!control) return -1;
+  for (size_t i = 0; i < characters.size(); ++i) {
+    if (characters[i] && &characters[i]->node() == &control->node()) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 // ---- cursor ----

@@ -100,6 +100,8 @@ class DefaultCharacterSelectionScreen : public CharacterSelectionScreen {
   void ShowPage();
   void PlaceMarker(Animator* marker, int index);
   bool PanelOpen() const;
+  // The fighter whose portrait the control is, -1 for any other control.
+  int PortraitIndexOf(const Selectable* control) const;
 };
 
 }  // namespace brawlnova
