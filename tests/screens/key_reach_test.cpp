@@ -1,0 +1,178 @@
+// Every control a player can tap on a menu screen or panel can also be reached with
+// the arrow keys: a breadth-first walk over "this key from this control highlights
+// that one", from where the screen starts, must meet every shown, enabled control.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bridge/global_info.h"
+#include "framework/fight_hub.h"
+#include "framework/game.h"
+#include "framework/screens/game_gui.h"
+#include "platform/ui/event_system.h"
+#include "support/game_harness.h"
+
+namespace brawlnova {
+namespace {
+
+struct ScreenShape {
+  const char* name;
+  float width, height;
+};
+
+class KeyReachTest : public ::testing::TestWithParam<ScreenShape> {
+ protected:
+  KeyReachTest() {
+    GlobalInfo& config = FightHub::config();
+    config.expAndCoinConfigs.DisableKey(config.expAndCoinConfigs.selectLanguageForTheFirstTimeKey);
+    config.InitData();
+    // A league and a championship under way, so their screens have something to show.
+    config.player1Character = config.characters[0].get();
+    config.player2Character = config.characters[1].get();
+    FightHub::SetStage(&config.stages[0]);
+    EXPECT_TRUE(config.leagueMode.StartNewLeague({}));
+    EXPECT_TRUE(config.championshipMode.InitPlayers());
+    h.engine().screenWidth = GetParam().width;
+    h.engine().screenHeight = GetParam().height;
+    h.Frame();
+  }
+
+  EventSystem& events() { return *h.engine().eventSystem; }
+  Node& root() { return h.screen()->node(); }
+
+  std::string PathOf(const Selectable& control) { return EventSystem::PathUnder(root(), control); }
+
+  // The controls the player can tap now on the current screen.
+  std::set<Selectable*> Tappable() {
+    events().Layout();
+    const std::vector<Selectable*> shown = EventSystem::SelectablesUnder(root());
+    return {shown.begin(), shown.end()};
+  }
+
+  // Walks the highlight with the four arrows from where it stands and names the
+  // tappable controls it never reaches; empty when every one is reached.
+  std::string Unreached(const std::string& what) {
+    // Every control tappable in any state the walk passes through (a page the arrows turn to).
+    std::set<Selectable*> targets = Tappable();
+    if (targets.empty()) return "";
+    Selectable* start = events().selected();
+    if (!start || !targets.contains(start)) start = EventSystem::FindFirst(root());
+    if (!start) return what + ": nothing to start from\n";
+    std::set<Selectable*> reached{start};
+    // The arrows each reached control has still to try. A key may turn a page and hide
+    // controls met before: their arrows wait until a later key shows them again.
+    std::map<Selectable*, std::vector<MenuKey>> untried;
+    const auto meet = [&](Selectable* s) {
+      if (s && reached.insert(s).second) untried[s] = {MenuKey::Up, MenuKey::Down, MenuKey::Left, MenuKey::Right};
+    };
+    untried[start] = {MenuKey::Up, MenuKey::Down, MenuKey::Left, MenuKey::Right};
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (auto& [from, keys] : untried) {
+        while (!keys.empty()) {
+          events().Layout();
+          if (!EventSystem::IsShown(*from)) break;
+          events().SetSelected(from);
+          h.Press(keys.back());
+          keys.pop_back();
+          h.Frames(2);
+          moved = true;
+          Selectable* to = events().selected();
+          targets.merge(Tappable());
+          if (to && !reached.contains(to)) {
+            meet(to);
+            break;  // the map has grown: walk it again
+          }
+        }
+        if (moved) break;
+      }
+    }
+    std::ostringstream missing;
+    for (Selectable* s : targets) {
+      if (!reached.contains(s)) missing << "  " << what << ": " << PathOf(*s) << "\n";
+    }
+    return missing.str();
+  }
+
+  // The panels a player can open on a screen, hidden now: inactive nodes under active ones
+  // named as panels that hold a control. Pages the arrows turn to are met by the walk itself.
+  static void CollectPanels(Node& node, std::vector<Node*>& panels) {
+    for (const auto& child : node.children()) {
+      if (!child->activeSelf()) {
+        if (child->name().ends_with("Panel") && !child->GetComponentsInChildren<Selectable>(true).empty()) {
+          panels.push_back(child.get());
+        }
+        continue;
+      }
+      CollectPanels(*child, panels);
+    }
+  }
+
+  testing::GameHarness h;
+};
+
+TEST_P(KeyReachTest, EveryTappableControlOfEveryMenuScreenAndPanelIsReachedByTheArrows) {
+  GameGUI& gui = FightHub::config().gameGUI;
+  // The fighter choice is checked in each mode that brings the player to it; the fight
+  // plays its own keys and is left out.
+  std::vector<std::pair<const ScreenTemplate*, GameMode>> screens;
+  for (const auto& t : gui.templates) {
+    if (t.get() == gui.battleGUI || t.get() == gui.pauseScreen) continue;
+    if (t.get() == gui.characterSelectionScreen) {
+      for (GameMode mode : {GameMode::None, GameMode::StoryMode, GameMode::VersusMode, GameMode::TrainingRoom,
+                            GameMode::LeagueMode, GameMode::ChampionshipMode}) {
+        screens.emplace_back(t.get(), mode);
+      }
+    } else {
+      screens.emplace_back(t.get(), GameMode::None);
+    }
+  }
+  ASSERT_GT(screens.size(), 10u);
+  std::string faults;
+  for (const auto& [screen, mode] : screens) {
+    const std::string what =
+        screen->name + (mode == GameMode::None ? "" : " in mode " + std::to_string(static_cast<int>(mode)));
+    SCOPED_TRACE(what);
+    FightHub::gameMode() = mode;
+    FightHub::StartScreen(screen, screen->name, 0);
+    h.RunFor(2.5);  // fades and the first timed steps are over
+    if (!h.screen()) continue;
+    faults += Unreached(what);
+    std::vector<Node*> panels;
+    CollectPanels(h.screen()->node(), panels);
+    for (Node* panel : panels) {
+      // A page shown in place of another (the same anchors and position) hides it meanwhile.
+      std::vector<Node*> replaced;
+      auto* rect = panel->GetComponent<RectTransform>();
+      for (const auto& sibling : panel->parent()->children()) {
+        auto* other = sibling->GetComponent<RectTransform>();
+        if (sibling.get() != panel && sibling->activeSelf() && rect && other && rect->anchorMin == other->anchorMin &&
+            rect->anchorMax == other->anchorMax && rect->anchoredPosition == other->anchoredPosition) {
+          replaced.push_back(sibling.get());
+        }
+      }
+      for (Node* page : replaced) page->SetActive(false);
+      panel->SetActive(true);
+      h.Frames(2);
+      faults += Unreached(what + " with " + panel->name());
+      panel->SetActive(false);
+      for (Node* page : replaced) page->SetActive(true);
+      h.Frames(2);
+    }
+    FightHub::gameMode() = GameMode::None;
+    FightHub::StartMainMenuScreen(0);
+    h.RunFor(2.5);
+  }
+  EXPECT_EQ(faults, "") << "controls the arrows never reach at " << GetParam().name << ":\n" << faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, KeyReachTest,
+                         ::testing::Values(ScreenShape{"PhoneLandscape", 2400, 1080}, ScreenShape{"FourByThree", 1024, 768}),
+                         [](const ::testing::TestParamInfo<ScreenShape>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace brawlnova
