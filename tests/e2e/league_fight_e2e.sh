@@ -25,13 +25,15 @@ line=$(screen | sed -n "${debug_line}p")
 prefix=${line%%"[ ]"*}
 x=$(( ${#prefix} + 2 ))
 tmux send-keys -t game -l "$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' "$x" "$debug_line" "$x" "$debug_line")"
-debug_on() { screen | sed -n "${debug_line}p" | grep -qF "[x]"; }
+# Ticked, in brackets or, while the tap keeps it highlighted, between the marks.
+debug_on() { screen | sed -n "${debug_line}p" | grep -qE '\[x\]|▶x◀'; }
 wait_until "debug mode did not switch on" debug_on
 tmux send-keys -t game Escape
 wait_for "League Mode"
+wait_until "the highlight did not come back to the options button" highlighted "Options"
 
 # The league: tutorial page, the league's main screen, a new league.
-tmux send-keys -t game Enter
+tap "League Mode"
 wait_for "Start New League"
 tmux send-keys -t game Enter
 wait_for "Select Your Character"

@@ -32,7 +32,7 @@ tmux send-keys -t game Right Enter
 wait_for "Créditos"
 wait_for "Eliminatorias"
 wait_for "Entrenamiento"
-[[ "$(line_with "Modo liga")" == *"▶"* ]] || fail "the first button is not highlighted"
+wait_until "the first button is not highlighted" highlighted "Modo liga"
 
 # Arrows move the highlight: down three rows, then right to the credits.
 tmux send-keys -t game Down Down Down Right
@@ -45,9 +45,10 @@ tmux send-keys -t game Enter
 wait_for "CRÉDITOS"
 wait_for "Atrás"
 
-# Esc goes back to the menu.
+# Esc goes back to the menu, whose highlight is back on the button that opened the credits.
 tmux send-keys -t game Escape
 wait_for "Modo liga"
+wait_until "the highlight did not come back to the credits button" credits_highlighted
 
 # The window can be resized: the layout follows the new size.
 tmux resize-window -t game -x 72 -y 24
@@ -74,8 +75,12 @@ wait_for "CRÉDITOS"
 tmux send-keys -t game Escape
 wait_for "Modo liga"
 
-# Quitting from the menu ends the program and gives the terminal back.
-tmux send-keys -t game Down Down Down Down Right Enter
+# Quitting from the menu ends the program and gives the terminal back: the tapped
+# credits button keeps the highlight, and the exit button is the one below it.
+wait_until "the tapped credits button does not keep the highlight" credits_highlighted
+tmux send-keys -t game Down
+wait_until "the highlight did not reach the exit button" highlighted "Salir"
+tmux send-keys -t game Enter
 wait_until "the game did not quit from the exit button" test -s "$work/exit"
 [[ "$(cat "$work/exit")" == "0" ]] || fail "the game exited with $(cat "$work/exit")"
 menu_gone() { ! screen | grep -qF "Modo liga"; }

@@ -77,9 +77,20 @@ pass_first_start() {
   tmux send-keys -t game Enter
 }
 
+# Whether the line holding the text shows the highlight's marks around it.
+highlighted() { screen | grep -qE -- "▶ *$1 *◀"; }
+
+# Moves the main menu's highlight to its first button from wherever it rests (a menu
+# come back to highlights the button that was used): up past the top row, then left.
+menu_home() {
+  tmux send-keys -t game Up Up Up Up Up Up Left
+  wait_until "the highlight did not reach League Mode" highlighted "League Mode"
+}
+
 # From the main menu into a story fight: its tutorial page, the first fighter, the easy
 # computer; returns once the round's opening call has gone and the fighters can move.
 start_story_fight() {
+  menu_home
   tmux send-keys -t game Down Right Enter
   wait_for "Tap to continue"
   tmux send-keys -t game Enter
