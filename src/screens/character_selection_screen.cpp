@@ -167,13 +167,12 @@ void DefaultCharacterSelectionScreen::DoFixedUpdate() {
     const int who = CursorPlayer();
     Selectable* selected = e->eventSystem ? e->eventSystem->selected() : nullptr;
     Node* select = who == 1 ? p1SelectButton : who == 2 ? p2SelectButton : nullptr;
-    // The select button stands for the fighter on offer: the arrows move on from its portrait.
+    // Enter on the select button chooses the fighter on offer, as on its portrait.
     const bool onSelect = selected && select && &selected->node() == select;
-    int portrait = PortraitIndexOf(selected);
+    const int portrait = PortraitIndexOf(selected);
     if (who != 0 && portrait >= 0 && portrait != GetHoverIndex(who)) {
       SetHoverIndex(who, portrait);  // a tap or the arrows put the highlight there
     }
-    if (onSelect && who != 0) portrait = GetHoverIndex(who);
     float dx = 0, dy = 0;
     switch (*key) {
       case MenuKey::Up: dy = -1; break;
