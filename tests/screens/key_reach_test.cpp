@@ -62,33 +62,32 @@ class KeyReachTest : public ::testing::TestWithParam<ScreenShape> {
     Selectable* start = events().selected();
     if (!start || !targets.contains(start)) start = EventSystem::FindFirst(root());
     if (!start) return what + ": nothing to start from\n";
+    // A place of the walk is a control in a state of the screen, told by what it shows: a
+    // key may turn a page, and from the same Back button the arrows then lead elsewhere.
+    // Each place keeps the arrows it has still to try; a hidden state's places wait until
+    // a later key shows that state again.
+    using Place = std::pair<Selectable*, std::set<Selectable*>>;
     std::set<Selectable*> reached{start};
-    // The arrows each reached control has still to try. A key may turn a page and hide
-    // controls met before: their arrows wait until a later key shows them again.
-    std::map<Selectable*, std::vector<MenuKey>> untried;
-    const auto meet = [&](Selectable* s) {
-      if (s && reached.insert(s).second) untried[s] = {MenuKey::Up, MenuKey::Down, MenuKey::Left, MenuKey::Right};
+    std::map<Place, std::vector<MenuKey>> untried;
+    const auto meet = [&](Selectable* s, const std::set<Selectable*>& shown) {
+      reached.insert(s);
+      return untried.emplace(Place{s, shown}, std::vector<MenuKey>{MenuKey::Up, MenuKey::Down, MenuKey::Left, MenuKey::Right}).second;
     };
-    untried[start] = {MenuKey::Up, MenuKey::Down, MenuKey::Left, MenuKey::Right};
+    meet(start, targets);
     for (bool moved = true; moved;) {
       moved = false;
-      for (auto& [from, keys] : untried) {
-        while (!keys.empty()) {
-          events().Layout();
-          if (!EventSystem::IsShown(*from)) break;
-          events().SetSelected(from);
-          h.Press(keys.back());
-          keys.pop_back();
-          h.Frames(2);
-          moved = true;
-          Selectable* to = events().selected();
-          targets.merge(Tappable());
-          if (to && !reached.contains(to)) {
-            meet(to);
-            break;  // the map has grown: walk it again
-          }
-        }
-        if (moved) break;
+      const std::set<Selectable*> now = Tappable();
+      for (auto& [place, keys] : untried) {
+        if (keys.empty() || place.second != now) continue;
+        events().SetSelected(place.first);
+        h.Press(keys.back());
+        keys.pop_back();
+        h.Frames(2);
+        moved = true;
+        const std::set<Selectable*> shown = Tappable();
+        targets.insert(shown.begin(), shown.end());
+        if (Selectable* to = events().selected(); to && shown.contains(to)) meet(to, shown);
+        break;  // the state may have changed: look again
       }
     }
     std::ostringstream missing;
