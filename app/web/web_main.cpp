@@ -40,6 +40,9 @@ EM_JS(float, bn_js_measure, (const char* text, int length, float size, int bold)
 EM_JS(void, bn_js_open_link, (const char* url), {
   Module.brawlnovaOpenLink(UTF8ToString(url));
 });
+EM_JS(void, bn_js_language, (const char* name), {
+  Module.brawlnovaLanguage(UTF8ToString(name));
+});
 // clang-format on
 
 namespace brawlnova {
@@ -62,6 +65,7 @@ struct WebApp {
   std::string movesStarted;  // player 1's moves as the fight started them, one a line (for the page's tests)
   std::unordered_map<std::string, float> widths;
   int width = 0, height = 0;
+  std::string toldLanguage;  // the player's chosen language as last told to the page
   std::string error;
   double lastPaintMs = 0;
 };
@@ -122,6 +126,15 @@ void FollowSound() {
   const int coins = game.storage->coins().GetCoins();
   if (coins > app->coins && app->coins >= 0) app->synth.Play("coins");
   app->coins = coins;
+}
+
+// The page shows its own pages (loading, turn the phone, a second tab) in the player's
+// chosen language: it is told of each choice, the first start's or the options'.
+void TellLanguage() {
+  const std::string chosen = app->game->storage->prefs().GetString(FightHub::kLanguageKey);
+  if (chosen == app->toldLanguage) return;
+  app->toldLanguage = chosen;
+  if (!chosen.empty()) bn_js_language(chosen.c_str());
 }
 
 }  // namespace
@@ -198,6 +211,7 @@ EMSCRIPTEN_KEEPALIVE int bn_frame(double seconds, int width, int height) {
   game.engine.RunFrame(std::min(seconds, 0.25));
   app->builder->Build(game.engine, static_cast<float>(width), static_cast<float>(height), seconds, app->list);
   FollowSound();
+  TellLanguage();
   return app->painter->Encode(app->list);
 }
 

@@ -12,10 +12,39 @@
   const stats = { bootMs: 0, firstFrameMs: 0, paintMs: [], frames: 0, syncs: 0, syncMs: [], soundSeconds: 0 };
   window.brawlnova = { stats, version: VERSION };
 
-  function show(id, text) {
+  // ---- the page's own texts, in the language the player chose in the game (remembered
+  // here for the next visit), else the browser's, else the game's default ----
+  const LANGUAGE_KEY = "brawlnova-language";
+  const languages = window.brawlnovaTexts || [];
+  const fallback = languages.find((l) => l.default) || languages[0];
+  function remembered() {
+    try { return localStorage.getItem(LANGUAGE_KEY); } catch (e) { return null; }
+  }
+  function browserLanguage() {
+    const code = String(navigator.language || "").toLowerCase().split(/[-_]/)[0];
+    return languages.find((l) => l.locales.includes(code));
+  }
+  let language = languages.find((l) => l.name === remembered()) || browserLanguage() || fallback;
+  function text(name) {
+    return (language && language.texts[name]) || (fallback && fallback.texts[name]) || "";
+  }
+  function showTexts() {
+    if (language && language.locales.length) document.documentElement.lang = language.locales[0];
+    for (const element of document.querySelectorAll("[data-text]")) element.textContent = text(element.dataset.text);
+  }
+  // The game says which language the player chose, at the first start or in the options.
+  function languageChosen(name) {
+    const chosen = languages.find((l) => l.name === name);
+    if (!chosen) return;
+    try { localStorage.setItem(LANGUAGE_KEY, name); } catch (e) { }
+    if (chosen !== language) { language = chosen; showTexts(); }
+  }
+  showTexts();
+
+  function show(id, message) {
     for (const page of document.querySelectorAll(".page")) if (page.id !== "turn") page.classList.remove("shown");
     if (id) document.getElementById(id).classList.add("shown");
-    if (id === "failed" && text) document.getElementById("failed-text").textContent = text;
+    if (id === "failed" && message) document.getElementById("failed-text").textContent = message;
   }
 
   // ---- text, measured and drawn by the browser ----
@@ -352,7 +381,7 @@
       followAudio(module);
       feedAudio(module);
       sync(module);
-      if (module._bn_quit_requested()) { sync(module); show("failed", "The game was closed. Reload the page to play again."); }
+      if (module._bn_quit_requested()) { sync(module); show("failed", text("pageGameClosed")); }
     };
     requestAnimationFrame(frame);
   }
@@ -421,6 +450,7 @@
       createBrawlnova({
         brawlnovaMeasure: measure,
         brawlnovaOpenLink: openLink,
+        brawlnovaLanguage: languageChosen,
         brawlnovaTextMask: null,
         print: (t) => console.log(t),
         printErr: (t) => console.warn(t),
@@ -429,7 +459,7 @@
         boot(module);
       }, (e) => show("failed", String(e)));
     };
-    script.onerror = () => show("failed", "The game could not be downloaded. Check the connection and reload.");
+    script.onerror = () => show("failed", text("pageDownloadFailed"));
     document.body.appendChild(script);
   }
 

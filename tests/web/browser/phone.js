@@ -34,12 +34,27 @@ async function launch() {
   return browser;
 }
 
-async function phonePage(browser) {
+// A phone's tab; with a language ("es-ES"), the phone's language (navigator.language and Accept-Language).
+async function phonePage(browser, language) {
   const page = await browser.newPage();
   page.on("pageerror", (e) => console.log("page error:", e.message));
   await page.emulate({ viewport: PHONE, userAgent: AGENT });
   page.cdp = await page.target().createCDPSession();
+  if (language) await page.cdp.send("Emulation.setUserAgentOverride", { userAgent: AGENT, acceptLanguage: language });
   return page;
+}
+
+// What the page's own pages say (turn the phone, loading, a second tab refused), null for a
+// page not up, and which of them is on top, in the middle of the screen.
+function pageTexts(page) {
+  return page.evaluate(() => {
+    const read = (id, selector) => (getComputedStyle(document.getElementById(id)).display === "none" ? null
+      : Array.from(document.querySelectorAll(selector), (e) => e.innerText));
+    const middle = document.elementFromPoint(window.innerWidth / 2, window.innerHeight / 2);
+    const top = middle && middle.closest(".page");
+    return { turn: read("turn", "#turn h1, #turn p"), loading: read("loading", "#loading-text"),
+      refused: read("refused", "#refused h1, #refused p"), top: top ? top.id : null };
+  });
 }
 
 // The box (CSS pixels) of what the last frame drew for a node name, or for a text.
@@ -206,5 +221,5 @@ async function until(page, what, test, arg, timeout = 10000) {
   }
 }
 
-module.exports = { PHONE, sleep, serve, launch, phonePage, find, waitFor, touch, tap, tapAt, closeAdvert, toMainMenu, startStoryFight, fightByTouch,
+module.exports = { PHONE, sleep, serve, launch, phonePage, pageTexts, find, waitFor, touch, tap, tapAt, closeAdvert, toMainMenu, startStoryFight, fightByTouch,
   emulatePadsAndSound, padButton, padPress, audioLog, until };

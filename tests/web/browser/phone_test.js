@@ -1,11 +1,12 @@
-// Plays the web build in Debian's Chromium (headless) under a phone's emulation,
-// as a player would, by touch: the first start's consent, a story fight won with
+// Plays the web build in Debian's Chromium (headless) under the emulation of a
+// Spanish phone, as a player would, by touch: the page's own texts in Spanish before
+// any choice, the first start's consent and choice of English, a story fight won with
 // one finger on the joystick while another presses a move button, the result, a
-// purchase in the shop; a reload keeps the coins and the purchase; a reload with
-// no network still starts; a second tab is refused. Sound starts at the first
-// touch and follows the options' switches; game pads play the menus and a
-// training fight; upright or hidden, the page pauses the fight. Screenshots of the
-// menu, the fights and the shop go to SHOTS.
+// purchase in the shop; a reload keeps the coins and the purchase, and the page's
+// texts in English; a reload with no network still starts; a second tab is refused,
+// in English. Sound starts at the first touch and follows the options' switches; game
+// pads play the menus and a training fight; upright or hidden, the page pauses the
+// fight. Screenshots of the menu, the fights and the shop go to SHOTS.
 //   node phone_test.js WEB_FOLDER SERVE_JS SHOTS
 "use strict";
 const assert = require("assert");
@@ -15,6 +16,14 @@ const P = require("./phone.js");
 
 const [webFolder, serveScript, shots] = process.argv.slice(2);
 const step = (what) => console.log("-- " + what);
+const UPRIGHT = { ...P.PHONE, width: P.PHONE.height, height: P.PHONE.width, isLandscape: false };
+// What the page's own pages say in a language, from the game's language files.
+const pageTextsIn = (file) => {
+  const t = JSON.parse(fs.readFileSync(path.join(__dirname, "../../../assets/languages", file), "utf8")).texts;
+  return { turn: [t.pageTurnTitle, t.pageTurnMessage], loading: [t.pageLoading], refused: [t.pageAlreadyOpenTitle, t.pageAlreadyOpenMessage] };
+};
+// Upright while the game loads: the page to turn the phone in front of the one loading.
+const uprightLoading = ({ turn, loading }) => ({ turn, loading, refused: null, top: "turn" });
 
 (async () => {
   fs.mkdirSync(shots, { recursive: true });
@@ -22,7 +31,7 @@ const step = (what) => console.log("-- " + what);
   const browser = await P.launch();
   let failed = false;
   try {
-    const page = await P.phonePage(browser);
+    const page = await P.phonePage(browser, "es-ES");
     const shot = (name) => page.screenshot({ path: path.join(shots, name + ".png") });
     const game = (what, ...args) => page.evaluate((w, a) => window.brawlnova[w](...a), what, args);
     await P.emulatePadsAndSound(page);
@@ -31,7 +40,12 @@ const step = (what) => console.log("-- " + what);
       window.openedLinks = [];
       window.open = (...args) => { window.openedLinks.push(args); return null; };
     });
+    step("a Spanish phone held upright: the page asks in Spanish to turn it, and loads in Spanish");
+    await page.setViewport(UPRIGHT);
     await page.goto(url, { waitUntil: "load" });
+    const spanish = pageTextsIn("spanish.json"), english = pageTextsIn("english.json");
+    assert.deepStrictEqual(await P.pageTexts(page), uprightLoading(spanish));
+    await page.setViewport(P.PHONE);
 
     step("first start: the consent (its link opens a new tab), then the main menu");
     await P.waitFor(page, "Your privacy", true, 30000, shots);
@@ -91,8 +105,11 @@ const step = (what) => console.log("-- " + what);
     assert.doesNotMatch(bought, /Experience: 0\n/, "the won fight earned experience");
     await page.waitForFunction(() => window.brawlnova.synced(), { timeout: 10000 });
 
-    step("a reload keeps the coins and the purchase");
+    step("a reload upright shows the page in the English chosen at the first start, and keeps the coins and the purchase");
+    await page.setViewport(UPRIGHT);
     await page.reload({ waitUntil: "load" });
+    assert.deepStrictEqual(await P.pageTexts(page), uprightLoading(english));
+    await page.setViewport(P.PHONE);
     await P.toMainMenu(page, shots, false);
     assert.strictEqual(await page.evaluate(() => window.brawlnova.status()), bought);
 
@@ -104,12 +121,13 @@ const step = (what) => console.log("-- " + what);
     await P.toMainMenu(page, shots, false);
     assert.strictEqual(await page.evaluate(() => window.brawlnova.status()), bought);
 
-    step("a second tab is refused while the first plays");
-    const second = await P.phonePage(browser);
+    step("a second tab is refused while the first plays, in the language chosen in the game");
+    const second = await P.phonePage(browser, "es-ES");
     await second.setOfflineMode(true);
     await second.goto(url, { waitUntil: "load" });
     await second.waitForFunction(() => document.getElementById("refused").classList.contains("shown"), { timeout: 10000 });
     assert.strictEqual(await second.evaluate(() => window.brawlnova.stats.frames), 0, "the second tab ran the game");
+    assert.deepStrictEqual(await P.pageTexts(second), { turn: null, loading: null, refused: english.refused, top: "refused" });
     // The refused tab closed, the first is in view again and plays on (hidden behind it, it drew nothing).
     await second.close();
     await page.bringToFront();
