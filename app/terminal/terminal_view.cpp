@@ -735,8 +735,14 @@ void TerminalView::DrawNode(const Node& node, float scale, CellRect clip, CellRe
     const int width = cells.x1 - cells.x0;
     const int filled = static_cast<int>(std::lround(slider->normalizedValue() * static_cast<float>(width)));
     const int y = cells.y0 + (cells.y1 - cells.y0 - 1) / 2;
-    FillRow(y, cells.x0, cells.x0 + filled, "━", highlighted ? A_REVERSE : 0, clip);
-    FillRow(y, cells.x0 + filled, cells.x1, "─", A_DIM, clip);
+    FillRow(y, cells.x0, cells.x0 + filled, "━", highlighted ? A_REVERSE | A_BOLD : 0, clip);
+    FillRow(y, cells.x0 + filled, cells.x1, "─", highlighted ? A_REVERSE : A_DIM, clip);
+    // Highlighted as a button is: the whole track lit, its ends the pointers (inside
+    // the track, where no label's letter can be lost).
+    if (highlighted && width >= 3) {
+      Put(y, cells.x0, "▶", 1, A_REVERSE | A_BOLD, clip);
+      Put(y, cells.x1 - 1, "◀", 1, A_REVERSE | A_BOLD, clip);
+    }
   }
   if (auto* arena = node.GetComponent<ArenaView>(); arena && arena->isActiveAndEnabled()) DrawArena(node, *arena, cells, clip);
   if (auto* raw = node.GetComponent<RawImage>(); raw && raw->isActiveAndEnabled() && raw->texture) {

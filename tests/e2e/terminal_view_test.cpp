@@ -128,7 +128,7 @@ TEST_F(TerminalViewTest, TheMenuShowsItsTextsAndTheHighlightedButton) {
 
 // A highlighted toggle shows the button's pointers in place of its brackets, on or off;
 // the others keep their brackets.
-TEST_F(TerminalViewTest, AHighlightedToggleShowsTheButtonsPointers) {
+TEST_F(TerminalViewTest, AHighlightedToggleOrSliderShowsTheButtonsPointers) {
   FightHub::config().expAndCoinConfigs.DisableKey(FightHub::config().expAndCoinConfigs.selectLanguageForTheFirstTimeKey);
   FightHub::StartScreen(FightHub::config().gameGUI.optionsScreen, "optionsScreen", 0);
   h.RunFor(2.5);
@@ -151,6 +151,16 @@ TEST_F(TerminalViewTest, AHighlightedToggleShowsTheButtonsPointers) {
     EXPECT_NE(rowOf("Music").find(on ? "▶x◀" : "▶ ◀"), std::string::npos) << Screen();
     EXPECT_NE(rowOf("Sound FX").find("[x]"), std::string::npos) << "an unlit toggle keeps its brackets\n" << Screen();
   }
+  // A slider: the pointers at its track's ends, which an unlit slider lacks.
+  auto* quality = h.Find("OptionsScreen/MainOptionPanel/QualitySlider")->GetComponent<Slider>();
+  h.engine().eventSystem->SetSelected(quality);
+  h.Frame();
+  view_.Draw();
+  const std::string lit = rowOf("Quality Level");
+  EXPECT_NE(lit.find("▶━"), std::string::npos) << Screen();
+  EXPECT_NE(lit.find("─◀"), std::string::npos) << Screen();
+  EXPECT_NE(lit.find("Quality Level"), std::string::npos) << "the label keeps its letters\n" << Screen();
+  EXPECT_EQ(rowOf("Computer").find("▶"), std::string::npos) << Screen();
 }
 
 TEST_F(TerminalViewTest, CellsMapTheCanvasAndBarsFadesAndClipsDrawAsSuch) {
