@@ -328,6 +328,19 @@ void DrawListBuilder::DrawNode(const Node& node, float scale, const DrawRect* cl
     knob.rect = {box.x + filled.rect.w - r, box.y + box.h / 2 - r, 2 * r, 2 * r};
     knob.figure = {CircleShape({box.x + filled.rect.w, box.y + box.h / 2}, r, lit ? DrawColor{255, 214, 64, 255} : DrawColor{235, 235, 235, 255})};
     Push(knob, clip, out);
+    if (lit) {
+      // Highlighted as a button is: the thick yellow ring, round the track and its knob.
+      DrawItem ring;
+      ring.kind = DrawItem::Kind::Box;
+      const float pad = r + 2 * scale;
+      ring.rect = {box.x - pad, box.y + box.h / 2 - pad, box.w + 2 * pad, 2 * pad};
+      ring.color = {0, 0, 0, 0};
+      ring.border = {255, 214, 64, 255};
+      ring.borderWidth = std::max(2.0f, 4 * scale);
+      ring.radius = pad;
+      ring.node = &node;
+      Push(ring, clip, out);
+    }
   }
   if (auto* text = node.GetComponent<Text>(); text && text->isActiveAndEnabled() && !text->text.empty()) {
     const BattleGUI* fight = CurrentBattleGUI();

@@ -101,7 +101,7 @@ TEST_F(OffscreenPainter, MenuButtonsHaveTheirColourAndTheirLabelsLetters) {
 
 // A highlighted toggle is as plain to see as a highlighted button: the same thick
 // yellow ring, here around its box; unlit, it shows no yellow at all.
-TEST_F(OffscreenPainter, AHighlightedToggleWearsTheButtonsRing) {
+TEST_F(OffscreenPainter, AHighlightedToggleOrSliderWearsTheButtonsRing) {
   FightHub::StartScreen(FightHub::config().gameGUI.optionsScreen, "optionsScreen", 0);
   screens.h.RunFor(2.5);
   Node* toggleNode = screens.h.Find("OptionsScreen/MainOptionPanel/MusicToggle");
@@ -135,6 +135,14 @@ TEST_F(OffscreenPainter, AHighlightedToggleWearsTheButtonsRing) {
   ASSERT_TRUE(toggle->highlighted());
   EXPECT_GE(ringWidth(toggleNode), buttonRing) << "the toggle's ring is as thick as the button's";
   EXPECT_EQ(ringWidth(buttonNode), 0);
+  // A slider's ring lies round its track, whose left end is its first box.
+  Node* sliderNode = screens.h.Find("OptionsScreen/MainOptionPanel/QualitySlider");
+  ASSERT_NE(sliderNode, nullptr);
+  EXPECT_EQ(ringWidth(sliderNode), 0) << "an unlit slider shows no ring";
+  events.SetSelected(sliderNode->GetComponent<Selectable>());
+  screens.h.Frame();
+  Paint();
+  EXPECT_GE(ringWidth(sliderNode), buttonRing) << "the slider's ring is as thick as the button's";
 }
 
 TEST_F(OffscreenPainter, TheFightersStandWhereTheFightPutsThemInTheirKits) {
