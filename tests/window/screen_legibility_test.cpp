@@ -144,12 +144,14 @@ class ScreenLegibility : public ::testing::TestWithParam<const char*> {
     if (!screen) return;
     std::vector<Node*> panels;
     CollectPanels(screen->node(), panels);
-    // The panels are checked for texts and controls drawn over each other; their contrast is not
-    // checked yet (the unlock and not-enough panels fall short of it).
+    // The panels are checked for texts and controls drawn over each other, and for contrast
+    // except in the upgrade and combo shops, whose unlock and confirmation panels still fall
+    // short of it when opened by hand (their titles measure 1:1, covered where they stand).
+    const bool contrast = slot != "shopScreen" && slot != "specialMoveShopScreen";
     for (Node* panel : panels) {
       panel->SetActive(true);
       screens.h.Frames(2);
-      CheckShown(slot + " with " + panel->name(), panel, true, false);
+      CheckShown(slot + " with " + panel->name(), panel, true, contrast);
       panel->SetActive(false);
       screens.h.Frames(1);
     }
