@@ -13,6 +13,7 @@
 #include "framework/fight_hub.h"
 #include "framework/game.h"
 #include "framework/screens/game_gui.h"
+#include "framework/stock/stock_flows.h"
 #include "platform/ui/event_system.h"
 #include "support/game_harness.h"
 
@@ -74,20 +75,60 @@ class KeyReachTest : public ::testing::TestWithParam<ScreenShape> {
       return untried.emplace(Place{s, shown}, std::vector<MenuKey>{MenuKey::Up, MenuKey::Down, MenuKey::Left, MenuKey::Right}).second;
     };
     meet(start, targets);
-    for (bool moved = true; moved;) {
-      moved = false;
+    // The moves seen so far, to come back to a state whose places still have arrows to try
+    // once the current state has none left (a page left before all its controls were tried).
+    std::map<std::pair<Place, MenuKey>, Place> moves;
+    const auto press = [&](Selectable* from, MenuKey key) {
+      const Place place{from, Tappable()};
+      events().SetSelected(from);
+      h.Press(key);
+      h.Frames(2);
+      const std::set<Selectable*> shown = Tappable();
+      targets.insert(shown.begin(), shown.end());
+      Selectable* to = events().selected();
+      if (!to || !shown.contains(to)) return;
+      moves[{place, key}] = Place{to, shown};
+      meet(to, shown);
+    };
+    int returns = 0;
+    for (;;) {
       const std::set<Selectable*> now = Tappable();
+      bool moved = false;
       for (auto& [place, keys] : untried) {
         if (keys.empty() || place.second != now) continue;
-        events().SetSelected(place.first);
-        h.Press(keys.back());
+        const MenuKey key = keys.back();
         keys.pop_back();
-        h.Frames(2);
+        press(place.first, key);
         moved = true;
-        const std::set<Selectable*> shown = Tappable();
-        targets.insert(shown.begin(), shown.end());
-        if (Selectable* to = events().selected(); to && shown.contains(to)) meet(to, shown);
         break;  // the state may have changed: look again
+      }
+      if (moved) continue;
+      // Nothing left here: the shortest known way to a place with arrows still to try.
+      std::map<Place, std::pair<Place, MenuKey>> cameFrom;
+      std::vector<Place> queue;
+      for (const auto& [place, keys] : untried) {
+        if (place.second == now) queue.push_back(place);
+      }
+      std::set<Place> seen(queue.begin(), queue.end());
+      const Place* goal = nullptr;
+      for (size_t i = 0; i < queue.size() && !goal; ++i) {
+        for (const auto& [move, to] : moves) {
+          if (move.first != queue[i] || seen.contains(to)) continue;
+          seen.insert(to);
+          cameFrom.emplace(to, move);
+          queue.push_back(to);
+          if (!untried[to].empty()) {
+            goal = &queue.back();
+            break;
+          }
+        }
+      }
+      if (!goal || ++returns > 1000) break;  // all tried, or the screen keeps going other ways
+      std::vector<std::pair<Place, MenuKey>> way;
+      for (Place at = *goal; cameFrom.contains(at); at = cameFrom.at(at).first) way.push_back(cameFrom.at(at));
+      for (auto it = way.rbegin(); it != way.rend(); ++it) {
+        if (Tappable() != it->first.second) break;  // the screen went another way: look again
+        press(it->first.first, it->second);
       }
     }
     std::ostringstream missing;
@@ -161,6 +202,17 @@ TEST_P(KeyReachTest, EveryTappableControlOfEveryMenuScreenAndPanelIsReachedByThe
       panel->SetActive(false);
       for (Node* page : replaced) page->SetActive(true);
       h.Frames(2);
+    }
+    if (screen == gui.characterSelectionScreen && mode == GameMode::VersusMode) {
+      // Enter on a fighter offers it: its page shows the offered fighter and a select button.
+      FightHub::StartScreen(screen, screen->name, 0);
+      h.RunFor(2.5);
+      events().SetSelected(EventSystem::FindFirst(root()));  // the first fighter, wherever the walk left the cursor
+      h.Press(MenuKey::Confirm);
+      h.Frames(3);
+      auto* selection = dynamic_cast<CharacterSelectionScreen*>(h.screen());
+      ASSERT_TRUE(selection && selection->p1PreChoosing) << "Enter on a fighter offers it";
+      faults += Unreached(what + " with a fighter on offer");
     }
     FightHub::gameMode() = GameMode::None;
     FightHub::StartMainMenuScreen(0);
