@@ -7,20 +7,6 @@ namespace brawlnova {
 
 namespace {
 
-InputEvent KeyEvent(MenuKey key) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Key;
-  e.key = key;
-  return e;
-}
-
-std::vector<InputEvent> ActionEvent(int button) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Action;
-  e.action = button;
-  return {e};
-}
-
 // A stick pushed past half way is a direction.
 int DirectionOf(float value) { return value > 0.5f ? 1 : (value < -0.5f ? -1 : 0); }
 
@@ -63,20 +49,20 @@ std::vector<InputEvent> PadReader::Unplug(int pad, bool inFight) {
   Append(out, Pushed(false, inFight));
   // In a fight only where the letting go ends counts: one walk, guard or standing still.
   if (!inFight || out.empty()) return out;
-  return {KeyEvent(held_.empty() ? MenuKey::Down : held_.back().key)};
+  return {InputEvent::KeyPress(held_.empty() ? MenuKey::Down : held_.back().key)};
 }
 
 std::vector<InputEvent> PadReader::Hold(int source, MenuKey key) {
   std::erase_if(held_, [source](const Held& h) { return h.source == source; });
   held_.push_back({source, key});
-  return {KeyEvent(key)};
+  return {InputEvent::KeyPress(key)};
 }
 
 std::vector<InputEvent> PadReader::Release(int source, bool inFight) {
   const auto removed = std::erase_if(held_, [source](const Held& h) { return h.source == source; });
   if (!removed || !inFight) return {};
   // The last walk or guard let go stands still; otherwise the one still held goes on.
-  return {KeyEvent(held_.empty() ? MenuKey::Down : held_.back().key)};
+  return {InputEvent::KeyPress(held_.empty() ? MenuKey::Down : held_.back().key)};
 }
 
 std::vector<InputEvent> PadReader::Pressed(PadButton button, bool down, bool inFight) {
@@ -91,20 +77,20 @@ std::vector<InputEvent> PadReader::Pressed(PadButton button, bool down, bool inF
                                                      : MenuKey::Up);
   }
   switch (button) {
-    case PadButton::Up: return {KeyEvent(MenuKey::Up)};
-    case PadButton::Down: return {KeyEvent(MenuKey::Down)};
-    case PadButton::Left: return {KeyEvent(MenuKey::Left)};
-    case PadButton::Right: return {KeyEvent(MenuKey::Right)};
-    case PadButton::A: return {KeyEvent(MenuKey::Confirm)};
-    case PadButton::B: return {KeyEvent(MenuKey::Cancel)};
-    case PadButton::Start: return {KeyEvent(inFight ? MenuKey::Cancel : MenuKey::Confirm)};
+    case PadButton::Up: return {InputEvent::KeyPress(MenuKey::Up)};
+    case PadButton::Down: return {InputEvent::KeyPress(MenuKey::Down)};
+    case PadButton::Left: return {InputEvent::KeyPress(MenuKey::Left)};
+    case PadButton::Right: return {InputEvent::KeyPress(MenuKey::Right)};
+    case PadButton::A: return {InputEvent::KeyPress(MenuKey::Confirm)};
+    case PadButton::B: return {InputEvent::KeyPress(MenuKey::Cancel)};
+    case PadButton::Start: return {InputEvent::KeyPress(inFight ? MenuKey::Cancel : MenuKey::Confirm)};
     // The moves the keys I, O, J, K, L and P play.
-    case PadButton::X: return ActionEvent(2);
-    case PadButton::Y: return ActionEvent(4);
-    case PadButton::LeftShoulder: return ActionEvent(3);
-    case PadButton::RightShoulder: return ActionEvent(5);
-    case PadButton::LeftStick: return ActionEvent(6);
-    case PadButton::RightStick: return ActionEvent(7);
+    case PadButton::X: return {InputEvent::ActionPress(2)};
+    case PadButton::Y: return {InputEvent::ActionPress(4)};
+    case PadButton::LeftShoulder: return {InputEvent::ActionPress(3)};
+    case PadButton::RightShoulder: return {InputEvent::ActionPress(5)};
+    case PadButton::LeftStick: return {InputEvent::ActionPress(6)};
+    case PadButton::RightStick: return {InputEvent::ActionPress(7)};
   }
   return {};
 }
@@ -122,11 +108,11 @@ std::vector<InputEvent> PadReader::Pushed(bool horizontal, bool inFight) {
   if (direction == 0) return Release(source, inFight);
   const MenuKey key = horizontal ? (direction > 0 ? MenuKey::Right : MenuKey::Left)
                                  : (direction > 0 ? MenuKey::Down : MenuKey::Up);
-  if (!inFight) return {KeyEvent(key)};
+  if (!inFight) return {InputEvent::KeyPress(key)};
   // Down stands still: it holds nothing, and the stick pushed down lets go of its guard.
   if (key == MenuKey::Down) {
     std::erase_if(held_, [source](const Held& h) { return h.source == source; });
-    return {KeyEvent(key)};
+    return {InputEvent::KeyPress(key)};
   }
   return Hold(source, key);
 }
@@ -137,7 +123,7 @@ std::vector<InputEvent> PadReader::Frame(bool inFight) {
     return {};
   }
   if (held_.empty()) return {};
-  return {KeyEvent(held_.back().key)};
+  return {InputEvent::KeyPress(held_.back().key)};
 }
 
 }  // namespace brawlnova

@@ -6,21 +6,6 @@ namespace brawlnova {
 
 namespace {
 
-InputEvent KeyEvent(MenuKey key) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Key;
-  e.key = key;
-  return e;
-}
-
-InputEvent Pointer(InputEvent::Kind kind, float x, float y) {
-  InputEvent e;
-  e.kind = kind;
-  e.x = x;
-  e.y = y;
-  return e;
-}
-
 bool IsHeldInFight(MenuKey key) { return key == MenuKey::Left || key == MenuKey::Right || key == MenuKey::Up; }
 
 }  // namespace
@@ -45,20 +30,17 @@ int ActionButtonForCode(const std::string& code) {
 std::vector<InputEvent> HeldKeys::Down(const std::string& code, bool repeat, bool inFight) {
   if (const int button = ActionButtonForCode(code)) {
     if (repeat) return {};
-    InputEvent e;
-    e.kind = InputEvent::Kind::Action;
-    e.action = button;
-    return {e};
+    return {InputEvent::ActionPress(button)};
   }
   const std::optional<MenuKey> key = MenuKeyForCode(code);
   if (!key) return {};
   if (!inFight || !IsHeldInFight(*key)) {
     // A fight's cancel pauses: a held Escape must not pause and resume over and over.
     if (inFight && repeat) return {};
-    return {KeyEvent(*key)};
+    return {InputEvent::KeyPress(*key)};
   }
   if (std::find(held_.begin(), held_.end(), *key) == held_.end()) held_.push_back(*key);
-  return {KeyEvent(held_.back())};
+  return {InputEvent::KeyPress(held_.back())};
 }
 
 std::vector<InputEvent> HeldKeys::Up(const std::string& code, bool inFight) {
@@ -68,8 +50,8 @@ std::vector<InputEvent> HeldKeys::Up(const std::string& code, bool inFight) {
   if (it == held_.end()) return {};
   held_.erase(it);
   if (!inFight) return {};
-  if (held_.empty()) return {KeyEvent(MenuKey::Down)};
-  return {KeyEvent(held_.back())};
+  if (held_.empty()) return {InputEvent::KeyPress(MenuKey::Down)};
+  return {InputEvent::KeyPress(held_.back())};
 }
 
 std::vector<InputEvent> HeldKeys::Frame(bool inFight) {
@@ -78,13 +60,13 @@ std::vector<InputEvent> HeldKeys::Frame(bool inFight) {
     return {};
   }
   if (held_.empty()) return {};
-  return {KeyEvent(held_.back())};
+  return {InputEvent::KeyPress(held_.back())};
 }
 
 std::vector<InputEvent> HeldKeys::ReleaseAll(bool inFight) {
   const bool wasHolding = !held_.empty();
   held_.clear();
-  if (inFight && wasHolding) return {KeyEvent(MenuKey::Down)};
+  if (inFight && wasHolding) return {InputEvent::KeyPress(MenuKey::Down)};
   return {};
 }
 
@@ -92,15 +74,15 @@ std::vector<InputEvent> TouchRouter::Down(int id, float x, float y) {
   if (primary_ < 0) {
     primary_ = id;
     first_ = Finger{x, y, x, y, !(onControl && onControl(x, y))};
-    return {Pointer(InputEvent::Kind::PointerDown, x, y)};
+    return {InputEvent::Pointer(InputEvent::Kind::PointerDown, x, y)};
   }
   others_[id] = Finger{x, y, x, y};
-  if (!first_.holds) return {Pointer(InputEvent::Kind::PointerDown, x, y), Pointer(InputEvent::Kind::PointerUp, x, y)};
+  if (!first_.holds) return {InputEvent::Pointer(InputEvent::Kind::PointerDown, x, y), InputEvent::Pointer(InputEvent::Kind::PointerUp, x, y)};
   // The tap lifts the game's pointer; the first finger presses again where it
   // began and drags back to where it is, within the same frame.
-  return {Pointer(InputEvent::Kind::PointerDown, x, y), Pointer(InputEvent::Kind::PointerUp, x, y),
-          Pointer(InputEvent::Kind::PointerDown, first_.downX, first_.downY),
-          Pointer(InputEvent::Kind::Drag, first_.x, first_.y)};
+  return {InputEvent::Pointer(InputEvent::Kind::PointerDown, x, y), InputEvent::Pointer(InputEvent::Kind::PointerUp, x, y),
+          InputEvent::Pointer(InputEvent::Kind::PointerDown, first_.downX, first_.downY),
+          InputEvent::Pointer(InputEvent::Kind::Drag, first_.x, first_.y)};
 }
 
 std::vector<InputEvent> TouchRouter::Move(int id, float x, float y) {
@@ -114,7 +96,7 @@ std::vector<InputEvent> TouchRouter::Move(int id, float x, float y) {
   }
   first_.x = x;
   first_.y = y;
-  return {Pointer(InputEvent::Kind::Drag, x, y)};
+  return {InputEvent::Pointer(InputEvent::Kind::Drag, x, y)};
 }
 
 std::vector<InputEvent> TouchRouter::Up(int id, float x, float y) {
@@ -123,7 +105,7 @@ std::vector<InputEvent> TouchRouter::Up(int id, float x, float y) {
     return {};
   }
   primary_ = -1;
-  return {Pointer(InputEvent::Kind::PointerUp, x, y)};
+  return {InputEvent::Pointer(InputEvent::Kind::PointerUp, x, y)};
 }
 
 void TouchRouter::Cancel(int id, float x, float y, std::vector<InputEvent>& out) {

@@ -4,28 +4,6 @@ namespace brawlnova {
 
 namespace {
 
-InputEvent Key(MenuKey key) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Key;
-  e.key = key;
-  return e;
-}
-
-InputEvent Action(int button) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::Action;
-  e.action = button;
-  return e;
-}
-
-InputEvent Pointer(InputEvent::Kind kind, float x, float y) {
-  InputEvent e;
-  e.kind = kind;
-  e.x = x;
-  e.y = y;
-  return e;
-}
-
 std::optional<PadButton> PadButtonFor(SDL_GameControllerButton button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
@@ -99,25 +77,25 @@ void WindowInput::ClosePads() {
 std::vector<InputEvent> WindowInput::Translate(const SDL_Event& event, int windowWidth, int windowHeight, bool inFight) {
   switch (event.type) {
     case SDL_KEYDOWN:
-      if (auto key = KeyFor(event.key.keysym.sym)) return {Key(*key)};
-      if (const int button = ActionButtonFor(event.key.keysym.sym)) return {Action(button)};
+      if (auto key = KeyFor(event.key.keysym.sym)) return {InputEvent::KeyPress(*key)};
+      if (const int button = ActionButtonFor(event.key.keysym.sym)) return {InputEvent::ActionPress(button)};
       return {};
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       // Touches arrive as finger events; their copies as mouse events are dropped.
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return {};
-      return {Pointer(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
+      return {InputEvent::Pointer(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
                       static_cast<float>(event.button.x), static_cast<float>(event.button.y))};
     case SDL_MOUSEMOTION:
       // Moving with the left button held drags; touches come as finger motion.
       if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK)) return {};
-      return {Pointer(InputEvent::Kind::Drag, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))};
+      return {InputEvent::Pointer(InputEvent::Kind::Drag, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))};
     case SDL_FINGERMOTION:
-      return {Pointer(InputEvent::Kind::Drag, event.tfinger.x * static_cast<float>(windowWidth),
+      return {InputEvent::Pointer(InputEvent::Kind::Drag, event.tfinger.x * static_cast<float>(windowWidth),
                       event.tfinger.y * static_cast<float>(windowHeight))};
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-      return {Pointer(event.type == SDL_FINGERDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
+      return {InputEvent::Pointer(event.type == SDL_FINGERDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
                       event.tfinger.x * static_cast<float>(windowWidth), event.tfinger.y * static_cast<float>(windowHeight))};
     case SDL_CONTROLLERDEVICEADDED: {
       if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {

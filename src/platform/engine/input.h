@@ -20,6 +20,10 @@ struct InputEvent {
   int action = 0;  // Kind::Action: the button, 1 to kActionButtons
   int player = 1;
   float x = 0, y = 0;
+
+  static InputEvent KeyPress(MenuKey key) { return InputEvent{.kind = Kind::Key, .key = key}; }
+  static InputEvent ActionPress(int button) { return InputEvent{.kind = Kind::Action, .action = button}; }
+  static InputEvent Pointer(Kind kind, float x, float y) { return InputEvent{.kind = kind, .x = x, .y = y}; }
 };
 
 // The presses of the current frame, in the order they came, kept until the next
