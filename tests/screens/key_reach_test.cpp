@@ -16,6 +16,7 @@
 #include "framework/stock/stock_flows.h"
 #include "platform/ui/event_system.h"
 #include "support/game_harness.h"
+#include "support/hidden_panels.h"
 
 namespace brawlnova {
 namespace {
@@ -138,20 +139,6 @@ class KeyReachTest : public ::testing::TestWithParam<ScreenShape> {
     return missing.str();
   }
 
-  // The panels a player can open on a screen, hidden now: inactive nodes under active ones
-  // named as panels that hold a control. Pages the arrows turn to are met by the walk itself.
-  static void CollectPanels(Node& node, std::vector<Node*>& panels) {
-    for (const auto& child : node.children()) {
-      if (!child->activeSelf()) {
-        if (child->name().ends_with("Panel") && !child->GetComponentsInChildren<Selectable>(true).empty()) {
-          panels.push_back(child.get());
-        }
-        continue;
-      }
-      CollectPanels(*child, panels);
-    }
-  }
-
   testing::GameHarness h;
 };
 
@@ -182,8 +169,8 @@ TEST_P(KeyReachTest, EveryTappableControlOfEveryMenuScreenAndPanelIsReachedByThe
     h.RunFor(2.5);  // fades and the first timed steps are over
     if (!h.screen()) continue;
     faults += Unreached(what);
-    std::vector<Node*> panels;
-    CollectPanels(h.screen()->node(), panels);
+    // Pages the arrows turn to are met by the walk itself; panels are opened here.
+    const std::vector<Node*> panels = testing::HiddenPanels(h.screen()->node());
     for (Node* panel : panels) {
       // A page shown in place of another (the same anchors and position) hides it meanwhile.
       std::vector<Node*> replaced;

@@ -21,6 +21,7 @@
 #include "framework/stock/stock_flows.h"
 #include "platform/engine/node.h"
 #include "platform/ui/event_system.h"
+#include "support/hidden_panels.h"
 #include "window/sdl_painter.h"
 
 namespace brawlnova {
@@ -142,8 +143,7 @@ class ScreenLegibility : public ::testing::TestWithParam<const char*> {
     CheckShown(slot);
     GameScreen* screen = screens.h.screen();
     if (!screen) return;
-    std::vector<Node*> panels;
-    CollectPanels(screen->node(), panels);
+    const std::vector<Node*> panels = testing::HiddenPanels(screen->node());
     // The panels are checked for texts and controls drawn over each other, and for contrast
     // except in the upgrade and combo shops, whose unlock and confirmation panels still fall
     // short of it when opened by hand (their titles measure 1:1, covered where they stand).
@@ -154,20 +154,6 @@ class ScreenLegibility : public ::testing::TestWithParam<const char*> {
       CheckShown(slot + " with " + panel->name(), panel, true, contrast);
       panel->SetActive(false);
       screens.h.Frames(1);
-    }
-  }
-
-  // The panels a player can open over a screen, hidden now: inactive nodes named as panels
-  // that hold a control.
-  static void CollectPanels(Node& node, std::vector<Node*>& panels) {
-    for (const auto& child : node.children()) {
-      if (!child->activeSelf()) {
-        if (child->name().ends_with("Panel") && !child->GetComponentsInChildren<Selectable>(true).empty()) {
-          panels.push_back(child.get());
-        }
-        continue;
-      }
-      CollectPanels(*child, panels);
     }
   }
 
