@@ -101,6 +101,21 @@ TEST_F(HumanFightTest, TheFrameMeterShowsAnExchangeAndTheAdvantageOnAHitAndOnABl
   }
   // A hit stuns longer than a block: the attacker is further ahead after it.
   EXPECT_GT(*advantage[0], *advantage[1]);
+
+  // A jab thrown at nothing: the attacker is behind by the whole move, the dummy having
+  // been free all along.
+  auto fight = MakeFight();
+  TrainingTools tools;
+  ToFighting(*fight);
+  fight->PushInput(1, FightInput::Press(ButtonPress::Button1));
+  int ended = 0;
+  for (int i = 0; i < 200; ++i) {
+    fight->Step();
+    ended += tools.AfterStep(*fight) ? 1 : 0;
+  }
+  ASSERT_EQ(ended, 1);
+  ASSERT_TRUE(tools.exchange().advantage);
+  EXPECT_EQ(*tools.exchange().advantage, -static_cast<int>(tools.exchange().frames[0].size()));
 }
 
 TEST_F(HumanFightTest, TheDummyGuardsAfterTheFirstHitAndPlaysBackARecording) {

@@ -206,9 +206,11 @@ bool TrainingTools::AfterStep(const Fight& fight) {
   const bool anyBusy = Busy(kinds[0]) || Busy(kinds[1]);
   if (anyBusy && (!exchange_.open || exchange_.settled > 0)) {
     if (!exchange_.open) {
-      // A new exchange: the meters start over.
+      // A new exchange: the meters start over, and a fighter who stays free throughout
+      // counts as free from the step before it began.
       exchange_ = Exchange{};
       exchange_.open = true;
+      exchange_.lastBusy = {state.step - 1, state.step - 1};
     }
     exchange_.settled = 0;
   }
